@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "main/appexport.h"
+
+#include <orvanta/channel/messenger.h>
+
+class QQuickView;
+
+namespace orvanta::app {
+
+/// The library's entry: the host calls it once its window and channels exist. It sets up
+/// the library and loads the root page into the view's engine. Returns false when the
+/// root page could not be created (the reason is logged).
+ORVANTA_APP_EXPORT bool runApp(QQuickView &view, channel::Endpoint &hostChannels);
+
+/// URL of the root page, for tests that load it themselves.
+ORVANTA_APP_EXPORT QUrl rootPageUrl();
+
+} // namespace orvanta::app

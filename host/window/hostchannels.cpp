@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/hostchannels.h"
+
+#include "window/windowguard.h"
+
+#include <orvanta/channel/channelnames.h>
+
+namespace orvanta::host {
+
+namespace names = channel::names;
+
+HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window)
+    : m_window(std::move(window)), m_speechEventChannel(endpoint, names::speechEvents)
+{
+    auto pending = [&](const QString &name, std::optional<QString> noWindowCode) {
+        m_pending.push_back(std::make_unique<PendingHandler>(
+            endpoint, name, noWindowCode ? m_window : QPointer<QWindow>(), noWindowCode));
+    };
+    // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam.
+    pending(names::windowCapture, kNoWindowCode);
+    pending(names::recorder, kNoWindowCode);
+    m_speechEventChannel.setStreamHandler(&m_speechStreamHandler);
+    pending(names::speech, std::nullopt);
+    pending(names::bookmarks, kNoWindowCode);
+    pending(names::permissions, kNoWindowCodePermissions);
+    pending(names::finder, std::nullopt);
+    pending(names::webcamControl, std::nullopt);
+}
+
+HostChannels::~HostChannels()
+{
+    m_speechEventChannel.setStreamHandler(nullptr);
+}
+
+} // namespace orvanta::host

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "speech/speechstreamhandler.h"
+#include "window/pendinghandler.h"
+
+#include <orvanta/channel/eventchannel.h>
+
+#include <QPointer>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+namespace orvanta::host {
+
+/// Every channel between the host and the library with the object that answers it.
+/// Created once the window exists; handlers that need the window hold it weakly, so a
+/// call arriving after the window is gone gets "Window deallocated" instead of a crash.
+class HostChannels {
+public:
+    HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window);
+    ~HostChannels();
+    HostChannels(const HostChannels &) = delete;
+    HostChannels &operator=(const HostChannels &) = delete;
+
+    SpeechStreamHandler &speechStreamHandler() { return m_speechStreamHandler; }
+
+private:
+    QPointer<QWindow> m_window;
+    SpeechStreamHandler m_speechStreamHandler;
+    channel::EventChannel m_speechEventChannel;
+    // Services not built yet answer "not implemented".
+    std::vector<std::unique_ptr<PendingHandler>> m_pending;
+};
+
+} // namespace orvanta::host
