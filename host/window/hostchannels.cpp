@@ -9,7 +9,7 @@ namespace orvanta::host {
 
 namespace names = channel::names;
 
-HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window)
+HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices)
     : m_window(std::move(window)), m_speechEventChannel(endpoint, names::speechEvents)
 {
     auto pending = [&](const QString &name, std::optional<QString> noWindowCode) {
@@ -21,9 +21,11 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
     pending(names::recorder, kNoWindowCode);
     m_speechEventChannel.setStreamHandler(&m_speechStreamHandler);
     pending(names::speech, std::nullopt);
-    pending(names::bookmarks, kNoWindowCode);
+    m_bookmarks = std::make_unique<BookmarksHandler>(
+        endpoint, m_window, devices.filePicker ? std::move(devices.filePicker) : std::make_unique<DialogFilePicker>());
     pending(names::permissions, kNoWindowCodePermissions);
-    pending(names::finder, std::nullopt);
+    m_finder = std::make_unique<FinderHandler>(endpoint, devices.revealer ? std::move(devices.revealer)
+                                                                          : std::make_unique<FileManagerRevealer>());
     pending(names::webcamControl, std::nullopt);
 }
 

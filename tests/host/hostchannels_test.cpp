@@ -52,7 +52,7 @@ TEST(HostChannels, WeaklyHeldWindowAnswersNoWindowOnceGone)
     EXPECT_EQ(call(messenger, names::windowCapture, "capture"), gone("NO_WINDOW"));
     EXPECT_EQ(call(messenger, names::permissions, "check"), gone("noWindow"));
     // Not tied to the window: the stateless finder and the speech recogniser.
-    EXPECT_EQ(call(messenger, names::finder, "reveal"), MethodResult::notImplemented());
+    EXPECT_EQ(call(messenger, names::finder, "reveal"), MethodResult::failure("INVALID_ARGS", "reveal requires a path"));
     EXPECT_EQ(call(messenger, names::speech, "start"), MethodResult::notImplemented());
 }
 
