@@ -1,0 +1,12 @@
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET libcmark-gfm)
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownstyle.h
+    ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.h ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.cpp
+)
+target_link_libraries(orvanta_app PRIVATE PkgConfig::CMARK_GFM cmark-gfm-extensions)
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/application/markdowndocumentbinding.h
+    ${CMAKE_CURRENT_LIST_DIR}/application/markdowndocumentbinding.cpp
+)
+list(APPEND ORVANTA_QML_FILES features/slots/qml/MarkdownView.qml)

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "main/appexport.h"
+
+#include <QString>
+
+namespace orvanta::app::toc {
+
+/// Anchor id of a heading: lower-case ASCII letters, digits and single hyphens; other
+/// letters (accented ones too) are dropped, not transliterated.
+ORVANTA_APP_EXPORT QString slugify(const QString &text);
+
+} // namespace orvanta::app::toc

@@ -1,0 +1,4 @@
+orvanta_add_test(app_markdown_tests
+    SOURCES markdown_test.cpp
+    LIBS orvanta_app Qt6::Quick)
+target_compile_definitions(app_markdown_tests PRIVATE ORVANTA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
