@@ -1,3 +1,4 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/tocslug.h ${CMAKE_CURRENT_LIST_DIR}/domain/tocslug.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/domain/tocentry.h ${CMAKE_CURRENT_LIST_DIR}/domain/tocentry.cpp
 )
