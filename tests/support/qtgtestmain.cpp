@@ -4,8 +4,15 @@
 
 #include <QGuiApplication>
 
+#ifdef ORVANTA_TEST_WEBENGINE
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#endif
+
 int main(int argc, char **argv)
 {
+#ifdef ORVANTA_TEST_WEBENGINE
+    QtWebEngineQuick::initialize();
+#endif
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -10,3 +10,9 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/markdowndocumentbinding.cpp
 )
 list(APPEND ORVANTA_QML_FILES features/slots/qml/MarkdownView.qml)
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.h ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.h ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/webstagecontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/webstagecontroller.cpp
+)
+list(APPEND ORVANTA_QML_FILES features/slots/qml/WebStage.qml)

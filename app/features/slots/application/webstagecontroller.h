@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace orvanta::app {
+class AppScope;
+}
+
+namespace orvanta::app::slot {
+
+/// The logic of one web stage (a local HTML or URL slot on screen): reload handling,
+/// outline extraction, scroll reports and restore, outline jumps. The view runs the
+/// scripts this asks for and reports the web view's callbacks back.
+class WebStageController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    /// The slot this stage belongs to for its whole life.
+    Q_PROPERTY(QString slotId READ slotId WRITE setSlotId NOTIFY slotIdChanged)
+    /// True for an https slot, false for a local HTML file.
+    Q_PROPERTY(bool urlSlot READ urlSlot WRITE setUrlSlot NOTIFY urlSlotChanged)
+
+public:
+    explicit WebStageController(QObject *parent = nullptr);
+    /// For tests that hold their own scope.
+    WebStageController(AppScope &scope, QString slotId, bool urlSlot, QObject *parent = nullptr);
+
+    QString slotId() const { return m_slotId; }
+    void setSlotId(const QString &id);
+    bool urlSlot() const { return m_urlSlot; }
+    void setUrlSlot(bool url);
+
+    /// The web view finished loading a page.
+    Q_INVOKABLE void loadFinished();
+    /// The web view failed to load; errorDomain is the web view's error domain value.
+    Q_INVOKABLE void loadFailed(const QString &description, int errorDomain);
+    /// The page scrolled to y.
+    Q_INVOKABLE void scrollChanged(double y);
+    /// Result of a script this controller asked the view to run.
+    Q_INVOKABLE void scriptResult(const QString &tag, const QVariant &result);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    static QString errorDomainName(int errorDomain);
+
+Q_SIGNALS:
+    void slotIdChanged();
+    void urlSlotChanged();
+    /// Run this script in the page and report its result under the tag (empty tag: no result wanted).
+    void evaluate(const QString &script, const QString &tag);
+    /// Reload the page.
+    void reloadRequested();
+    /// Show a snack bar with this text.
+    void snackBarRequested(const QString &text);
+
+private:
+    void start();
+    void onJumpRequest();
+    void publishScroll();
+
+    AppScope *m_scope = nullptr;
+    QString m_slotId;
+    bool m_urlSlot = false;
+    bool m_started = false;
+    std::optional<double> m_preserved;
+    bool m_restored = false;
+    bool m_reloadPending = false;
+    double m_pendingY = 0;
+    bool m_pendingRestoredFlag = false;
+    QTimer m_debounce;
+};
+
+} // namespace orvanta::app::slot

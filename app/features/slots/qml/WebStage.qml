@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtWebEngine
+import Orvanta.App
+
+// A local HTML file or an https page on the stage. Web content gets no channel to the app.
+Item {
+    id: stage
+
+    /// The slot this stage shows.
+    property string slotId
+    /// True for an https slot.
+    property bool urlSlot
+    /// The page: the https address, or the HTML file's URL.
+    property url pageUrl
+    /// Only tests with their own self-signed server turn this on.
+    property bool acceptUntrustedCertificates: false
+    property alias webView: web
+    property alias controller: controller
+
+    signal snackBar(string text)
+
+    clip: true
+
+    WebStageController {
+        id: controller
+        slotId: stage.slotId
+        urlSlot: stage.urlSlot
+        onEvaluate: (script, tag) => web.runJavaScript(script, function (result) {
+            if (tag.length > 0)
+                controller.scriptResult(tag, result)
+        })
+        onReloadRequested: web.reload()
+        onSnackBarRequested: (text) => stage.snackBar(text)
+    }
+
+    WebEngineView {
+        id: web
+        objectName: "webStageView"
+        anchors.fill: parent
+        url: stage.pageUrl
+        settings.javascriptEnabled: true
+        settings.localContentCanAccessFileUrls: true
+        settings.localContentCanAccessRemoteUrls: true
+        onLoadingChanged: (info) => {
+            if (info.status === WebEngineView.LoadSucceededStatus)
+                controller.loadFinished()
+            else if (info.status === WebEngineView.LoadFailedStatus)
+                controller.loadFailed(info.errorString, info.errorDomain)
+        }
+        onScrollPositionChanged: controller.scrollChanged(web.scrollPosition.y)
+        onCertificateError: (error) => {
+            if (stage.acceptUntrustedCertificates)
+                error.acceptCertificate()
+            else
+                error.rejectCertificate()
+        }
+    }
+}
