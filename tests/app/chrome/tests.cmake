@@ -1,0 +1,3 @@
+orvanta_add_test(app_chrome_tests
+    SOURCES chromedrawer_test.cpp
+    LIBS orvanta_app)
