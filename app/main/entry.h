@@ -5,6 +5,8 @@
 
 #include <orvanta/channel/messenger.h>
 
+#include <QUrl>
+
 class QQuickView;
 
 namespace orvanta::app {
