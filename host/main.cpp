@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANTA_APP_ID));
     // The web engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
-    QApplication app(argc, argv);
+    orvanta::app::GuardedApplication<QApplication> app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
 
     orvanta::channel::Messenger messenger;

@@ -3,6 +3,14 @@
 
 #include "main/appservices.h"
 
+#include "core/errors/errorhandlers.h"
+#include "core/errors/errors.h"
+#include "core/logging/logsetup.h"
+#include "core/logging/taggedlogger.h"
+#include "core/state/appconfignotifier.h"
+#include "core/state/appscope.h"
+#include "core/state/framescheduler.h"
+
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QUrl>
@@ -16,13 +24,22 @@ QUrl rootPageUrl()
 
 bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
 {
+    // The toolkit is up (the host made the application object); logging comes first, then
+    // the global handlers, then the state container the root and QML singletons use.
+    setupLogging();
+    setupErrorHandlers();
     AppServices::install(&hostChannels);
+    auto *scope = new AppScope(&view);
+    AppScope::setCurrent(scope);
+    scope->get<FrameScheduler>().attach(&view);
+    guardQmlEngine(*view.engine());
+    scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(rootPageUrl());
     if (view.status() != QQuickView::Ready) {
         for (const auto &e : view.errors())
-            qCritical().noquote() << "[OrvantaApp]" << e.toString();
+            TaggedLogger(QStringLiteral("OrvantaApp")).e(QStringLiteral("Root page failed"), {e.toString(), {}});
         return false;
     }
     return true;

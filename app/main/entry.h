@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/errors/errorhandlers.h" // GuardedApplication, for the host's application object
 #include "main/appexport.h"
 
 #include <orvanta/channel/messenger.h>
@@ -12,7 +13,8 @@ class QQuickView;
 namespace orvanta::app {
 
 /// The library's entry: the host calls it once its window and channels exist. It sets up
-/// the library and loads the root page into the view's engine. Returns false when the
+/// logging, the global error handlers and the state container (AppScope::current(), owned
+/// by the view), then loads the root page into the view's engine. Returns false when the
 /// root page could not be created (the reason is logged).
 ORVANTA_APP_EXPORT bool runApp(QQuickView &view, channel::Endpoint &hostChannels);
 

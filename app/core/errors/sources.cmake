@@ -1,0 +1,5 @@
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/apperror.h ${CMAKE_CURRENT_LIST_DIR}/apperror.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/errors.h ${CMAKE_CURRENT_LIST_DIR}/errors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/errorhandlers.h ${CMAKE_CURRENT_LIST_DIR}/errorhandlers.cpp
+)

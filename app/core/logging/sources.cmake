@@ -1,0 +1,6 @@
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.h ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/logsetup.h ${CMAKE_CURRENT_LIST_DIR}/logsetup.cpp
+)
+find_package(spdlog REQUIRED)
+target_link_libraries(orvanta_app PUBLIC spdlog::spdlog)
