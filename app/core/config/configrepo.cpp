@@ -128,14 +128,16 @@ QString ConfigRepo::configPath() const
     return (m_folder.isEmpty() ? applicationSupportFolder() : m_folder) + QStringLiteral("/config.json");
 }
 
+// Not coroutines themselves: GCC 12 destroys temporaries of a co_await expression twice,
+// so the jobs are handed over outside one.
 QCoro::Task<AppConfig> ConfigRepo::load()
 {
-    co_return co_await runInBackground(m_io, [path = configPath()] { return loadFile(path); });
+    return runInBackground(m_io, [path = configPath()] { return loadFile(path); });
 }
 
 QCoro::Task<> ConfigRepo::save(AppConfig config)
 {
-    co_await runInBackground(m_io, [path = configPath(), config = std::move(config)] { saveFile(path, config); });
+    return runInBackground(m_io, [path = configPath(), config = std::move(config)] { saveFile(path, config); });
 }
 
 qint64 ConfigRepo::detectVersion(const Json &root)

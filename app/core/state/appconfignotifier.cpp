@@ -52,10 +52,13 @@ QCoro::Task<> AppConfigNotifier::loadInitial()
 {
     QPointer<AppConfigNotifier> self(this);
     // Loads take a turn too, so no save can overtake the first read.
-    SerialQueue::Turn turn = co_await m_queue.turn();
+    QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
+    SerialQueue::Turn turn = co_await std::move(waiting);
     AsyncValue<AppConfig> result;
     try {
-        result = AsyncValue<AppConfig>::data(co_await m_repo.load());
+        QCoro::Task<AppConfig> loading = m_repo.load();
+        AppConfig loaded = co_await std::move(loading);
+        result = AsyncValue<AppConfig>::data(std::move(loaded));
     } catch (...) {
         auto error = std::current_exception();
         const LoggedError logged = LoggedError::from(error);
@@ -65,19 +68,23 @@ QCoro::Task<> AppConfigNotifier::loadInitial()
     }
     if (!self)
         co_return;
-    co_await publish(std::move(result));
+    QCoro::Task<> publishing = publish(std::move(result));
+    co_await std::move(publishing);
 }
 
 QCoro::Task<> AppConfigNotifier::save(AppConfig config)
 {
     QPointer<AppConfigNotifier> self(this);
-    SerialQueue::Turn turn = co_await m_queue.turn();
+    QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
+    SerialQueue::Turn turn = co_await std::move(waiting);
     if (!self)
         co_return;
-    co_await m_repo.save(config);
+    QCoro::Task<> saving = m_repo.save(config);
+    co_await std::move(saving);
     if (!self)
         co_return;
-    co_await publish(AsyncValue<AppConfig>::data(std::move(config)));
+    QCoro::Task<> publishing = publish(AsyncValue<AppConfig>::data(std::move(config)));
+    co_await std::move(publishing);
 }
 
 QCoro::Task<AppConfig> AppConfigNotifier::update(std::function<AppConfig(const AppConfig &)> change)
@@ -85,23 +92,28 @@ QCoro::Task<AppConfig> AppConfigNotifier::update(std::function<AppConfig(const A
     if (!m_state.hasData())
         throw ConfigError::notLoaded();
     QPointer<AppConfigNotifier> self(this);
-    SerialQueue::Turn turn = co_await m_queue.turn();
+    QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
+    SerialQueue::Turn turn = co_await std::move(waiting);
     if (!self)
         throw ConfigError::notLoaded();
     AppConfig next = change(*m_state.data());
-    co_await m_repo.save(next);
-    if (self)
-        co_await publish(AsyncValue<AppConfig>::data(next));
+    QCoro::Task<> saving = m_repo.save(next);
+    co_await std::move(saving);
+    if (self) {
+        QCoro::Task<> publishing = publish(AsyncValue<AppConfig>::data(next));
+        co_await std::move(publishing);
+    }
     co_return next;
 }
 
 QCoro::Task<> AppConfigNotifier::setActiveWorkspace(QString workspaceId)
 {
-    co_await update([id = std::move(workspaceId)](const AppConfig &current) {
+    std::function<AppConfig(const AppConfig &)> change = [id = std::move(workspaceId)](const AppConfig &current) {
         return current.copyWith(
-            {.activeWorkspaceId = id,
-             .globalSettings = current.globalSettings().copyWith({.showOnboarding = false})});
-    });
+            {.activeWorkspaceId = id, .globalSettings = current.globalSettings().copyWith({.showOnboarding = false})});
+    };
+    QCoro::Task<AppConfig> updating = update(std::move(change));
+    co_await std::move(updating);
 }
 
 QCoro::Task<> AppConfigNotifier::publish(AsyncValue<AppConfig> value)

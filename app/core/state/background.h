@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace orvanta::app {
@@ -19,24 +20,35 @@ template<typename F>
 QCoro::Task<std::invoke_result_t<F>> runInBackground(QThreadPool &pool, F f)
 {
     using R = std::invoke_result_t<F>;
-    auto promise = std::make_shared<QPromise<R>>();
-    QFuture<R> future = promise->future();
+    using Value = std::conditional_t<std::is_void_v<R>, bool, R>;
+    // The failure travels as a value: a future holding an exception counts as cancelled.
+    struct Outcome {
+        std::optional<Value> value;
+        std::exception_ptr error;
+    };
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    QFuture<Outcome> future = promise->future();
     promise->start();
     pool.start([promise, f = std::move(f)]() mutable {
+        Outcome outcome;
         try {
-            if constexpr (std::is_void_v<R>)
+            if constexpr (std::is_void_v<R>) {
                 f();
-            else
-                promise->addResult(f());
+                outcome.value = true;
+            } else {
+                outcome.value.emplace(f());
+            }
         } catch (...) {
-            promise->setException(std::current_exception());
+            outcome.error = std::current_exception();
         }
+        promise->addResult(std::move(outcome));
         promise->finish();
     });
-    if constexpr (std::is_void_v<R>)
-        co_await future;
-    else
-        co_return co_await future;
+    Outcome outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    if constexpr (!std::is_void_v<R>)
+        co_return std::move(*outcome.value);
 }
 
 } // namespace orvanta::app

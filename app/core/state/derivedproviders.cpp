@@ -22,7 +22,8 @@ const TaggedLogger &activeLogger()
 QCoro::Task<> safeResolve(WorkspaceFolderAccess &folders, Workspace workspace)
 {
     try {
-        co_await folders.resolveStorageFolder(std::move(workspace));
+        QCoro::Task<QString> resolving = folders.resolveStorageFolder(std::move(workspace));
+        co_await std::move(resolving);
     } catch (const BookmarkError &error) {
         activeLogger().w(QStringLiteral("resolveStorageFolder threw ") + QString::fromLatin1(error.typeName())
                          + QStringLiteral(" — continuing with cached path"));
