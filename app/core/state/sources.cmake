@@ -9,5 +9,3 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appconfignotifier.h ${CMAKE_CURRENT_LIST_DIR}/appconfignotifier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/derivedproviders.h ${CMAKE_CURRENT_LIST_DIR}/derivedproviders.cpp
 )
-# The QML type registration includes registered headers by file name.
-target_include_directories(orvanta_app PRIVATE ${CMAKE_CURRENT_LIST_DIR})

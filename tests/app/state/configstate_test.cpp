@@ -329,9 +329,14 @@ TEST_F(ConfigStateTest, ChangeBeforeTheFrameCancelsTheResolveAndDisposalReleases
     QCoro::Task<> running = both();
     ASSERT_TRUE(waitUntil([&] { return saved && !folders->calls.empty(); }));
     drainEvents();
-    const std::vector<std::string> expected{"resolve Workspace 0 v2"};
-    EXPECT_TRUE(folders->calls == expected || folders->calls.size() == 3u) << folders->calls.size();
+    // Either the first value changed before its frame (its resolve is dropped and nothing is
+    // owed), or it was resolved in time and is released before the second is resolved.
+    const std::vector<std::string> cancelled{"resolve Workspace 0 v2"};
+    const std::vector<std::string> paired{"resolve Workspace 0 v1", "release Workspace 0 v1", "resolve Workspace 0 v2"};
+    EXPECT_TRUE(folders->calls == cancelled || folders->calls == paired) << folders->calls.size();
+    const std::size_t before = folders->calls.size();
     delete active;
+    ASSERT_EQ(folders->calls.size(), before + 1);
     EXPECT_EQ(folders->calls.back(), "release Workspace 0 v2");
 }
 
