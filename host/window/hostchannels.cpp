@@ -3,6 +3,10 @@
 
 #include "window/windowguard.h"
 
+#include "speech/microphoneinput.h"
+#include "speech/speechmethodhandler.h"
+#include "speech/speechrecognizer.h"
+
 #include <orvanta/channel/channelnames.h>
 
 namespace orvanta::host {
@@ -10,7 +14,10 @@ namespace orvanta::host {
 namespace names = channel::names;
 
 HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices)
-    : m_window(std::move(window)), m_speechEventChannel(endpoint, names::speechEvents)
+    : m_window(std::move(window)),
+      m_speechRecognizer(std::make_shared<SpeechRecognizer>(
+          devices.speechAudio ? std::move(devices.speechAudio) : std::make_unique<MicrophoneInput>())),
+      m_speechEventChannel(endpoint, names::speechEvents)
 {
     auto pending = [&](const QString &name, std::optional<QString> noWindowCode) {
         m_pending.push_back(std::make_unique<PendingHandler>(
@@ -19,8 +26,9 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
     // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam.
     pending(names::windowCapture, kNoWindowCode);
     pending(names::recorder, kNoWindowCode);
+    m_speechRecognizer->onTranscription = [this](const QString &text) { m_speechStreamHandler.send(text); };
     m_speechEventChannel.setStreamHandler(&m_speechStreamHandler);
-    pending(names::speech, std::nullopt);
+    m_speechMethodChannel = std::make_unique<SpeechMethodHandler>(endpoint, m_speechRecognizer);
     m_bookmarks = std::make_unique<BookmarksHandler>(
         endpoint, m_window, devices.filePicker ? std::move(devices.filePicker) : std::make_unique<DialogFilePicker>());
     pending(names::permissions, kNoWindowCodePermissions);
@@ -31,6 +39,7 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
 
 HostChannels::~HostChannels()
 {
+    m_speechRecognizer->onTranscription = nullptr;
     m_speechEventChannel.setStreamHandler(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include "bookmarks/bookmarkshandler.h"
 #include "finder/finderhandler.h"
+#include "speech/audioinput.h"
 #include "speech/speechstreamhandler.h"
 #include "window/pendinghandler.h"
 
@@ -16,6 +17,9 @@
 
 namespace orvanta::host {
 
+class SpeechMethodHandler;
+class SpeechRecognizer;
+
 /// Every channel between the host and the library with the object that answers it.
 /// Created once the window exists; handlers that need the window hold it weakly, so a
 /// call arriving after the window is gone gets "Window deallocated" instead of a crash.
@@ -25,6 +29,8 @@ public:
     struct Devices {
         std::unique_ptr<FilePicker> filePicker;
         std::unique_ptr<FileManagerRevealer> revealer;
+        /// Where the speech recogniser listens (the default microphone).
+        std::unique_ptr<AudioInput> speechAudio;
     };
 
     HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices = {});
@@ -34,11 +40,14 @@ public:
 
     SpeechStreamHandler &speechStreamHandler() { return m_speechStreamHandler; }
     BookmarksHandler &bookmarks() { return *m_bookmarks; }
+    SpeechRecognizer &speechRecognizer() { return *m_speechRecognizer; }
 
 private:
     QPointer<QWindow> m_window;
+    std::shared_ptr<SpeechRecognizer> m_speechRecognizer;
     SpeechStreamHandler m_speechStreamHandler;
     channel::EventChannel m_speechEventChannel;
+    std::unique_ptr<SpeechMethodHandler> m_speechMethodChannel;
     std::unique_ptr<BookmarksHandler> m_bookmarks;
     std::unique_ptr<FinderHandler> m_finder;
     // Services not built yet answer "not implemented".

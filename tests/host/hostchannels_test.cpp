@@ -53,7 +53,7 @@ TEST(HostChannels, WeaklyHeldWindowAnswersNoWindowOnceGone)
     EXPECT_EQ(call(messenger, names::permissions, "check"), gone("noWindow"));
     // Not tied to the window: the stateless finder and the speech recogniser.
     EXPECT_EQ(call(messenger, names::finder, "reveal"), MethodResult::failure("INVALID_ARGS", "reveal requires a path"));
-    EXPECT_EQ(call(messenger, names::speech, "start"), MethodResult::notImplemented());
+    EXPECT_EQ(call(messenger, names::speech, "pause"), MethodResult::notImplemented());
 }
 
 TEST(HostChannels, WindowHasTheDocumentedFrame)

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/recognitionworker.h"
+
+#include "speech/speechdecoder.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <ctime>
+
+namespace orvanta::host {
+
+namespace {
+
+// Partial hypotheses cost a back-trace; one every 100 ms of audio keeps words prompt.
+constexpr std::size_t kHypothesisEverySamples = 1600;
+// At most 30 s of audio wait for the next run.
+constexpr std::size_t kMaxCarrySamples = 30 * 16000;
+
+std::int64_t threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+} // namespace
+
+QString formatTranscript(const QString &hypothesis)
+{
+    static const QRegularExpression loneI(QStringLiteral("\\bi\\b"));
+    QString text = hypothesis;
+    text.replace(loneI, QStringLiteral("I"));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+RecognitionWorker::RecognitionWorker(ResultHandler handler) : m_handler(std::move(handler))
+{
+    m_thread = std::thread([this] { loop(); });
+}
+
+RecognitionWorker::~RecognitionWorker()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void RecognitionWorker::push(Command command)
+{
+    m_queue.push_back(std::move(command));
+    m_wake.notify_one();
+}
+
+void RecognitionWorker::beginRun(quint64 run, const SpeechModel &model)
+{
+    std::lock_guard lock(m_mutex);
+    m_openRun = run;
+    push(Begin{run, model});
+}
+
+void RecognitionWorker::cancelRun()
+{
+    std::lock_guard lock(m_mutex);
+    m_openRun = 0;
+    push(Cancel{});
+}
+
+void RecognitionWorker::append(std::span<const std::int16_t> samples)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_openRun == 0)
+        return;
+    push(Audio{std::vector<std::int16_t>(samples.begin(), samples.end())});
+}
+
+void RecognitionWorker::loop()
+{
+    for (;;) {
+        Command command;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+            if (m_quit)
+                break;
+            command = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        if (auto *begin = std::get_if<Begin>(&command)) {
+            handle(*begin);
+        } else if (auto *audio = std::get_if<Audio>(&command)) {
+            handle(*audio);
+        } else {
+            m_carry.clear();
+            if (m_run != 0) {
+                m_run = 0;
+                if (m_decoder && m_decoder->utteranceOpen())
+                    m_decoder->endUtterance();
+            }
+        }
+        m_cpuNs = threadCpuNs();
+    }
+    m_decoder.reset();
+}
+
+void RecognitionWorker::handle(Begin &begin)
+{
+    m_carryOpen = false;
+    m_run = begin.run;
+    m_heardSpeech = false;
+    m_lastSent.clear();
+    m_sinceHypothesis = 0;
+    try {
+        if (!m_decoder || !(m_decoder->model() == begin.model)) {
+            m_decoder.reset();
+            QElapsedTimer timer;
+            timer.start();
+            m_decoder = std::make_unique<SpeechDecoder>(begin.model);
+            m_loadMs = timer.elapsed();
+        }
+        m_decoder->startUtterance();
+    } catch (const std::exception &e) {
+        fail(QString::fromUtf8(e.what()));
+        return;
+    }
+    // Audio the last run received after its speech ended, when decoding lagged behind.
+    Audio carried{std::move(m_carry)};
+    m_carry.clear();
+    if (!carried.samples.empty())
+        handle(carried);
+}
+
+void RecognitionWorker::handle(Audio &audio)
+{
+    if (m_run == 0) {
+        if (m_carryOpen && m_carry.size() + audio.samples.size() <= kMaxCarrySamples)
+            m_carry.insert(m_carry.end(), audio.samples.begin(), audio.samples.end());
+        return;
+    }
+    if (!m_decoder)
+        return;
+    try {
+        m_decoder->process(audio.samples);
+        const bool inSpeech = m_decoder->inSpeech();
+        m_sinceHypothesis += audio.samples.size();
+        if (inSpeech && !m_heardSpeech) {
+            m_heardSpeech = true;
+            m_sinceHypothesis = kHypothesisEverySamples;
+        }
+        if (!m_heardSpeech)
+            return;
+        if (!inSpeech) {
+            const QString final = formatTranscript(m_decoder->endUtterance());
+            if (final.isEmpty() && m_lastSent.isEmpty()) {
+                // Noise that decoded to nothing: keep listening in the same run.
+                m_heardSpeech = false;
+                m_decoder->startUtterance();
+                return;
+            }
+            finishRun(final);
+            // What is still queued arrived while the run was open: keep it for the next one.
+            m_carryOpen = true;
+            return;
+        }
+        if (m_sinceHypothesis >= kHypothesisEverySamples) {
+            m_sinceHypothesis = 0;
+            const QString partial = formatTranscript(m_decoder->hypothesis());
+            if (partial != m_lastSent) {
+                m_lastSent = partial;
+                m_handler({m_run, partial, false, {}});
+            }
+        }
+    } catch (const std::exception &e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+}
+
+void RecognitionWorker::finishRun(const QString &text)
+{
+    const quint64 run = m_run;
+    m_run = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_openRun == run)
+            m_openRun = 0;
+    }
+    m_handler({run, text, true, {}});
+}
+
+void RecognitionWorker::fail(const QString &error)
+{
+    m_carry.clear();
+    m_carryOpen = false;
+    const quint64 run = m_run;
+    m_run = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_openRun == run)
+            m_openRun = 0;
+    }
+    m_handler({run, {}, false, error});
+}
+
+} // namespace orvanta::host

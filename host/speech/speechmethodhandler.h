@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <orvanta/channel/methodchannel.h>
+
+#include <memory>
+
+namespace orvanta::host {
+
+class SpeechRecognizer;
+
+/// Answers "start" and "stop" on the speech method channel; holds the recogniser.
+class SpeechMethodHandler {
+public:
+    static constexpr const char *kDefaultLocale = "en-US";
+
+    SpeechMethodHandler(channel::Endpoint &endpoint, std::shared_ptr<SpeechRecognizer> recognizer);
+    ~SpeechMethodHandler();
+    SpeechMethodHandler(const SpeechMethodHandler &) = delete;
+    SpeechMethodHandler &operator=(const SpeechMethodHandler &) = delete;
+
+    /// The locale a "start" call asks for: its "locale" text, else "en-US".
+    static QString localeOf(const channel::Value &arguments);
+
+private:
+    channel::MethodChannel m_channel;
+};
+
+} // namespace orvanta::host

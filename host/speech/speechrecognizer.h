@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "speech/audioinput.h"
+#include "speech/speechmodel.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvanta::host {
+
+class RecognitionWorker;
+
+/// Turns the audio input into running text. Recognition is continuous: a final result
+/// or an error starts a new run 0.3 s later while recognition is on, and each run's
+/// transcript starts empty. Lives on the GUI thread; its fields are touched only there.
+/// The audio input's thread reaches only the worker's locked request, and the worker's
+/// results come back through queued calls, so nothing else is shared.
+class SpeechRecognizer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRestartDelayMs = 300;
+
+    explicit SpeechRecognizer(std::unique_ptr<AudioInput> audioInput,
+                              SpeechModelCatalog catalog = SpeechModelCatalog(), QObject *parent = nullptr);
+    ~SpeechRecognizer() override;
+
+    /// Switches recognition on for a locale; does nothing while already on (the first
+    /// locale stays). Throws SpeechError when no model exists for the locale or the audio
+    /// input cannot start.
+    void start(const QString &locale);
+    /// Switches recognition off. The audio input keeps running; its audio goes nowhere.
+    void stop();
+
+    /// Recognition is switched on.
+    bool isRunning() const { return m_isRunning; }
+    /// Locale of the current start, empty when stopped.
+    QString locale() const { return m_speechRecognizer ? m_speechRecognizer->locale : QString(); }
+    AudioInput &audioInput() const { return *m_audioEngine; }
+    const RecognitionWorker &worker() const { return *m_worker; }
+
+    /// Receives every partial and final transcript of the current run, on the GUI thread.
+    std::function<void(const QString &)> onTranscription;
+
+Q_SIGNALS:
+    /// A run ended with its final transcript (tests and benchmarks).
+    void runFinished(const QString &text);
+
+private:
+    void startRun();
+    void restart();
+    void onResult(quint64 run, const QString &text, bool final, const QString &error);
+
+    std::optional<SpeechModel> m_speechRecognizer;
+    std::optional<quint64> m_recognitionRequest;
+    std::optional<quint64> m_recognitionTask;
+    std::unique_ptr<AudioInput> m_audioEngine;
+    bool m_isRunning = false;
+
+    SpeechModelCatalog m_catalog;
+    quint64 m_lastRun = 0;
+    std::unique_ptr<RecognitionWorker> m_worker;
+};
+
+} // namespace orvanta::host
