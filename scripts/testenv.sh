@@ -32,6 +32,8 @@ start_session_bus() {
 #                 (Qt ignores monitor sources when choosing the default input)
 #   vmic_idle     null source looped into vmic_in, so the sink runs from the start
 #                 (without it the first data arrives ~2 s late)
+#   noise bed     a faint white noise stream played into vmic_in all the time, as a real
+#                 microphone hears a room: recognisers adapt to digital silence badly
 # Exports XDG_RUNTIME_DIR and PULSE_SERVER; stop_test_env ends the server.
 start_virtual_mic() {
     local dir
@@ -62,6 +64,10 @@ PA
         echo "virtual microphone did not start; see $dir/pulse.log" >&2
         return 1
     fi
+    # Ends by itself when the server exits.
+    (sox -R -n -r 48000 -c 1 -b 16 -t raw - synth 86400 whitenoise vol 0.003 2>/dev/null |
+        pacat -d vmic_in --raw --format=s16le --rate=48000 --channels=1 --client-name=vmic-noise-bed \
+            2>/dev/null) &
     echo "virtual microphone at $PULSE_SERVER (default source $(pactl get-default-source))"
 }
 
