@@ -137,17 +137,29 @@ void RecognitionWorker::handle(Begin &begin)
 
 void RecognitionWorker::handle(Audio &audio)
 {
-    if (m_run == 0) {
-        if (m_carryOpen && m_carry.size() + audio.samples.size() <= kMaxCarrySamples)
-            m_carry.insert(m_carry.end(), audio.samples.begin(), audio.samples.end());
-        return;
+    std::span<const std::int16_t> rest(audio.samples);
+    // In pieces, so the detector's verdict is seen within 100 ms even when audio
+    // arrives in bulk (carried over, or decoding fell behind).
+    while (!rest.empty()) {
+        if (m_run == 0) {
+            if (m_carryOpen && m_carry.size() + rest.size() <= kMaxCarrySamples)
+                m_carry.insert(m_carry.end(), rest.begin(), rest.end());
+            return;
+        }
+        if (!m_decoder)
+            return;
+        const std::size_t n = std::min(rest.size(), kHypothesisEverySamples);
+        decode(rest.first(n));
+        rest = rest.subspan(n);
     }
-    if (!m_decoder)
-        return;
+}
+
+void RecognitionWorker::decode(std::span<const std::int16_t> samples)
+{
     try {
-        m_decoder->process(audio.samples);
+        m_decoder->process(samples);
         const bool inSpeech = m_decoder->inSpeech();
-        m_sinceHypothesis += audio.samples.size();
+        m_sinceHypothesis += samples.size();
         if (inSpeech && !m_heardSpeech) {
             m_heardSpeech = true;
             m_sinceHypothesis = kHypothesisEverySamples;
@@ -163,8 +175,6 @@ void RecognitionWorker::handle(Audio &audio)
                 return;
             }
             finishRun(final);
-            // What is still queued arrived while the run was open: keep it for the next one.
-            m_carryOpen = true;
             return;
         }
         if (m_sinceHypothesis >= kHypothesisEverySamples) {
@@ -184,11 +194,8 @@ void RecognitionWorker::finishRun(const QString &text)
 {
     const quint64 run = m_run;
     m_run = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_openRun == run)
-            m_openRun = 0;
-    }
+    // The request stays open: what is said until the next run begins waits for it.
+    m_carryOpen = true;
     m_handler({run, text, true, {}});
 }
 

@@ -23,11 +23,10 @@ class SpeechDecoder;
 
 /// The recogniser's own thread: loads the model, decodes the audio of the open run and
 /// reports its partial and final transcripts. A run ends with one final result (the
-/// detector heard the speech end) or one error; audio appended after that is dropped
-/// until the next beginRun. Audio that was appended while the run was open but is still
-/// queued when it ends (decoding lagged) goes to the next run instead, unless a
-/// cancelRun or an error comes first. Every method is thread-safe; results come on the
-/// worker thread.
+/// detector heard the speech end) or one error. After a final result, audio is kept
+/// (up to 30 s) and decoded first by the next run, so nothing said during the restart
+/// pause is lost; a cancelRun or an error drops audio until the next beginRun. Every
+/// method is thread-safe; results come on the worker thread.
 class RecognitionWorker {
 public:
     struct Result {
@@ -70,6 +69,7 @@ private:
     void loop();
     void handle(Begin &begin);
     void handle(Audio &audio);
+    void decode(std::span<const std::int16_t> samples);
     void finishRun(const QString &text);
     void fail(const QString &error);
 
