@@ -31,7 +31,9 @@ TEST(CaptionsWithTheRecogniser, ANewRunResetsTheChunkingAndShowsOnlyItsOwnWords)
     ASSERT_TRUE(VirtualMic::makeSpeech(wav, {first, second}));
 
     orvanta::channel::Messenger messenger;
-    HostChannels channels(messenger.host(), nullptr, std::make_unique<WavFileInput>(wav, 1.0));
+    HostChannels::Devices devices;
+    devices.speechAudio = std::make_unique<WavFileInput>(wav, 1.0);
+    HostChannels channels(messenger.host(), nullptr, std::move(devices));
     auto &input = static_cast<WavFileInput &>(channels.speechRecognizer().audioInput());
     NativeSpeech speech(messenger.app());
     CaptionController captions(speech);

@@ -63,7 +63,9 @@ TEST(CaptionsOnScreen, SubtitleShowsTheSpokenChunkMovesItUpInSilenceAndClearsWhe
     AppScope::setCurrent(&scope);
     AppServices::install(&messenger.app());
     QQuickView view;
-    HostChannels channels(messenger.host(), &view, std::make_unique<WavFileInput>(wav, 1.0));
+    HostChannels::Devices devices;
+    devices.speechAudio = std::make_unique<WavFileInput>(wav, 1.0);
+    HostChannels channels(messenger.host(), &view, std::move(devices));
     auto &input = static_cast<WavFileInput &>(channels.speechRecognizer().audioInput());
 
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
