@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -126,6 +127,60 @@ CliResult runCli(const QString &wav16k, const QString &silence16k, const SpeechM
     return result;
 }
 
+/// Audio time at which the n-th word first shows when decoding keeps up perfectly: the
+/// host's decoding steps (341-sample buffers, a hypothesis every 100 ms, runs ended by the
+/// detector) on one thread without queues.
+std::vector<double> decoderOnlyFirstShown(const SpeechModel &model, const std::vector<std::int16_t> &audio)
+{
+    SpeechDecoder decoder(model);
+    decoder.startUtterance();
+    std::vector<double> firstShown;
+    qsizetype wordsBefore = 0;
+    bool heard = false;
+    std::size_t sinceHyp = 0;
+    for (std::size_t at = 0; at < audio.size(); at += 341) {
+        const std::size_t n = std::min<std::size_t>(341, audio.size() - at);
+        decoder.process(std::span(audio).subspan(at, n));
+        sinceHyp += n;
+        const bool inSpeech = decoder.inSpeech();
+        if (inSpeech && !heard) {
+            heard = true;
+            sinceHyp = 1600;
+        }
+        if (!heard)
+            continue;
+        const double now = double(at + n) / 16000.0;
+        if (!inSpeech) {
+            const qsizetype words = wordsOf(decoder.endUtterance()).size();
+            while (qsizetype(firstShown.size()) < wordsBefore + words)
+                firstShown.push_back(now);
+            wordsBefore += words;
+            heard = false;
+            decoder.startUtterance();
+        } else if (sinceHyp >= 1600) {
+            sinceHyp = 0;
+            const qsizetype words = wordsOf(decoder.hypothesis()).size();
+            while (qsizetype(firstShown.size()) < wordsBefore + words)
+                firstShown.push_back(now);
+        }
+    }
+    return firstShown;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 0) : QStringLiteral("?");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -181,8 +236,8 @@ int main(int argc, char **argv)
     QDeadlineTimer deadline(int(audioSeconds * 1000) + 30000);
     while (file.isRunning() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    // Let the last run finish.
-    QDeadlineTimer tail(5000);
+    // Let the last runs finish: on a busy machine decoding trails the audio.
+    QDeadlineTimer tail(60000);
     while (finals.size() < kSentences.size() && !tail.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const double workerCpu = double(recognizer.worker().cpuNanoseconds()) / 1e9 - loadCpu;
@@ -194,13 +249,16 @@ int main(int argc, char **argv)
     const double ourRtf = workerCpu / audioSeconds;
 
     const CliResult cli = runCli(wav16, quiet16, *model);
-    std::vector<double> latencies;
+    std::vector<double> latencies, decoderLatencies;
+    const std::vector<double> decoderShown = decoderOnlyFirstShown(*model, readWavAs16kMono(wav));
     if (cli.available) {
         for (std::size_t i = 0; i < cli.wordEnds.size() && i < firstShown.size(); ++i)
             latencies.push_back(firstShown[i] - cli.wordEnds[i]);
+        for (std::size_t i = 0; i < cli.wordEnds.size() && i < decoderShown.size(); ++i)
+            decoderLatencies.push_back(decoderShown[i] - cli.wordEnds[i]);
     }
     std::sort(latencies.begin(), latencies.end());
-    const double medianLatency = latencies.empty() ? -1 : latencies[latencies.size() / 2];
+    const double medianLatency = median(latencies);
 
     std::printf("audio: %zu flite sentences, %.1f s (48 kHz mono with noise floor, resampled to 16 kHz)\n",
                 std::size_t(kSentences.size()), audioSeconds);
@@ -209,9 +267,13 @@ int main(int argc, char **argv)
                 "word error rate %.1f %%, %d final results\n",
                 ourRtf, ourWer * 100, int(finals.size()));
     if (!latencies.empty()) {
-        std::printf("word latency (end of word -> first event showing it; n-th word matched by count): "
-                    "median %.0f ms, 90th percentile %.0f ms over %zu words\n",
-                    medianLatency * 1000, latencies[latencies.size() * 9 / 10] * 1000, latencies.size());
+        std::printf("word latency (end of word -> first event showing it; n-th word matched by count; word ends "
+                    "from the command line's alignment): median %.0f ms, 90th percentile %.0f ms over %zu words "
+                    "(machine load average %s on %d cores)\n",
+                    medianLatency * 1000, latencies[latencies.size() * 9 / 10] * 1000, latencies.size(),
+                    qPrintable(loadAverage()), QThread::idealThreadCount());
+        std::printf("word latency of the decoding steps alone (no queueing, as on an idle machine): median %.0f ms\n",
+                    median(decoderLatencies) * 1000);
     }
     if (cli.available) {
         const double cliRtf = cli.cpuSeconds / audioSeconds;
