@@ -5,8 +5,11 @@
 #include "support/virtualmic.h"
 
 #include "speech/audioresampler.h"
+#include "speech/microphoneinput.h"
+#include "speech/speecherror.h"
 #include "speech/recognitionworker.h"
 #include "speech/speechdecoder.h"
+#include "speech/speechmethodhandler.h"
 #include "speech/speechmodel.h"
 #include "speech/speechrecognizer.h"
 #include "speech/wavfileinput.h"
@@ -262,4 +265,38 @@ TEST_F(SpeechFiles, StopDropsTranscriptsAndStartReusesTheRunningInput)
     EXPECT_TRUE(recognizer.isRunning());
     EXPECT_EQ(wav.starts(), 1);
     ASSERT_TRUE(waitUntil([&] { return events.size() > atStop; }, 15000));
+}
+
+TEST(SpeechWithoutMicrophone, StartFailsWithTheAudioSystemsReasonAndStaysOff)
+{
+    if (qgetenv("PULSE_SERVER") != "unix:/nonexistent/orvanta")
+        GTEST_SKIP() << "runs as speech_nomic_tests, pointed at a sound server that does not exist";
+    SpeechRecognizer recognizer(std::make_unique<orvanta::host::MicrophoneInput>());
+    try {
+        recognizer.start("en-US");
+        FAIL() << "started without a microphone";
+    } catch (const orvanta::host::SpeechError &e) {
+        EXPECT_EQ(e.kind(), orvanta::host::SpeechError::Case::AudioInputFailed);
+        EXPECT_FALSE(e.description().isEmpty());
+        std::cout << "reason: " << e.description().toStdString() << "\n";
+    }
+    EXPECT_FALSE(recognizer.isRunning());
+}
+
+TEST(SpeechStartArguments, LocaleDefaultsToEnglishUnlessGivenAsText)
+{
+    using orvanta::channel::Value;
+    using orvanta::channel::ValueMap;
+    const std::pair<Value, const char *> cases[] = {
+        {Value(), "en-US"},
+        {Value("fr-FR"), "en-US"},
+        {Value(ValueMap{}), "en-US"},
+        {Value(ValueMap{{"language", "fr-FR"}}), "en-US"},
+        {Value(ValueMap{{"locale", 42}}), "en-US"},
+        {Value(ValueMap{{"locale", "hu-HU"}}), "hu-HU"},
+        {Value(ValueMap{{"locale", ""}}), ""},
+    };
+    for (const auto &[arguments, locale] : cases)
+        EXPECT_EQ(orvanta::host::SpeechMethodHandler::localeOf(arguments), locale)
+            << orvanta::channel::toDebugText(arguments).toStdString();
 }
