@@ -25,7 +25,7 @@ using orvanta::test::wordsOf;
 
 namespace {
 
-// Stable over repeated runs: all sentences together come back with 80-95 % of their
+// Stable over repeated runs: all sentences together come back with 81-96 % of their
 // words, a single sentence with 70-100 % (the first one heard is the weakest while the
 // recogniser adapts to the voice). Silence or a broken pipeline gives 0 %.
 constexpr double kWordThreshold = 0.7;
