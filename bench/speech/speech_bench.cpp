@@ -54,7 +54,7 @@ double wordErrorRate(const QStringList &ref, const QStringList &hyp)
     for (qsizetype i = 1; i <= ref.size(); ++i) {
         cur[0] = int(i);
         for (qsizetype j = 1; j <= hyp.size(); ++j)
-            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (ref[i - 1] == hyp[j - 1] ? 0 : 1)});
+            cur[j] = std::min({ prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (ref[i - 1] == hyp[j - 1] ? 0 : 1) });
         std::swap(prev, cur);
     }
     return ref.isEmpty() ? 0.0 : double(prev[hyp.size()]) / double(ref.size());
@@ -62,17 +62,17 @@ double wordErrorRate(const QStringList &ref, const QStringList &hyp)
 
 double threadCpuSeconds()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 double childrenCpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
@@ -88,9 +88,9 @@ bool run(const QString &program, const QStringList &args, QByteArray *out = null
 
 struct CliResult {
     bool available = false;
-    QStringList words;              // hypothesis words in order
-    std::vector<double> wordEnds;   // end time of each, seconds of audio
-    double cpuSeconds = 0;          // decoding only (model load subtracted)
+    QStringList words; // hypothesis words in order
+    std::vector<double> wordEnds; // end time of each, seconds of audio
+    double cpuSeconds = 0; // decoding only (model load subtracted)
 };
 
 CliResult runCli(const QString &wav16k, const QString &silence16k, const SpeechModel &model)
@@ -99,16 +99,16 @@ CliResult runCli(const QString &wav16k, const QString &silence16k, const SpeechM
     const QString cli = QStandardPaths::findExecutable("pocketsphinx_continuous");
     if (cli.isEmpty())
         return result;
-    const QStringList common = {"-hmm", model.acousticModel, "-lm", model.languageModel, "-dict", model.dictionary,
-                                "-logfn", "/dev/null"};
+    const QStringList common
+        = { "-hmm", model.acousticModel, "-lm", model.languageModel, "-dict", model.dictionary, "-logfn", "/dev/null" };
     // The fixed cost (model load) measured on half a second of noise.
     double before = childrenCpuSeconds();
-    if (!run(cli, QStringList{"-infile", silence16k} + common))
+    if (!run(cli, QStringList { "-infile", silence16k } + common))
         return result;
     const double loadCpu = childrenCpuSeconds() - before;
     QByteArray out;
     before = childrenCpuSeconds();
-    if (!run(cli, QStringList{"-infile", wav16k, "-time", "yes"} + common, &out))
+    if (!run(cli, QStringList { "-infile", wav16k, "-time", "yes" } + common, &out))
         return result;
     result.cpuSeconds = childrenCpuSeconds() - before - loadCpu;
     result.available = true;
@@ -191,9 +191,9 @@ int main(int argc, char **argv)
     const QString wav16 = dir.filePath("sentences16k.wav");
     const QString quiet16 = dir.filePath("quiet16k.wav");
     const QString vmic = QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/vmic");
-    if (!run(vmic, QStringList{"speech", wav} + kSentences) || !run("sox", {wav, "-r", "16000", wav16}) ||
-        !run(vmic, {"silence", dir.filePath("quiet.wav"), "0.5"}) ||
-        !run("sox", {dir.filePath("quiet.wav"), "-r", "16000", quiet16})) {
+    if (!run(vmic, QStringList { "speech", wav } + kSentences) || !run("sox", { wav, "-r", "16000", wav16 })
+        || !run(vmic, { "silence", dir.filePath("quiet.wav"), "0.5" })
+        || !run("sox", { dir.filePath("quiet.wav"), "-r", "16000", quiet16 })) {
         std::fprintf(stderr, "could not make the test speech (flite, sox)\n");
         return 1;
     }
@@ -207,7 +207,9 @@ int main(int argc, char **argv)
     const double loadCpuStart = threadCpuSeconds();
     QElapsedTimer loadTimer;
     loadTimer.start();
-    { SpeechDecoder probe(*model); }
+    {
+        SpeechDecoder probe(*model);
+    }
     const double loadCpu = threadCpuSeconds() - loadCpuStart;
     const qint64 loadMs = loadTimer.elapsed();
 
@@ -244,7 +246,7 @@ int main(int argc, char **argv)
     recognizer.stop();
 
     const QStringList reference = wordsOf(kSentences.join(u' '));
-    const QStringList ours = wordsOf((finals + QStringList{lastEvent}).join(u' '));
+    const QStringList ours = wordsOf((finals + QStringList { lastEvent }).join(u' '));
     const double ourWer = wordErrorRate(reference, ours);
     const double ourRtf = workerCpu / audioSeconds;
 
@@ -261,28 +263,28 @@ int main(int argc, char **argv)
     const double medianLatency = median(latencies);
 
     std::printf("audio: %zu flite sentences, %.1f s (48 kHz mono with noise floor, resampled to 16 kHz)\n",
-                std::size_t(kSentences.size()), audioSeconds);
+        std::size_t(kSentences.size()), audioSeconds);
     std::printf("model load: %lld ms wall, %.2f s CPU\n", static_cast<long long>(loadMs), loadCpu);
     std::printf("recogniser (host pipeline, real-time feed): real-time factor %.3f of one core, "
                 "word error rate %.1f %%, %d final results\n",
-                ourRtf, ourWer * 100, int(finals.size()));
+        ourRtf, ourWer * 100, int(finals.size()));
     if (!latencies.empty()) {
         std::printf("word latency (end of word -> first event showing it; n-th word matched by count; word ends "
                     "from the command line's alignment): median %.0f ms, 90th percentile %.0f ms over %zu words "
                     "(machine load average %s on %d cores)\n",
-                    medianLatency * 1000, latencies[latencies.size() * 9 / 10] * 1000, latencies.size(),
-                    qPrintable(loadAverage()), QThread::idealThreadCount());
+            medianLatency * 1000, latencies[latencies.size() * 9 / 10] * 1000, latencies.size(),
+            qPrintable(loadAverage()), QThread::idealThreadCount());
         std::printf("word latency of the decoding steps alone (no queueing, as on an idle machine): median %.0f ms\n",
-                    median(decoderLatencies) * 1000);
+            median(decoderLatencies) * 1000);
     }
     if (cli.available) {
         const double cliRtf = cli.cpuSeconds / audioSeconds;
         const double cliWer = wordErrorRate(reference, cli.words);
         std::printf("pocketsphinx_continuous on the same 16 kHz audio and model: real-time factor %.3f, "
                     "word error rate %.1f %%\n",
-                    cliRtf, cliWer * 100);
+            cliRtf, cliWer * 100);
         std::printf("ratio ours/command line: CPU %.2f, word error rate %.2f\n", ourRtf / cliRtf,
-                    cliWer > 0 ? ourWer / cliWer : (ourWer > 0 ? 99.0 : 1.0));
+            cliWer > 0 ? ourWer / cliWer : (ourWer > 0 ? 99.0 : 1.0));
     } else {
         std::printf("pocketsphinx_continuous not installed (Debian package pocketsphinx): no comparison\n");
     }

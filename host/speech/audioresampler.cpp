@@ -16,11 +16,16 @@ namespace {
 AVSampleFormat toAv(QAudioFormat::SampleFormat format)
 {
     switch (format) {
-    case QAudioFormat::UInt8: return AV_SAMPLE_FMT_U8;
-    case QAudioFormat::Int16: return AV_SAMPLE_FMT_S16;
-    case QAudioFormat::Int32: return AV_SAMPLE_FMT_S32;
-    case QAudioFormat::Float: return AV_SAMPLE_FMT_FLT;
-    default: return AV_SAMPLE_FMT_NONE;
+    case QAudioFormat::UInt8:
+        return AV_SAMPLE_FMT_U8;
+    case QAudioFormat::Int16:
+        return AV_SAMPLE_FMT_S16;
+    case QAudioFormat::Int32:
+        return AV_SAMPLE_FMT_S32;
+    case QAudioFormat::Float:
+        return AV_SAMPLE_FMT_FLT;
+    default:
+        return AV_SAMPLE_FMT_NONE;
     }
 }
 
@@ -31,11 +36,11 @@ AudioResampler::AudioResampler(const QAudioFormat &input, int outputRate)
     const AVSampleFormat inFormat = toAv(input.sampleFormat());
     if (inFormat == AV_SAMPLE_FMT_NONE || input.channelCount() < 1 || input.sampleRate() < 1)
         throw AudioInputError("Unsupported audio input format");
-    AVChannelLayout inLayout{}, outLayout{};
+    AVChannelLayout inLayout {}, outLayout {};
     av_channel_layout_default(&inLayout, input.channelCount());
     av_channel_layout_default(&outLayout, 1);
-    const int rc = swr_alloc_set_opts2(&m_swr, &outLayout, AV_SAMPLE_FMT_S16, outputRate, &inLayout, inFormat,
-                                       input.sampleRate(), 0, nullptr);
+    const int rc = swr_alloc_set_opts2(
+        &m_swr, &outLayout, AV_SAMPLE_FMT_S16, outputRate, &inLayout, inFormat, input.sampleRate(), 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);
     if (rc < 0 || swr_init(m_swr) < 0) {

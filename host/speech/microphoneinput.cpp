@@ -15,11 +15,16 @@ namespace {
 QString describe(QAudio::Error error)
 {
     switch (error) {
-    case QAudio::OpenError: return QStringLiteral("The microphone could not be opened");
-    case QAudio::IOError: return QStringLiteral("The microphone stopped delivering audio");
-    case QAudio::UnderrunError: return QStringLiteral("The microphone fell behind");
-    case QAudio::FatalError: return QStringLiteral("The audio system failed");
-    case QAudio::NoError: break;
+    case QAudio::OpenError:
+        return QStringLiteral("The microphone could not be opened");
+    case QAudio::IOError:
+        return QStringLiteral("The microphone stopped delivering audio");
+    case QAudio::UnderrunError:
+        return QStringLiteral("The microphone fell behind");
+    case QAudio::FatalError:
+        return QStringLiteral("The audio system failed");
+    case QAudio::NoError:
+        break;
     }
     return QStringLiteral("The microphone could not be started");
 }
@@ -30,7 +35,10 @@ QString describe(QAudio::Error error)
 /// except setTap().
 class MicrophoneCapture : public QObject {
 public:
-    explicit MicrophoneCapture(std::shared_ptr<std::atomic_bool> running) : m_running(std::move(running)) {}
+    explicit MicrophoneCapture(std::shared_ptr<std::atomic_bool> running)
+        : m_running(std::move(running))
+    {
+    }
 
     void setTap(AudioInput::Tap tap)
     {
@@ -113,7 +121,8 @@ MicrophoneInput::MicrophoneInput()
 MicrophoneInput::~MicrophoneInput()
 {
     if (m_thread.isRunning()) {
-        QMetaObject::invokeMethod(m_capture, [c = m_capture] { c->close(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_capture, [c = m_capture] { c->close(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     } else {

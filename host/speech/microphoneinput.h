@@ -30,7 +30,7 @@ private:
     QThread m_thread;
     MicrophoneCapture *m_capture = nullptr; // lives on m_thread
     std::shared_ptr<std::atomic_bool> m_running = std::make_shared<std::atomic_bool>(false);
-    std::atomic_int m_opens{0};
+    std::atomic_int m_opens { 0 };
 };
 
 } // namespace orvanta::host

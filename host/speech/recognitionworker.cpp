@@ -19,7 +19,7 @@ constexpr std::size_t kMaxCarrySamples = 30 * 16000;
 
 std::int64_t threadCpuNs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
@@ -36,7 +36,8 @@ QString formatTranscript(const QString &hypothesis)
     return text;
 }
 
-RecognitionWorker::RecognitionWorker(ResultHandler handler) : m_handler(std::move(handler))
+RecognitionWorker::RecognitionWorker(ResultHandler handler)
+    : m_handler(std::move(handler))
 {
     m_thread = std::thread([this] { loop(); });
 }
@@ -61,14 +62,14 @@ void RecognitionWorker::beginRun(quint64 run, const SpeechModel &model)
 {
     std::lock_guard lock(m_mutex);
     m_openRun = run;
-    push(Begin{run, model});
+    push(Begin { run, model });
 }
 
 void RecognitionWorker::cancelRun()
 {
     std::lock_guard lock(m_mutex);
     m_openRun = 0;
-    push(Cancel{});
+    push(Cancel {});
 }
 
 void RecognitionWorker::append(std::span<const std::int16_t> samples)
@@ -76,7 +77,7 @@ void RecognitionWorker::append(std::span<const std::int16_t> samples)
     std::lock_guard lock(m_mutex);
     if (m_openRun == 0)
         return;
-    push(Audio{std::vector<std::int16_t>(samples.begin(), samples.end())});
+    push(Audio { std::vector<std::int16_t>(samples.begin(), samples.end()) });
 }
 
 void RecognitionWorker::loop()
@@ -129,7 +130,7 @@ void RecognitionWorker::handle(Begin &begin)
         return;
     }
     // Audio the last run received after its speech ended, when decoding lagged behind.
-    Audio carried{std::move(m_carry)};
+    Audio carried { std::move(m_carry) };
     m_carry.clear();
     if (!carried.samples.empty())
         handle(carried);
@@ -182,7 +183,7 @@ void RecognitionWorker::decode(std::span<const std::int16_t> samples)
             const QString partial = formatTranscript(m_decoder->hypothesis());
             if (partial != m_lastSent) {
                 m_lastSent = partial;
-                m_handler({m_run, partial, false, {}});
+                m_handler({ m_run, partial, false, {} });
             }
         }
     } catch (const std::exception &e) {
@@ -196,7 +197,7 @@ void RecognitionWorker::finishRun(const QString &text)
     m_run = 0;
     // The request stays open: what is said until the next run begins waits for it.
     m_carryOpen = true;
-    m_handler({run, text, true, {}});
+    m_handler({ run, text, true, {} });
 }
 
 void RecognitionWorker::fail(const QString &error)
@@ -210,7 +211,7 @@ void RecognitionWorker::fail(const QString &error)
         if (m_openRun == run)
             m_openRun = 0;
     }
-    m_handler({run, {}, false, error});
+    m_handler({ run, {}, false, error });
 }
 
 } // namespace orvanta::host

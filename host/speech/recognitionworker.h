@@ -59,7 +59,7 @@ private:
         quint64 run;
         SpeechModel model;
     };
-    struct Cancel {};
+    struct Cancel { };
     struct Audio {
         std::vector<std::int16_t> samples;
     };
@@ -90,8 +90,8 @@ private:
     std::vector<std::int16_t> m_carry;
     bool m_carryOpen = false;
 
-    std::atomic<std::int64_t> m_cpuNs{0};
-    std::atomic<std::int64_t> m_loadMs{-1};
+    std::atomic<std::int64_t> m_cpuNs { 0 };
+    std::atomic<std::int64_t> m_loadMs { -1 };
 };
 
 /// Sentence case for a recogniser hypothesis: first letter and the word "i" upper case.

@@ -5,14 +5,15 @@
 
 namespace orvanta::host {
 
-SpeechDecoder::SpeechDecoder(const SpeechModel &model) : m_model(model)
+SpeechDecoder::SpeechDecoder(const SpeechModel &model)
+    : m_model(model)
 {
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
     const QByteArray lm = model.languageModel.toLocal8Bit();
     const QByteArray dict = model.dictionary.toLocal8Bit();
     // The library's own chatter goes nowhere; failures come back as return values.
     cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-                                   dict.constData(), "-logfn", "/dev/null", nullptr);
+        dict.constData(), "-logfn", "/dev/null", nullptr);
     if (!config)
         throw DecoderError("Speech model configuration rejected");
     m_ps = ps_init(config);

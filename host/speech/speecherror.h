@@ -14,8 +14,8 @@ public:
 
     static SpeechError recognizerUnavailable()
     {
-        return SpeechError(Case::RecognizerUnavailable,
-                           QStringLiteral("Speech recognizer unavailable for this language"));
+        return SpeechError(
+            Case::RecognizerUnavailable, QStringLiteral("Speech recognizer unavailable for this language"));
     }
     /// The microphone could not start; the text is the system's description.
     static SpeechError audioInputFailed(QString systemDescription)
@@ -29,7 +29,9 @@ public:
 
 private:
     SpeechError(Case c, QString description)
-        : m_case(c), m_description(std::move(description)), m_utf8(m_description.toUtf8())
+        : m_case(c)
+        , m_description(std::move(description))
+        , m_utf8(m_description.toUtf8())
     {
     }
     Case m_case;

@@ -21,7 +21,10 @@ class SpeechModelCatalog {
 public:
     static constexpr const char *kDefaultRoot = "/usr/share/pocketsphinx/model";
 
-    explicit SpeechModelCatalog(QString root = QString::fromLatin1(kDefaultRoot)) : m_root(std::move(root)) {}
+    explicit SpeechModelCatalog(QString root = QString::fromLatin1(kDefaultRoot))
+        : m_root(std::move(root))
+    {
+    }
 
     /// The model for a locale identifier ("en-US"; "en_US" and any letter case too),
     /// or none when no model for it is installed.

@@ -12,9 +12,10 @@ namespace orvanta::host {
 
 Q_LOGGING_CATEGORY(lcSpeech, "orvanta.speech")
 
-SpeechRecognizer::SpeechRecognizer(std::unique_ptr<AudioInput> audioInput, SpeechModelCatalog catalog,
-                                   QObject *parent)
-    : QObject(parent), m_audioEngine(std::move(audioInput)), m_catalog(std::move(catalog))
+SpeechRecognizer::SpeechRecognizer(std::unique_ptr<AudioInput> audioInput, SpeechModelCatalog catalog, QObject *parent)
+    : QObject(parent)
+    , m_audioEngine(std::move(audioInput))
+    , m_catalog(std::move(catalog))
 {
     m_worker = std::make_unique<RecognitionWorker>([this](const RecognitionWorker::Result &r) {
         // Queued to this object: dropped by Qt if the recogniser is gone by then.

@@ -25,8 +25,8 @@ class SpeechRecognizer : public QObject {
 public:
     static constexpr int kRestartDelayMs = 300;
 
-    explicit SpeechRecognizer(std::unique_ptr<AudioInput> audioInput,
-                              SpeechModelCatalog catalog = SpeechModelCatalog(), QObject *parent = nullptr);
+    explicit SpeechRecognizer(std::unique_ptr<AudioInput> audioInput, SpeechModelCatalog catalog = SpeechModelCatalog(),
+        QObject *parent = nullptr);
     ~SpeechRecognizer() override;
 
     /// Switches recognition on for a locale; does nothing while already on (the first

@@ -47,7 +47,11 @@ std::vector<std::int16_t> readWavAs16kMono(const QString &path)
     throw AudioInputError("No audio in WAV file: " + path.toStdString());
 }
 
-WavFileInput::WavFileInput(const QString &path, double speed) : m_samples(readWavAs16kMono(path)), m_speed(speed) {}
+WavFileInput::WavFileInput(const QString &path, double speed)
+    : m_samples(readWavAs16kMono(path))
+    , m_speed(speed)
+{
+}
 
 WavFileInput::~WavFileInput()
 {
@@ -88,8 +92,9 @@ void WavFileInput::run()
         at += n;
         m_position = at;
         if (m_speed > 0) {
-            const auto due = begin + std::chrono::duration_cast<clock::duration>(
-                                         std::chrono::duration<double>(double(at) / 16000.0 / m_speed));
+            const auto due = begin
+                + std::chrono::duration_cast<clock::duration>(
+                    std::chrono::duration<double>(double(at) / 16000.0 / m_speed));
             std::this_thread::sleep_until(due);
         }
     }

@@ -42,9 +42,9 @@ private:
     std::thread m_thread;
     std::mutex m_tapMutex;
     Tap m_tap;
-    std::atomic_bool m_running{false};
-    std::atomic_bool m_quit{false};
-    std::atomic<std::size_t> m_position{0};
+    std::atomic_bool m_running { false };
+    std::atomic_bool m_quit { false };
+    std::atomic<std::size_t> m_position { 0 };
     int m_starts = 0;
 };
 

@@ -11,7 +11,7 @@ using orvanta::app::captionLocaleLabel;
 
 namespace {
 
-struct Commit {};
+struct Commit { };
 using Step = std::variant<const char *, Commit>; // a transcript, or a timer tick
 
 struct ChunkCase {
@@ -22,7 +22,7 @@ struct ChunkCase {
     qsizetype committed;
 };
 
-class Chunking : public ::testing::TestWithParam<ChunkCase> {};
+class Chunking : public ::testing::TestWithParam<ChunkCase> { };
 
 } // namespace
 
@@ -42,21 +42,23 @@ TEST_P(Chunking, LinesFollowTheTranscriptAndTheTimer)
     EXPECT_EQ(chunker.committedLength(), c.committed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Chunking,
-    ::testing::Values(
-        ChunkCase{"first_words", {"hello", "hello world"}, "hello world", "", 0},
-        ChunkCase{"silence_moves_the_chunk_up", {"hello world", Commit{}}, "", "hello world", 11},
-        ChunkCase{"silence_keeps_the_previous_chunk", {"hello world", Commit{}, Commit{}, Commit{}}, "", "hello world", 11},
-        ChunkCase{"growth_after_a_commit", {"hello world", Commit{}, "hello world how are you"}, "how are you", "hello world", 11},
-        ChunkCase{"second_commit", {"hello world", Commit{}, "hello world how are you", Commit{}}, "", "how are you", 23},
-        ChunkCase{"new_run_shorter_than_committed", {"hello world", Commit{}, "so"}, "so", "hello world", 0},
+INSTANTIATE_TEST_SUITE_P(Cases, Chunking,
+    ::testing::Values(ChunkCase { "first_words", { "hello", "hello world" }, "hello world", "", 0 },
+        ChunkCase { "silence_moves_the_chunk_up", { "hello world", Commit {} }, "", "hello world", 11 },
+        ChunkCase { "silence_keeps_the_previous_chunk", { "hello world", Commit {}, Commit {}, Commit {} }, "",
+            "hello world", 11 },
+        ChunkCase { "growth_after_a_commit", { "hello world", Commit {}, "hello world how are you" }, "how are you",
+            "hello world", 11 },
+        ChunkCase { "second_commit", { "hello world", Commit {}, "hello world how are you", Commit {} }, "",
+            "how are you", 23 },
+        ChunkCase { "new_run_shorter_than_committed", { "hello world", Commit {}, "so" }, "so", "hello world", 0 },
         // A new run whose first transcript is already as long as the committed part is
         // taken for the old run going on: only its text past that length shows.
-        ChunkCase{"new_run_as_long_as_committed", {"hello world", Commit{}, "so what is up"}, "up", "hello world", 11},
-        ChunkCase{"nothing_to_commit", {Commit{}}, "", "", 0},
-        ChunkCase{"white_space_trimmed", {"  hello  "}, "hello", "", 0},
-        ChunkCase{"empty_transcript_after_commit", {"hello world", Commit{}, ""}, "", "hello world", 0}),
+        ChunkCase {
+            "new_run_as_long_as_committed", { "hello world", Commit {}, "so what is up" }, "up", "hello world", 11 },
+        ChunkCase { "nothing_to_commit", { Commit {} }, "", "", 0 },
+        ChunkCase { "white_space_trimmed", { "  hello  " }, "hello", "", 0 },
+        ChunkCase { "empty_transcript_after_commit", { "hello world", Commit {}, "" }, "", "hello world", 0 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Chunking, RestartForgetsTheTranscriptButKeepsTheLines)
@@ -76,8 +78,8 @@ TEST(Chunking, RestartForgetsTheTranscriptButKeepsTheLines)
 
 TEST(CaptionLocaleLabel, PartBeforeTheFirstDashInUpperCase)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"en-US", "EN"}, {"hu-HU", "HU"}, {"de", "DE"}, {"zh-Hant-TW", "ZH"}, {"", "—"}, {"-US", "—"}};
+    const std::pair<const char *, const char *> cases[]
+        = { { "en-US", "EN" }, { "hu-HU", "HU" }, { "de", "DE" }, { "zh-Hant-TW", "ZH" }, { "", "—" }, { "-US", "—" } };
     for (auto [locale, label] : cases)
         EXPECT_EQ(captionLocaleLabel(QString::fromUtf8(locale)), QString::fromUtf8(label)) << locale;
 }

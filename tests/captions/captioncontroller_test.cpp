@@ -25,7 +25,9 @@ namespace {
 /// (immediately or when released), sends events to the current listener.
 class FakeSpeechHost : public StreamHandler {
 public:
-    explicit FakeSpeechHost(Endpoint &host) : m_methods(host, names::speech), m_events(host, names::speechEvents)
+    explicit FakeSpeechHost(Endpoint &host)
+        : m_methods(host, names::speech)
+        , m_events(host, names::speechEvents)
     {
         m_events.setStreamHandler(this);
         m_methods.setMethodCallHandler([this](const MethodCall &call, const MethodResultSink &result) {
@@ -103,8 +105,8 @@ protected:
     }
 
     Messenger messenger;
-    FakeSpeechHost host{messenger.host()};
-    NativeSpeech speech{messenger.app()};
+    FakeSpeechHost host { messenger.host() };
+    NativeSpeech speech { messenger.app() };
 };
 
 } // namespace
@@ -118,7 +120,7 @@ TEST_F(Captions, TurningOnStartsEnglishSubscribesAndRunsTheChunkTimer)
     QSignalSpy on(&c, &CaptionController::captionsOnChanged);
     turnOn(c);
     ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls[0], (MethodCall{"start", ValueMap{{"locale", "en-US"}}}));
+    EXPECT_EQ(host.calls[0], (MethodCall { "start", ValueMap { { "locale", "en-US" } } }));
     EXPECT_TRUE(c.captionsOn());
     EXPECT_EQ(on.count(), 1);
     EXPECT_EQ(c.tooltip(), "Disable captions");
@@ -150,7 +152,7 @@ TEST_F(Captions, ANonTextEventIsIgnoredAndTheSubscriptionGoesOn)
 {
     CaptionController c(speech);
     turnOn(c);
-    host.send(Value(std::int64_t{42}));
+    host.send(Value(std::int64_t { 42 }));
     drainEvents();
     transcript("still here");
     EXPECT_EQ(c.currentChunk(), "still here");
@@ -179,7 +181,7 @@ TEST_F(Captions, WhileStartingTranscriptsUpdateTheChunkAndASecondPressIsIgnored)
 
 TEST_F(Captions, AFailedStartLeavesCaptionsOffSilently)
 {
-    for (const QString &failure : {QStringLiteral("START_FAILED"), QStringLiteral("")}) {
+    for (const QString &failure : { QStringLiteral("START_FAILED"), QStringLiteral("") }) {
         Messenger m;
         std::optional<FakeSpeechHost> fake;
         fake.emplace(m.host());

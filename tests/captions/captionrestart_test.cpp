@@ -28,7 +28,7 @@ TEST(CaptionsWithTheRecogniser, ANewRunResetsTheChunkingAndShowsOnlyItsOwnWords)
     const QString second = QStringLiteral("Let us look at the numbers on the next page.");
     QTemporaryDir dir;
     const QString wav = dir.filePath("two.wav");
-    ASSERT_TRUE(VirtualMic::makeSpeech(wav, {first, second}));
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, { first, second }));
 
     orvanta::channel::Messenger messenger;
     HostChannels::Devices devices;
@@ -43,7 +43,8 @@ TEST(CaptionsWithTheRecogniser, ANewRunResetsTheChunkingAndShowsOnlyItsOwnWords)
         // The chunk timer ticks every 3 s; commit at the end of the run too, so the
         // first run is surely committed when the second one begins.
         if (++finals == 1)
-            QMetaObject::invokeMethod(&messenger, [&] { captions.commitChunk(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &messenger, [&] { captions.commitChunk(); }, Qt::QueuedConnection);
     });
     qsizetype committedBefore = 0;
     QString afterReset;

@@ -56,7 +56,7 @@ TEST(CaptionsOnScreen, SubtitleShowsTheSpokenChunkMovesItUpInSilenceAndClearsWhe
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath("speech.wav");
-    ASSERT_TRUE(VirtualMic::makeSpeech(wav, {kSentence}));
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, { kSentence }));
 
     orvanta::channel::Messenger messenger;
     AppScope scope;
@@ -110,8 +110,8 @@ TEST(CaptionsOnScreen, SubtitleShowsTheSpokenChunkMovesItUpInSilenceAndClearsWhe
 
     // After the speech, at most one 3 s tick later, the chunk has moved up.
     ASSERT_TRUE(waitUntil([&] { return !input.isRunning(); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return controller->currentChunk().isEmpty() && !controller->previousChunk().isEmpty(); },
-                          8000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return controller->currentChunk().isEmpty() && !controller->previousChunk().isEmpty(); }, 8000));
     orvanta::test::drainEvents();
     EXPECT_FALSE(current->isVisible());
     EXPECT_TRUE(previous->isVisible());

@@ -6,9 +6,9 @@
 
 #include "speech/audioresampler.h"
 #include "speech/microphoneinput.h"
-#include "speech/speecherror.h"
 #include "speech/recognitionworker.h"
 #include "speech/speechdecoder.h"
+#include "speech/speecherror.h"
 #include "speech/speechmethodhandler.h"
 #include "speech/speechmodel.h"
 #include "speech/speechrecognizer.h"
@@ -36,7 +36,7 @@ struct ResampleCase {
     int channels;
 };
 
-class Resampler : public ::testing::TestWithParam<ResampleCase> {};
+class Resampler : public ::testing::TestWithParam<ResampleCase> { };
 
 // One second of a 440 Hz tone at half scale in the given format.
 QByteArray tone(const ResampleCase &c)
@@ -108,12 +108,12 @@ TEST_P(Resampler, GivesOneSecondOf16kMonoWithTheSameTone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Resampler,
-                         ::testing::Values(ResampleCase{"s16_48k_mono", QAudioFormat::Int16, 48000, 1},
-                                           ResampleCase{"s16_44k_stereo", QAudioFormat::Int16, 44100, 2},
-                                           ResampleCase{"float_48k_stereo", QAudioFormat::Float, 48000, 2},
-                                           ResampleCase{"s32_96k_mono", QAudioFormat::Int32, 96000, 1},
-                                           ResampleCase{"u8_16k_mono", QAudioFormat::UInt8, 16000, 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(ResampleCase { "s16_48k_mono", QAudioFormat::Int16, 48000, 1 },
+        ResampleCase { "s16_44k_stereo", QAudioFormat::Int16, 44100, 2 },
+        ResampleCase { "float_48k_stereo", QAudioFormat::Float, 48000, 2 },
+        ResampleCase { "s32_96k_mono", QAudioFormat::Int32, 96000, 1 },
+        ResampleCase { "u8_16k_mono", QAudioFormat::UInt8, 16000, 1 }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SpeechModelCatalog, FindsOnlyInstalledLocales)
 {
@@ -121,8 +121,8 @@ TEST(SpeechModelCatalog, FindsOnlyInstalledLocales)
     struct Case {
         const char *locale;
         bool found;
-    } cases[] = {{"en-US", true}, {"en_US", true}, {"EN-us", true}, {"hu-HU", false},
-                 {"en-GB", false}, {"", false},    {"en", false}};
+    } cases[] = { { "en-US", true }, { "en_US", true }, { "EN-us", true }, { "hu-HU", false }, { "en-GB", false },
+        { "", false }, { "en", false } };
     for (const Case &c : cases) {
         const auto model = debian.find(c.locale);
         EXPECT_EQ(model.has_value(), c.found) << c.locale;
@@ -137,10 +137,10 @@ TEST(SpeechModelCatalog, FindsOnlyInstalledLocales)
 TEST(FormatTranscript, SentenceCaseWithoutPunctuation)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"", ""},
-        {"hello world", "Hello world"},
-        {"i think i can", "I think I can"},
-        {"it is mine", "It is mine"},
+        { "", "" },
+        { "hello world", "Hello world" },
+        { "i think i can", "I think I can" },
+        { "it is mine", "It is mine" },
     };
     for (auto [in, want] : cases)
         EXPECT_EQ(formatTranscript(in), want) << in;
@@ -162,7 +162,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        ASSERT_TRUE(VirtualMic::makeSpeech(s_dir->filePath("two.wav"), {QString::fromUtf8(kFirst), QString::fromUtf8(kSecond)}));
+        ASSERT_TRUE(VirtualMic::makeSpeech(
+            s_dir->filePath("two.wav"), { QString::fromUtf8(kFirst), QString::fromUtf8(kSecond) }));
         ASSERT_TRUE(VirtualMic::makeSilence(s_dir->filePath("quiet.wav"), 3.0));
     }
     static void TearDownTestSuite()
@@ -288,13 +289,13 @@ TEST(SpeechStartArguments, LocaleDefaultsToEnglishUnlessGivenAsText)
     using orvanta::channel::Value;
     using orvanta::channel::ValueMap;
     const std::pair<Value, const char *> cases[] = {
-        {Value(), "en-US"},
-        {Value("fr-FR"), "en-US"},
-        {Value(ValueMap{}), "en-US"},
-        {Value(ValueMap{{"language", "fr-FR"}}), "en-US"},
-        {Value(ValueMap{{"locale", 42}}), "en-US"},
-        {Value(ValueMap{{"locale", "hu-HU"}}), "hu-HU"},
-        {Value(ValueMap{{"locale", ""}}), ""},
+        { Value(), "en-US" },
+        { Value("fr-FR"), "en-US" },
+        { Value(ValueMap {}), "en-US" },
+        { Value(ValueMap { { "language", "fr-FR" } }), "en-US" },
+        { Value(ValueMap { { "locale", 42 } }), "en-US" },
+        { Value(ValueMap { { "locale", "hu-HU" } }), "hu-HU" },
+        { Value(ValueMap { { "locale", "" } }), "" },
     };
     for (const auto &[arguments, locale] : cases)
         EXPECT_EQ(orvanta::host::SpeechMethodHandler::localeOf(arguments), locale)

@@ -48,7 +48,8 @@ MethodResult call(Messenger &messenger, const QString &method, const Value &args
 int sourceOutputs()
 {
     QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+    pactl.start(
+        QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs") });
     pactl.waitForFinished();
     // index, source, client, driver, spec; the server's own loopbacks have no client.
     int count = 0;
@@ -66,9 +67,8 @@ protected:
         channels = std::make_unique<HostChannels>(messenger.host(), nullptr);
         stream = EventStream::create(messenger.app(), names::speechEvents);
         subscription = stream->listen();
-        QObject::connect(subscription.get(), &EventSubscription::event, [this](const Value &v) {
-            events << v.toText().value_or(QStringLiteral("<not text>"));
-        });
+        QObject::connect(subscription.get(), &EventSubscription::event,
+            [this](const Value &v) { events << v.toText().value_or(QStringLiteral("<not text>")); });
         QObject::connect(&channels->speechRecognizer(), &SpeechRecognizer::runFinished, [this](const QString &t) {
             finals << t;
             // Behind the final's event, which is already on its way through the messenger.
@@ -104,8 +104,8 @@ TEST_F(SpeechVirtualMic, SpokenSentencesComeBackAsTranscriptEventsRunByRun)
     for (qsizetype i = 0; i < kSentences.size(); ++i) {
         const double recall = wordRecall(wordsOf(kSentences[i]), wordsOf(finals[i]));
         EXPECT_GE(recall, kSentenceThreshold) << finals[i].toStdString();
-        std::cout << "sentence " << i + 1 << ": " << int(recall * 100) << "% of words: \""
-                  << finals[i].toStdString() << "\"\n";
+        std::cout << "sentence " << i + 1 << ": " << int(recall * 100) << "% of words: \"" << finals[i].toStdString()
+                  << "\"\n";
     }
     const double recall = wordRecall(wordsOf(kSentences.join(u' ')), wordsOf(finals.join(u' ')));
     std::cout << "all sentences: " << int(recall * 100) << "% of words\n";
@@ -122,17 +122,17 @@ TEST_F(SpeechVirtualMic, SpokenSentencesComeBackAsTranscriptEventsRunByRun)
 
 TEST_F(SpeechVirtualMic, ProtocolStartStopAndLocales)
 {
-    const MethodResult unavailable =
-        MethodResult::failure("START_FAILED", "Speech recognizer unavailable for this language");
-    EXPECT_EQ(call(messenger, "start", ValueMap{{"locale", "hu-HU"}}), unavailable);
+    const MethodResult unavailable
+        = MethodResult::failure("START_FAILED", "Speech recognizer unavailable for this language");
+    EXPECT_EQ(call(messenger, "start", ValueMap { { "locale", "hu-HU" } }), unavailable);
     EXPECT_FALSE(channels->speechRecognizer().isRunning());
     EXPECT_EQ(sourceOutputs(), 0);
 
-    EXPECT_EQ(call(messenger, "start", ValueMap{}), MethodResult::success({}));
+    EXPECT_EQ(call(messenger, "start", ValueMap {}), MethodResult::success({}));
     EXPECT_EQ(channels->speechRecognizer().locale(), "en-US");
     EXPECT_EQ(sourceOutputs(), 1);
     // A start while running keeps the first locale, even an unsupported one.
-    EXPECT_EQ(call(messenger, "start", ValueMap{{"locale", "hu-HU"}}), MethodResult::success({}));
+    EXPECT_EQ(call(messenger, "start", ValueMap { { "locale", "hu-HU" } }), MethodResult::success({}));
     EXPECT_EQ(channels->speechRecognizer().locale(), "en-US");
 
     EXPECT_EQ(call(messenger, "stop"), MethodResult::success({}));
@@ -140,17 +140,16 @@ TEST_F(SpeechVirtualMic, ProtocolStartStopAndLocales)
     EXPECT_EQ(call(messenger, "stop"), MethodResult::success({}));
     // The microphone keeps capturing while stopped; a new start reuses that capture.
     EXPECT_EQ(sourceOutputs(), 1);
-    EXPECT_EQ(call(messenger, "start", ValueMap{{"locale", "en-US"}}), MethodResult::success({}));
+    EXPECT_EQ(call(messenger, "start", ValueMap { { "locale", "en-US" } }), MethodResult::success({}));
     EXPECT_EQ(microphone().captureOpens(), 1);
     EXPECT_EQ(sourceOutputs(), 1);
 
     // And it still hears: speech after the restart of recognition becomes events.
     const QString wav = dir.filePath("again.wav");
-    ASSERT_TRUE(VirtualMic::makeSpeech(wav, {kSentences[2]}));
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, { kSentences[2] }));
     ASSERT_TRUE(VirtualMic::play(wav));
     ASSERT_TRUE(waitUntil([&] { return !finals.isEmpty(); }, 15000)) << events.join(u'|').toStdString();
-    EXPECT_GE(wordRecall(wordsOf(kSentences[2]), wordsOf(finals[0])), kSentenceThreshold)
-        << finals[0].toStdString();
+    EXPECT_GE(wordRecall(wordsOf(kSentences[2]), wordsOf(finals[0])), kSentenceThreshold) << finals[0].toStdString();
 
     EXPECT_EQ(call(messenger, "pause"), MethodResult::notImplemented());
 }
@@ -160,7 +159,7 @@ TEST_F(SpeechVirtualMic, StoppedRecognitionSendsNothing)
     EXPECT_EQ(call(messenger, "start"), MethodResult::success({}));
     EXPECT_EQ(call(messenger, "stop"), MethodResult::success({}));
     const QString wav = dir.filePath("ignored.wav");
-    ASSERT_TRUE(VirtualMic::makeSpeech(wav, {kSentences[0]}));
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, { kSentences[0] }));
     ASSERT_TRUE(VirtualMic::play(wav));
     QThread::msleep(1500);
     orvanta::test::drainEvents();

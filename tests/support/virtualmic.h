@@ -22,20 +22,20 @@ struct VirtualMic {
     /// mono WAV. Needs flite and sox only, not the server.
     static bool makeSpeech(const QString &out, const QStringList &sentences)
     {
-        return QProcess::execute(script(), QStringList{QStringLiteral("speech"), out} + sentences) == 0;
+        return QProcess::execute(script(), QStringList { QStringLiteral("speech"), out } + sentences) == 0;
     }
 
     /// Noise floor only, for silence that voice detectors treat as silence.
     static bool makeSilence(const QString &out, double seconds)
     {
-        return QProcess::execute(script(), {QStringLiteral("silence"), out, QString::number(seconds)}) == 0;
+        return QProcess::execute(script(), { QStringLiteral("silence"), out, QString::number(seconds) }) == 0;
     }
 
     /// Plays a WAV into the virtual microphone, running the event loop meanwhile.
     static bool play(const QString &wav, int timeoutMs = 60000)
     {
         QProcess player;
-        player.start(script(), {QStringLiteral("play"), wav});
+        player.start(script(), { QStringLiteral("play"), wav });
         if (!player.waitForStarted())
             return false;
         if (!waitUntil([&] { return player.state() == QProcess::NotRunning; }, timeoutMs))

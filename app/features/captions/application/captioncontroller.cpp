@@ -12,7 +12,7 @@ namespace orvanta::app {
 namespace {
 
 QCoro::Task<> startSpeech(QPointer<CaptionController> self, NativeSpeech *speech, QString locale,
-                          std::function<void(CaptionController *, bool)> done)
+    std::function<void(CaptionController *, bool)> done)
 {
     bool ok = false;
     try {
@@ -25,8 +25,8 @@ QCoro::Task<> startSpeech(QPointer<CaptionController> self, NativeSpeech *speech
         done(self.data(), ok);
 }
 
-QCoro::Task<> stopSpeech(QPointer<CaptionController> self, NativeSpeech *speech,
-                         std::function<void(CaptionController *)> done)
+QCoro::Task<> stopSpeech(
+    QPointer<CaptionController> self, NativeSpeech *speech, std::function<void(CaptionController *)> done)
 {
     try {
         co_await speech->stop();
@@ -46,9 +46,14 @@ NativeSpeech &scopeSpeech()
 
 } // namespace
 
-CaptionController::CaptionController(QObject *parent) : CaptionController(scopeSpeech(), parent) {}
+CaptionController::CaptionController(QObject *parent)
+    : CaptionController(scopeSpeech(), parent)
+{
+}
 
-CaptionController::CaptionController(NativeSpeech &speech, QObject *parent) : QObject(parent), m_speech(speech)
+CaptionController::CaptionController(NativeSpeech &speech, QObject *parent)
+    : QObject(parent)
+    , m_speech(speech)
 {
     m_chunkTimer.setInterval(kChunkCommitIntervalMs);
     connect(&m_chunkTimer, &QTimer::timeout, this, &CaptionController::commitChunk);

@@ -18,7 +18,7 @@ TranscriptSubscription::TranscriptSubscription(std::unique_ptr<channel::EventSub
             Q_EMIT error(QStringLiteral("Transcript event is not text: ") + channel::toDebugText(value));
     });
     connect(m_events.get(), &channel::EventSubscription::error, this,
-            [this](const channel::MethodError &e) { Q_EMIT error(e.code + QStringLiteral(": ") + e.message); });
+        [this](const channel::MethodError &e) { Q_EMIT error(e.code + QStringLiteral(": ") + e.message); });
 }
 
 void TranscriptSubscription::cancel()
@@ -26,10 +26,14 @@ void TranscriptSubscription::cancel()
     m_events.reset();
 }
 
-NativeSpeech::NativeSpeech(AppScope &) : NativeSpeech(AppServices::hostChannels()) {}
+NativeSpeech::NativeSpeech(AppScope &)
+    : NativeSpeech(AppServices::hostChannels())
+{
+}
 
 NativeSpeech::NativeSpeech(channel::Endpoint &hostChannels)
-    : m_endpoint(&hostChannels), m_channel(hostChannels, channel::names::speech)
+    : m_endpoint(&hostChannels)
+    , m_channel(hostChannels, channel::names::speech)
 {
 }
 

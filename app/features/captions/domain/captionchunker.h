@@ -9,7 +9,7 @@
 namespace orvanta::app {
 
 /// The caption locales in order; captions use the one at index 0.
-inline const QStringList kCaptionLocales = {QStringLiteral("en-US"), QStringLiteral("hu-HU")};
+inline const QStringList kCaptionLocales = { QStringLiteral("en-US"), QStringLiteral("hu-HU") };
 
 /// The label the caption button shows for a locale: the part before the first "-" in
 /// upper case ("en-US" → "EN"); "—" when there is nothing to show.

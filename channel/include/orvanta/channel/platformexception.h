@@ -12,7 +12,9 @@ namespace orvanta::channel {
 class PlatformException : public std::exception {
 public:
     PlatformException(QString code, QString message)
-        : m_code(std::move(code)), m_message(std::move(message)), m_what((m_code + QStringLiteral(": ") + m_message).toUtf8())
+        : m_code(std::move(code))
+        , m_message(std::move(message))
+        , m_what((m_code + QStringLiteral(": ") + m_message).toUtf8())
     {
     }
 
@@ -20,13 +22,15 @@ public:
     static Value check(const MethodResult &result, const MethodChannel &channel, const QString &method)
     {
         switch (result.kind) {
-        case MethodResult::Kind::Success: return result.value;
-        case MethodResult::Kind::Error: throw PlatformException(result.error.code, result.error.message);
-        case MethodResult::Kind::NotImplemented: break;
+        case MethodResult::Kind::Success:
+            return result.value;
+        case MethodResult::Kind::Error:
+            throw PlatformException(result.error.code, result.error.message);
+        case MethodResult::Kind::NotImplemented:
+            break;
         }
         throw PlatformException(QStringLiteral("notImplemented"),
-                                QStringLiteral("No implementation found for method %1 on channel %2")
-                                    .arg(method, channel.name()));
+            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel.name()));
     }
 
     const QString &code() const { return m_code; }
