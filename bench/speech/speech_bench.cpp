@@ -10,18 +10,21 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 using namespace orvanta::host;
 
@@ -65,6 +68,14 @@ double threadCpuSeconds()
     timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double childrenCpuSeconds()
@@ -234,14 +245,27 @@ int main(int argc, char **argv)
         lastEvent.clear();
         wordsBefore += int(wordsOf(text).size());
     });
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuAtStart = processCpuSeconds();
     recognizer.start("en-US");
-    QDeadlineTimer deadline(int(audioSeconds * 1000) + 30000);
-    while (file.isRunning() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Wait in the event loop without spinning: the decoder needs the CPU.
+    auto waitFor = [](const std::function<bool()> &done, int timeoutMs) {
+        QEventLoop loop;
+        QTimer poll;
+        QDeadlineTimer deadline(timeoutMs);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done() || deadline.hasExpired())
+                loop.quit();
+        });
+        poll.start(50);
+        loop.exec();
+    };
+    waitFor([&] { return !file.isRunning(); }, int(audioSeconds * 1000) + 30000);
     // Let the last runs finish: on a busy machine decoding trails the audio.
-    QDeadlineTimer tail(60000);
-    while (finals.size() < kSentences.size() && !tail.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitFor([&] { return finals.size() >= kSentences.size(); }, 60000);
+    const double wallSeconds = double(wall.elapsed()) / 1000.0;
+    const double processCpu = processCpuSeconds() - cpuAtStart;
     const double workerCpu = double(recognizer.worker().cpuNanoseconds()) / 1e9 - loadCpu;
     recognizer.stop();
 
@@ -274,6 +298,9 @@ int main(int argc, char **argv)
                     "(machine load average %s on %d cores)\n",
             medianLatency * 1000, latencies[latencies.size() * 9 / 10] * 1000, latencies.size(),
             qPrintable(loadAverage()), QThread::idealThreadCount());
+        std::printf("decoding finished %.1f s after the audio ended; the process got %.2f of a core meanwhile "
+                    "(%.2f s CPU in %.1f s)\n",
+            wallSeconds - audioSeconds, processCpu / wallSeconds, processCpu, wallSeconds);
         std::printf("word latency of the decoding steps alone (no queueing, as on an idle machine): median %.0f ms\n",
             median(decoderLatencies) * 1000);
     }
