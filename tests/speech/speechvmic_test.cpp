@@ -148,8 +148,10 @@ TEST_F(SpeechVirtualMic, ProtocolStartStopAndLocales)
     const QString wav = dir.filePath("again.wav");
     ASSERT_TRUE(VirtualMic::makeSpeech(wav, { kSentences[2] }));
     ASSERT_TRUE(VirtualMic::play(wav));
-    ASSERT_TRUE(waitUntil([&] { return !finals.isEmpty(); }, 15000)) << events.join(u'|').toStdString();
-    EXPECT_GE(wordRecall(wordsOf(kSentences[2]), wordsOf(finals[0])), kSentenceThreshold) << finals[0].toStdString();
+    // A stray final from the noise floor may come first: judge everything heard.
+    const auto heard = [&] { return wordRecall(wordsOf(kSentences[2]), wordsOf(finals.join(u' '))); };
+    waitUntil([&] { return !finals.isEmpty() && heard() >= kSentenceThreshold; }, 15000);
+    EXPECT_GE(heard(), kSentenceThreshold) << events.join(u'|').toStdString();
 
     EXPECT_EQ(call(messenger, "pause"), MethodResult::notImplemented());
 }
