@@ -5,7 +5,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/background.h
     ${CMAKE_CURRENT_LIST_DIR}/serialqueue.h
     ${CMAKE_CURRENT_LIST_DIR}/framescheduler.h ${CMAKE_CURRENT_LIST_DIR}/framescheduler.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/workspacefolderaccess.h ${CMAKE_CURRENT_LIST_DIR}/workspacefolderaccess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/workspacefolderaccess.h
     ${CMAKE_CURRENT_LIST_DIR}/appconfignotifier.h ${CMAKE_CURRENT_LIST_DIR}/appconfignotifier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/derivedproviders.h ${CMAKE_CURRENT_LIST_DIR}/derivedproviders.cpp
 )

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/workspace/data/bookmarkchannel.h"
+
+#include "core/errors/errors.h"
+#include "core/logging/taggedlogger.h"
+#include "core/state/appscope.h"
+#include "main/appservices.h"
+
+#include <orvanta/channel/channelnames.h>
+
+namespace orvanta::app {
+
+using channel::MethodResult;
+using channel::Value;
+using channel::ValueList;
+using channel::ValueMap;
+
+namespace {
+
+// Method names as named objects: no temporaries inside co_await expressions.
+const QString k_createBookmark = QStringLiteral("createBookmark");
+const QString k_resolveBookmark = QStringLiteral("resolveBookmark");
+const QString k_stopAccessing = QStringLiteral("stopAccessing");
+const QString k_createBookmarkFromPicker = QStringLiteral("createBookmarkFromPicker");
+const QString k_createImageBookmarkFromPicker = QStringLiteral("createImageBookmarkFromPicker");
+const QString k_reveal = QStringLiteral("reveal");
+
+const TaggedLogger &log()
+{
+    static const TaggedLogger logger(QStringLiteral("BookmarkChannel"));
+    return logger;
+}
+
+/// A coded host failure mapped to the bookmark error family; p is the path of the call.
+[[noreturn]] void throwBookmarkError(const channel::MethodError &e, const QString &p)
+{
+    if (e.code == QLatin1String("createFailed"))
+        throw BookmarkError::createFailed(p, e.message);
+    if (e.code == QLatin1String("resolveFailed"))
+        throw BookmarkError::resolveFailed(e.message);
+    if (e.code == QLatin1String("accessDenied"))
+        throw BookmarkError::accessDenied(p, e.message);
+    throw BookmarkError::unknown(e.code, e.message);
+}
+
+/// Success value, or nothing for an empty answer; coded failures go to onError.
+template<typename OnError>
+std::optional<Value> successOrNone(const MethodResult &r, OnError onError)
+{
+    switch (r.kind) {
+    case MethodResult::Kind::Success:
+        if (r.value.isNull())
+            return std::nullopt;
+        return r.value;
+    case MethodResult::Kind::Error:
+        onError(r.error);
+        return std::nullopt;
+    case MethodResult::Kind::NotImplemented:
+        break;
+    }
+    throw UnexpectedReplyError("The host does not implement this call");
+}
+
+} // namespace
+
+HostCallError::HostCallError(QString code, QString message)
+    : m_code(std::move(code)), m_message(std::move(message)), m_what((m_code + QStringLiteral(": ") + m_message).toUtf8())
+{
+}
+
+SecurityScopedBookmark bookmarkFromPickerReply(const Value &reply)
+{
+    const auto data = reply[QStringLiteral("bookmarkData")].toText();
+    const auto path = reply[QStringLiteral("resolvedPath")].toText();
+    if (!reply.asMap() || !data || !path)
+        throw UnexpectedReplyError("The picker answer lacks bookmarkData or resolvedPath");
+    const bool stale = reply[QStringLiteral("isStale")].toBool().value_or(false);
+    return SecurityScopedBookmark({*data, *path, stale});
+}
+
+BookmarkChannel::BookmarkChannel(channel::Endpoint &host) : m_channel(host, channel::names::bookmarks) {}
+
+std::unique_ptr<BookmarkChannel> BookmarkChannel::create(AppScope &)
+{
+    return std::make_unique<BookmarkChannel>(AppServices::hostChannels());
+}
+
+QCoro::Task<QString> BookmarkChannel::create(QString path)
+{
+    const Value args = ValueMap{{QStringLiteral("path"), path}};
+    const MethodResult r = co_await m_channel.invoke(k_createBookmark, args);
+    auto v = successOrNone(r, [&](const channel::MethodError &e) { throwBookmarkError(e, path); });
+    if (!v)
+        throw BookmarkError::createFailed(path, QStringLiteral("channel returned null"));
+    const auto text = v->toText();
+    if (!text)
+        throw UnexpectedReplyError("createBookmark answered something other than text");
+    co_return *text;
+}
+
+QCoro::Task<BookmarkResolution> BookmarkChannel::resolve(QString bookmarkData)
+{
+    const Value args = ValueMap{{QStringLiteral("bookmarkData"), bookmarkData}};
+    const MethodResult r = co_await m_channel.invoke(k_resolveBookmark, args);
+    auto v = successOrNone(r, [](const channel::MethodError &e) { throwBookmarkError(e, QString()); });
+    if (!v)
+        throw BookmarkError::resolveFailed(QStringLiteral("channel returned null"));
+    const auto path = (*v)[QStringLiteral("resolvedPath")].toText();
+    const auto stale = (*v)[QStringLiteral("isStale")].toBool();
+    if (!path || !stale)
+        throw UnexpectedReplyError("resolveBookmark answered without resolvedPath or isStale");
+    co_return BookmarkResolution{*path, *stale};
+}
+
+QCoro::Task<> BookmarkChannel::stopAccessing(QString path)
+{
+    const Value args = ValueMap{{QStringLiteral("path"), path}};
+    const MethodResult r = co_await m_channel.invoke(k_stopAccessing, args);
+    if (r.kind == MethodResult::Kind::Error)
+        log().w(QStringLiteral("stopAccessing failed for %1: %2 %3").arg(path, r.error.code, r.error.message));
+}
+
+QCoro::Task<std::optional<SecurityScopedBookmark>> BookmarkChannel::createBookmarkFromPicker(
+    std::optional<QString> prompt, std::optional<QString> message, std::optional<QString> initialPath)
+{
+    ValueMap args;
+    if (initialPath)
+        args.emplace(QStringLiteral("initialPath"), *initialPath);
+    if (message)
+        args.emplace(QStringLiteral("message"), *message);
+    if (prompt)
+        args.emplace(QStringLiteral("prompt"), *prompt);
+    const Value argsValue = std::move(args);
+    const MethodResult r = co_await m_channel.invoke(k_createBookmarkFromPicker, argsValue);
+    auto v = successOrNone(r, [](const channel::MethodError &e) { throwBookmarkError(e, QStringLiteral("picker")); });
+    if (!v)
+        co_return std::nullopt;
+    co_return bookmarkFromPickerReply(*v);
+}
+
+FileSystemBridge::FileSystemBridge(channel::Endpoint &host) : m_channel(host, channel::names::bookmarks) {}
+
+std::unique_ptr<FileSystemBridge> FileSystemBridge::create(AppScope &)
+{
+    return std::make_unique<FileSystemBridge>(AppServices::hostChannels());
+}
+
+QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickFolderWithBookmark()
+{
+    const Value args = ValueMap{};
+    const MethodResult r = co_await m_channel.invoke(k_createBookmarkFromPicker, args);
+    auto v = successOrNone(r, [](const channel::MethodError &e) { throw HostCallError(e.code, e.message); });
+    if (!v)
+        co_return std::nullopt;
+    co_return bookmarkFromPickerReply(*v);
+}
+
+QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickImageWithBookmark(QStringList allowedExtensions,
+                                                                                           QString purpose)
+{
+    ValueList exts;
+    for (const QString &e : allowedExtensions)
+        exts.emplace_back(e);
+    const Value args = ValueMap{{QStringLiteral("allowedExtensions"), exts}, {QStringLiteral("purpose"), purpose}};
+    const MethodResult r = co_await m_channel.invoke(k_createImageBookmarkFromPicker, args);
+    auto v = successOrNone(r, [](const channel::MethodError &e) { throw HostCallError(e.code, e.message); });
+    if (!v)
+        co_return std::nullopt;
+    co_return bookmarkFromPickerReply(*v);
+}
+
+FinderRevealer::FinderRevealer(channel::Endpoint &host) : m_channel(host, channel::names::finder) {}
+
+std::unique_ptr<FinderRevealer> FinderRevealer::create(AppScope &)
+{
+    return std::make_unique<FinderRevealer>(AppServices::hostChannels());
+}
+
+QCoro::Task<> FinderRevealer::reveal(QString path)
+{
+    const Value args = ValueMap{{QStringLiteral("path"), path}};
+    const MethodResult r = co_await m_channel.invoke(k_reveal, args);
+    if (r.kind == MethodResult::Kind::Error)
+        throw HostCallError(r.error.code, r.error.message);
+    if (r.kind == MethodResult::Kind::NotImplemented)
+        throw UnexpectedReplyError("The host does not implement reveal");
+}
+
+} // namespace orvanta::app

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/config/securityscopedbookmark.h"
+#include "main/appexport.h"
+
+#include <orvanta/channel/methodchannel.h>
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace orvanta::app {
+
+class AppScope;
+
+/// A host failure that no client maps: its code and message reach the caller as sent.
+class ORVANTA_APP_EXPORT HostCallError : public std::exception {
+public:
+    HostCallError(QString code, QString message);
+    const QString &code() const { return m_code; }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_code;
+    QString m_message;
+    QByteArray m_what;
+};
+
+/// The answer was not of the shape the protocol promises.
+class ORVANTA_APP_EXPORT UnexpectedReplyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A resolved bookmark: the path and whether the host found it stale.
+struct BookmarkResolution {
+    QString path;
+    bool isStale = false;
+    friend bool operator==(const BookmarkResolution &, const BookmarkResolution &) = default;
+};
+
+/// Client of the host's bookmarks channel. Host failures become BookmarkErrors.
+class ORVANTA_APP_EXPORT BookmarkChannel {
+public:
+    explicit BookmarkChannel(channel::Endpoint &host);
+    static std::unique_ptr<BookmarkChannel> create(AppScope &scope);
+    virtual ~BookmarkChannel() = default;
+
+    /// Bookmark data (Base64) for a path.
+    virtual QCoro::Task<QString> create(QString path);
+    /// Resolves bookmark data; the host opens access to the path until stopAccessing.
+    virtual QCoro::Task<BookmarkResolution> resolve(QString bookmarkData);
+    /// Closes access the host opened; never fails (failures are logged).
+    virtual QCoro::Task<> stopAccessing(QString path);
+    /// The folder panel; none when the user cancelled.
+    virtual QCoro::Task<std::optional<SecurityScopedBookmark>> createBookmarkFromPicker(
+        std::optional<QString> prompt = std::nullopt, std::optional<QString> message = std::nullopt,
+        std::optional<QString> initialPath = std::nullopt);
+
+protected:
+    channel::MethodChannel m_channel;
+};
+
+/// The host's folder and image panels; host failures pass through as HostCallError.
+class ORVANTA_APP_EXPORT FileSystemBridge {
+public:
+    explicit FileSystemBridge(channel::Endpoint &host);
+    static std::unique_ptr<FileSystemBridge> create(AppScope &scope);
+    virtual ~FileSystemBridge() = default;
+
+    virtual QCoro::Task<std::optional<SecurityScopedBookmark>> pickFolderWithBookmark();
+    virtual QCoro::Task<std::optional<SecurityScopedBookmark>> pickImageWithBookmark(QStringList allowedExtensions,
+                                                                                      QString purpose);
+
+private:
+    channel::MethodChannel m_channel;
+};
+
+/// Shows a file selected in the file manager; host failures pass through as HostCallError.
+class ORVANTA_APP_EXPORT FinderRevealer {
+public:
+    explicit FinderRevealer(channel::Endpoint &host);
+    static std::unique_ptr<FinderRevealer> create(AppScope &scope);
+    virtual ~FinderRevealer() = default;
+
+    virtual QCoro::Task<> reveal(QString path);
+
+private:
+    channel::MethodChannel m_channel;
+};
+
+/// Reads a picker answer: bookmarkData and resolvedPath must be texts; isStale optional.
+ORVANTA_APP_EXPORT SecurityScopedBookmark bookmarkFromPickerReply(const channel::Value &reply);
+
+} // namespace orvanta::app

@@ -1,0 +1,3 @@
+orvanta_add_test(app_workspace_tests
+    SOURCES workspace_test.cpp
+    LIBS orvanta_app orvanta_host)
