@@ -8,3 +8,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/nametypeconfirmation.cpp
 )
 list(APPEND ORVANTA_QML_FILES features/workspace/qml/NameTypeConfirmationDialog.qml)
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/application/workspacedeleter.h
+    ${CMAKE_CURRENT_LIST_DIR}/application/workspacedeleter.cpp
+)

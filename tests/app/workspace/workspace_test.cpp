@@ -7,6 +7,12 @@
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "features/workspace/application/nametypeconfirmation.h"
+#include "features/workspace/application/workspacedeleter.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include "main/appservices.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -249,4 +255,80 @@ TEST(NameTypeConfirmation, DeleteNeedsTheExactName)
     }
     c.setTyped("Acme Corp");
     EXPECT_TRUE(c.canDelete());
+}
+
+namespace {
+
+struct ScriptedConfirmation : DeleteConfirmationPresenter {
+    bool answer = false;
+    std::vector<std::pair<QString, bool>> asked;
+    QStringList snacks;
+    QCoro::Task<bool> askToDelete(QString name, bool last) override
+    {
+        asked.emplace_back(name, last);
+        co_return answer;
+    }
+    void showSnackBar(const QString &text) override { snacks << text; }
+};
+
+} // namespace
+
+TEST_F(Workspaces, DeleterAsksWithTheLastWorkspaceFlagAndDeletesOnlyOnYes)
+{
+    const Workspace a = create("Alpha");
+    ScriptedConfirmation presenter;
+    auto &deleter = scope->get<WorkspaceDeleter>();
+    deleter.setPresenter(&presenter);
+    QObject screen;
+
+    EXPECT_FALSE(orvanta::test::awaitTask(deleter.confirmAndDelete(&screen, a)));
+    ASSERT_EQ(presenter.asked.size(), 1u);
+    EXPECT_EQ(presenter.asked[0], std::make_pair(QString("Alpha"), true));
+    EXPECT_EQ(current().workspaces().size(), 1);
+
+    presenter.answer = true;
+    EXPECT_TRUE(orvanta::test::awaitTask(deleter.confirmAndDelete(&screen, a)));
+    EXPECT_TRUE(current().workspaces().isEmpty());
+
+    // Already gone: the repository's error becomes a snack bar.
+    EXPECT_FALSE(orvanta::test::awaitTask(deleter.confirmAndDelete(&screen, a)));
+    ASSERT_EQ(presenter.snacks.size(), 1);
+    EXPECT_EQ(presenter.snacks[0], WorkspaceError::notFound(a.id()).userMessage());
+
+    // The calling screen is gone: nothing is asked.
+    QPointer<QObject> gone;
+    EXPECT_FALSE(orvanta::test::awaitTask(deleter.confirmAndDelete(gone, a)));
+    EXPECT_EQ(presenter.asked.size(), 3u);
+}
+
+TEST(NameTypeConfirmationDialog, DeleteStaysDisabledUntilTheNameMatchesExactly)
+{
+    QQuickView view;
+    view.engine()->addImportPath("qrc:/qt/qml");
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(800, 600);
+    QQmlComponent component(view.engine());
+    component.setData("import QtQuick\nimport Orvanta.App\nItem { width: 800; height: 600\n"
+                      "  property alias dialog: d\n  NameTypeConfirmationDialog { id: d; workspaceName: 'Acme Corp'; "
+                      "lastWorkspace: true }\n}",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    item->setParentItem(view.contentItem());
+    view.show();
+    QObject *dialog = root->property("dialog").value<QObject *>();
+    QMetaObject::invokeMethod(dialog, "open");
+    ASSERT_TRUE(orvanta::test::waitUntil([&] { return dialog->property("opened").toBool(); }));
+
+    auto *field = root->findChild<QObject *>("confirmNameField");
+    auto *button = root->findChild<QObject *>("deleteButton");
+    ASSERT_TRUE(field && button);
+    EXPECT_EQ(dialog->property("title").toString(), "Delete workspace?");
+    for (const char *typed : {"acme corp", "Acme Corp ", "AcmeCorp"}) {
+        field->setProperty("text", QString::fromUtf8(typed));
+        EXPECT_FALSE(button->property("enabled").toBool()) << typed;
+    }
+    field->setProperty("text", "Acme Corp");
+    EXPECT_TRUE(button->property("enabled").toBool());
 }
