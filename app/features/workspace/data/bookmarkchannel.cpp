@@ -63,11 +63,6 @@ std::optional<Value> successOrNone(const MethodResult &r, OnError onError)
 
 } // namespace
 
-HostCallError::HostCallError(QString code, QString message)
-    : m_code(std::move(code)), m_message(std::move(message)), m_what((m_code + QStringLiteral(": ") + m_message).toUtf8())
-{
-}
-
 SecurityScopedBookmark bookmarkFromPickerReply(const Value &reply)
 {
     const auto data = reply[QStringLiteral("bookmarkData")].toText();
@@ -149,7 +144,7 @@ QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickFolderW
 {
     const Value args = ValueMap{};
     const MethodResult r = co_await m_channel.invoke(k_createBookmarkFromPicker, args);
-    auto v = successOrNone(r, [](const channel::MethodError &e) { throw HostCallError(e.code, e.message); });
+    auto v = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
     if (!v)
         co_return std::nullopt;
     co_return bookmarkFromPickerReply(*v);
@@ -163,7 +158,7 @@ QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickImageWi
         exts.emplace_back(e);
     const Value args = ValueMap{{QStringLiteral("allowedExtensions"), exts}, {QStringLiteral("purpose"), purpose}};
     const MethodResult r = co_await m_channel.invoke(k_createImageBookmarkFromPicker, args);
-    auto v = successOrNone(r, [](const channel::MethodError &e) { throw HostCallError(e.code, e.message); });
+    auto v = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
     if (!v)
         co_return std::nullopt;
     co_return bookmarkFromPickerReply(*v);
@@ -181,7 +176,7 @@ QCoro::Task<> FinderRevealer::reveal(QString path)
     const Value args = ValueMap{{QStringLiteral("path"), path}};
     const MethodResult r = co_await m_channel.invoke(k_reveal, args);
     if (r.kind == MethodResult::Kind::Error)
-        throw HostCallError(r.error.code, r.error.message);
+        throw channel::PlatformException(r.error.code, r.error.message);
     if (r.kind == MethodResult::Kind::NotImplemented)
         throw UnexpectedReplyError("The host does not implement reveal");
 }

@@ -5,6 +5,7 @@
 #include "main/appexport.h"
 
 #include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/platformexception.h>
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -15,20 +16,6 @@
 namespace orvanta::app {
 
 class AppScope;
-
-/// A host failure that no client maps: its code and message reach the caller as sent.
-class ORVANTA_APP_EXPORT HostCallError : public std::exception {
-public:
-    HostCallError(QString code, QString message);
-    const QString &code() const { return m_code; }
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_code;
-    QString m_message;
-    QByteArray m_what;
-};
 
 /// The answer was not of the shape the protocol promises.
 class ORVANTA_APP_EXPORT UnexpectedReplyError : public std::runtime_error {
@@ -65,7 +52,7 @@ protected:
     channel::MethodChannel m_channel;
 };
 
-/// The host's folder and image panels; host failures pass through as HostCallError.
+/// The host's folder and image panels; host failures pass through as PlatformException.
 class ORVANTA_APP_EXPORT FileSystemBridge {
 public:
     explicit FileSystemBridge(channel::Endpoint &host);
@@ -80,7 +67,7 @@ private:
     channel::MethodChannel m_channel;
 };
 
-/// Shows a file selected in the file manager; host failures pass through as HostCallError.
+/// Shows a file selected in the file manager; host failures pass through as PlatformException.
 class ORVANTA_APP_EXPORT FinderRevealer {
 public:
     explicit FinderRevealer(channel::Endpoint &host);
