@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "audio/microphonecapture.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QDebug>
+#include <QMediaDevices>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+namespace orvanta::host {
+
+namespace {
+
+QAudioFormat microphoneFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(kMicrophoneRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+QString describe(QAudio::Error error)
+{
+    switch (error) {
+    case QAudio::OpenError: return QStringLiteral("the device could not be opened");
+    case QAudio::IOError: return QStringLiteral("the device stopped delivering audio");
+    case QAudio::UnderrunError: return QStringLiteral("the device fell behind");
+    case QAudio::FatalError: return QStringLiteral("the audio system failed");
+    case QAudio::NoError: break;
+    }
+    return QStringLiteral("the device could not be started");
+}
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// Buffers read later than this after their expected time mean the device stalled.
+constexpr std::int64_t kStallTicks = kMicrophoneRate * 40 / 1000;
+
+} // namespace
+
+/// Everything here runs on the audio thread.
+class MicrophoneWorker : public QObject {
+public:
+    std::optional<QString> configure(const QAudioDevice &device, MicrophoneSource::Callback callback)
+    {
+        const QAudioFormat format = microphoneFormat();
+        if (!device.isFormatSupported(format))
+            return QStringLiteral("Cannot add audio output to capture session");
+        auto source = std::make_unique<QAudioSource>(device, format);
+        // About 20 ms a buffer: small enough for a close A/V start, few enough wake-ups.
+        source->setBufferSize(format.bytesForDuration(20'000));
+        QIODevice *io = source->start();
+        const QAudio::Error error = source->error();
+        source->stop();
+        if (!io || error != QAudio::NoError)
+            return QStringLiteral("Audio capture configuration failed: ") + describe(error);
+        m_source = std::move(source);
+        m_callback = std::move(callback);
+        return std::nullopt;
+    }
+
+    void start()
+    {
+        if (!m_source || m_io)
+            return;
+        m_anchored = false;
+        m_io = m_source->start();
+        if (!m_io) {
+            qWarning().noquote() << "[WindowRecorder] microphone did not start:" << describe(m_source->error());
+            return;
+        }
+        connect(m_io, &QIODevice::readyRead, this, &MicrophoneWorker::read);
+    }
+
+    void stop()
+    {
+        if (!m_io)
+            return;
+        m_io->disconnect(this);
+        m_source->stop();
+        m_io = nullptr;
+    }
+
+    std::atomic_int reanchors{0};
+
+private:
+    void read()
+    {
+        const QByteArray data = m_io->readAll();
+        const std::int64_t frames = data.size() / 2;
+        if (frames <= 0)
+            return;
+        const std::int64_t now = nowNs();
+        // The last sample was taken about now; read late, the estimate is late too, so
+        // the earliest estimate is the best anchor.
+        const std::int64_t estimate = MediaTime::fromNanoseconds(now).convertedTo(kMicrophoneRate).value() - frames;
+        if (!m_anchored) {
+            m_anchor = estimate;
+            m_count = 0;
+            m_anchored = true;
+        } else {
+            const std::int64_t expected = m_anchor + m_count;
+            if (estimate < expected) {
+                m_anchor -= expected - estimate;
+            } else if (estimate - expected > kStallTicks) {
+                m_anchor = estimate;
+                m_count = 0;
+                ++reanchors;
+            }
+        }
+        auto samples = std::make_shared<std::vector<std::int16_t>>(std::size_t(frames));
+        std::memcpy(samples->data(), data.constData(), std::size_t(frames) * 2);
+        const SampleBuffer buffer{MediaTime(m_anchor + m_count, kMicrophoneRate), std::move(samples)};
+        m_count += frames;
+        if (m_callback)
+            m_callback(buffer);
+    }
+
+    std::unique_ptr<QAudioSource> m_source;
+    QIODevice *m_io = nullptr;
+    MicrophoneSource::Callback m_callback;
+    bool m_anchored = false;
+    std::int64_t m_anchor = 0;
+    std::int64_t m_count = 0;
+};
+
+MicrophoneCapture::MicrophoneCapture()
+{
+    m_thread.setObjectName(QStringLiteral("orvanta-audio"));
+    m_worker = new MicrophoneWorker;
+    m_worker->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+}
+
+MicrophoneCapture::~MicrophoneCapture()
+{
+    stop();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool MicrophoneCapture::isAuthorised()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull())
+        return false;
+    bool opens = false;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&] {
+            QAudioSource probe(device, device.isFormatSupported(microphoneFormat()) ? microphoneFormat()
+                                                                                      : device.preferredFormat());
+            opens = probe.start() != nullptr && probe.error() == QAudio::NoError;
+            probe.stop();
+        },
+        Qt::BlockingQueuedConnection);
+    return opens;
+}
+
+std::optional<QString> MicrophoneCapture::configure(Callback callback)
+{
+    // The device list belongs to the calling (GUI) thread, the stream to the audio thread.
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull())
+        return QStringLiteral("No default audio capture device");
+    std::optional<QString> failure;
+    QMetaObject::invokeMethod(
+        m_worker, [&] { failure = m_worker->configure(device, std::move(callback)); }, Qt::BlockingQueuedConnection);
+    return failure;
+}
+
+void MicrophoneCapture::start()
+{
+    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->start(); }, Qt::BlockingQueuedConnection);
+}
+
+void MicrophoneCapture::stop()
+{
+    if (m_thread.isRunning())
+        QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->stop(); }, Qt::BlockingQueuedConnection);
+}
+
+int MicrophoneCapture::reanchors() const
+{
+    return m_worker->reanchors.load();
+}
+
+} // namespace orvanta::host

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "audio/microphonesource.h"
+
+#include <QThread>
+
+#include <atomic>
+
+namespace orvanta::host {
+
+class MicrophoneWorker;
+
+/// The default microphone through Qt Multimedia (QAudioSource, 48 kHz mono 16-bit) on
+/// the recorder's audio thread ("orvanta-audio"). Buffer times follow the sample count
+/// from an anchor on the steady clock, re-anchored when the device stalls.
+class MicrophoneCapture : public MicrophoneSource {
+public:
+    MicrophoneCapture();
+    ~MicrophoneCapture() override;
+
+    bool isAuthorised() override;
+    std::optional<QString> configure(Callback callback) override;
+    void start() override;
+    void stop() override;
+
+    /// Times the timestamps were re-anchored (stalls), for the benchmark.
+    int reanchors() const;
+
+private:
+    QThread m_thread;
+    MicrophoneWorker *m_worker = nullptr; // lives on m_thread
+};
+
+} // namespace orvanta::host
