@@ -160,7 +160,6 @@ void remuxToRegularFile(const QString &source, const QString &target, const char
         if (!s)
             fail(AVERROR(ENOMEM), "cannot add a stream");
         fail(avcodec_parameters_copy(s->codecpar, in->streams[i]->codecpar), "cannot copy stream parameters");
-        s->codecpar->codec_tag = 0;
         s->time_base = in->streams[i]->time_base;
     }
     fail(avio_open(&out->pb, target.toUtf8().constData(), AVIO_FLAG_WRITE), "cannot open the final audio file");

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recorder's audio side with the real microphone path: QAudioSource on the private
+// PulseAudio server of scripts/testenv.sh, fed with flite speech and test tones.
+#include "audio/microphonecapture.h"
+#include "audiotestsupport.h"
+#include "mediaprobe.h"
+#include "support/virtualmic.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <cmath>
+
+using namespace orvanta::host;
+using namespace orvanta::test;
+
+namespace {
+
+std::int64_t hostNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<std::int16_t> readWav(const QString &path)
+{
+    const QByteArray raw = runTool(QStringLiteral("sox"), {path, QStringLiteral("-t"), QStringLiteral("raw"),
+                                                           QStringLiteral("-r"), QStringLiteral("48000"),
+                                                           QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
+                                                           QStringLiteral("16"), QStringLiteral("-e"),
+                                                           QStringLiteral("signed-integer"), QStringLiteral("-")});
+    std::vector<std::int16_t> s(std::size_t(raw.size()) / 2);
+    std::memcpy(s.data(), raw.constData(), s.size() * 2);
+    return s;
+}
+
+/// The first 5 ms window whose level rises well above the noise floor, in samples.
+std::optional<std::size_t> onset(const std::vector<std::int16_t> &pcm, double level)
+{
+    for (std::size_t i = 0; i + 240 <= pcm.size(); i += 48) {
+        if (rms(pcm, i, 240) > level)
+            return i;
+    }
+    return std::nullopt;
+}
+
+class AudioVmic : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!VirtualMic::available())
+            GTEST_SKIP() << "needs the virtual microphone of scripts/testenv.sh";
+    }
+
+    /// A recording whose first video frame is taken now, as the window recorder would.
+    void startRecording(AudioRecording &rec, const QString &mp4, bool sidecar)
+    {
+        rec.start(mp4, sidecar);
+        ASSERT_TRUE(rec.audio->hasAudioTrack());
+        firstFrameNs = hostNowNs();
+        rec.video.set({true, false, true, MediaTime::fromNanoseconds(firstFrameNs), MediaTime::zero()});
+    }
+
+    QTemporaryDir dir;
+    std::int64_t firstFrameNs = 0;
+};
+
+} // namespace
+
+TEST_F(AudioVmic, SpeechReachesTheTrackAndTheSidecar)
+{
+    const QString wav = dir.filePath(QStringLiteral("speech.wav"));
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, {QStringLiteral("Welcome to the quarterly review."),
+                                             QStringLiteral("Revenue grew in every region.")}));
+    AudioRecording rec{std::make_unique<MicrophoneCapture>()};
+    const QString mp4 = dir.filePath(QStringLiteral("talk.mp4"));
+    startRecording(rec, mp4, true);
+    ASSERT_TRUE(VirtualMic::play(wav));
+    const std::int64_t stopNs = hostNowNs();
+    const auto m4a = rec.stop();
+    ASSERT_EQ(m4a, dir.filePath(QStringLiteral("talk.m4a")));
+    EXPECT_EQ(rec.audio->sidecarFailureReason(), std::nullopt);
+
+    const QJsonObject a = firstStream(probe(mp4), QStringLiteral("audio"));
+    EXPECT_EQ(a.value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac"));
+    EXPECT_EQ(a.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("48000"));
+    EXPECT_EQ(a.value(QStringLiteral("channels")).toInt(), 1);
+    EXPECT_EQ(packetHashes(mp4), packetHashes(*m4a)); // the same audio, encoded once
+
+    // The track lasts as long as the recording did (up to the stop, within a frame).
+    const double recorded = double(stopNs - firstFrameNs) / 1e9;
+    const double track = a.value(QStringLiteral("duration")).toString().toDouble();
+    const double audioEnd = rec.video.lastObserved.seconds() - double(firstFrameNs) / 1e9;
+    std::printf("recording %.3f s, audio track %.3f s, audio end %.3f s after the first frame\n", recorded, track,
+                audioEnd);
+    EXPECT_NEAR(audioEnd, recorded, 1.0 / 30);
+
+    // What was recorded follows the speech that was played: compare loudness envelopes.
+    const auto played = envelope(readWav(wav), 480);
+    const auto got = envelope(decodeAudio(mp4), 480);
+    int lag = 0;
+    const double c = bestCorrelation(played, got, 100, &lag);
+    std::printf("speech envelope correlation %.3f at a lag of %d ms\n", c, lag * 10);
+    EXPECT_GT(c, 0.8);
+    const auto side = envelope(decodeAudio(*m4a), 480);
+    EXPECT_GT(bestCorrelation(played, side, 100), 0.8);
+}
+
+TEST_F(AudioVmic, ToneOnsetMatchesTheHostTimeItWasPlayed)
+{
+    // A player already running, so the tone leaves it with its small buffer only.
+    QProcess player;
+    player.start(QStringLiteral("pacat"), {QStringLiteral("-d"), QStringLiteral("vmic_in"), QStringLiteral("--raw"),
+                                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
+                                           QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+    ASSERT_TRUE(player.waitForStarted());
+    AudioRecording rec{std::make_unique<MicrophoneCapture>()};
+    const QString mp4 = dir.filePath(QStringLiteral("sync.mp4"));
+    startRecording(rec, mp4, true);
+    QThread::msleep(1500);
+    // The "first white frame": the host time at which the tone is handed to the server.
+    QByteArray tone(48000 / 4 * 2, '\0');
+    auto *s = reinterpret_cast<std::int16_t *>(tone.data());
+    for (int i = 0; i < 48000 / 4; ++i)
+        s[i] = std::int16_t(16000 * std::sin(2 * M_PI * 1000 * i / 48000.0));
+    const std::int64_t toneNs = hostNowNs();
+    player.write(tone);
+    player.waitForBytesWritten();
+    QThread::msleep(1000);
+    rec.stop();
+    player.closeWriteChannel();
+    player.waitForFinished();
+
+    // The MP4's timeline starts at the first frame.
+    const auto pcm = decodeAudio(mp4);
+    const auto at = onset(pcm, 4000);
+    ASSERT_TRUE(at);
+    const double offsetMs = (double(firstFrameNs) + double(*at) / kMicrophoneRate * 1e9 - double(toneNs)) / 1e6;
+    std::printf("tone onset in the file minus the host time it was played: %.1f ms\n", offsetMs);
+    EXPECT_LT(std::abs(offsetMs), 40.0);
+    // The sidecar holds the tone too.
+    EXPECT_TRUE(onset(decodeAudio(dir.filePath(QStringLiteral("sync.m4a"))), 4000));
+}
