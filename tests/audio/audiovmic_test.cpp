@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -145,4 +146,36 @@ TEST_F(AudioVmic, ToneOnsetMatchesTheHostTimeItWasPlayed)
     EXPECT_LT(std::abs(offsetMs), 40.0);
     // The sidecar holds the tone too.
     EXPECT_TRUE(onset(decodeAudio(dir.filePath(QStringLiteral("sync.m4a"))), 4000));
+}
+
+// Runs in a child process whose PulseAudio server does not exist: no microphone at all.
+TEST(AudioNoMic, Child)
+{
+    if (qEnvironmentVariable("ORVANTA_AUDIO_NO_MIC_CHILD").isEmpty())
+        GTEST_SKIP() << "only as the child of AudioVmic.WithoutAnyMicrophoneTheSidecarIsSkipped";
+    QTemporaryDir dir;
+    AudioRecording rec{std::make_unique<MicrophoneCapture>()};
+    rec.start(dir.filePath(QStringLiteral("a.mp4")), true);
+    EXPECT_FALSE(rec.audio->hasAudioTrack());
+    EXPECT_EQ(rec.stop(), std::nullopt);
+    EXPECT_EQ(rec.audio->sidecarFailureReason(), QStringLiteral("microphone not available"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.m4a"))));
+}
+
+TEST_F(AudioVmic, WithoutAnyMicrophoneTheSidecarIsSkipped)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANTA_AUDIO_NO_MIC_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse/native"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AudioNoMic.Child")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(out);
+    EXPECT_TRUE(err.contains(QStringLiteral("Mic unavailable or not authorized — recording video-only"))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("Sidecar requested but microphone is not authorized — skipping")))
+        << qPrintable(err);
 }
