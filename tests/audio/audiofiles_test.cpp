@@ -2,7 +2,7 @@
 // The MP4 audio track and the M4A sidecar written from synthetic microphone buffers,
 // checked with ffprobe and ffmpeg.
 #include "audiotestsupport.h"
-#include "mediaprobe.h"
+#include "audioprobe.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ void expectDecodedLength(const std::vector<std::int16_t> &pcm, double samples, c
 
 double probedDuration(const QString &file)
 {
-    return firstStream(probe(file), QStringLiteral("audio")).value(QStringLiteral("duration")).toString().toDouble();
+    return firstStream(probeJson(file), QStringLiteral("audio")).value(QStringLiteral("duration")).toString().toDouble();
 } // host time of the first frame: 1000 s
 
 struct Fixture {
@@ -116,7 +116,7 @@ TEST(AudioFiles, TrackAndSidecarHoldTheSameEncodedAudio)
     EXPECT_EQ(f.rec.audio->sidecarFailureReason(), std::nullopt);
 
     for (const QString &file : {f.mp4(), f.m4a()}) {
-        const QJsonObject a = firstStream(probe(file), QStringLiteral("audio"));
+        const QJsonObject a = firstStream(probeJson(file), QStringLiteral("audio"));
         EXPECT_EQ(a.value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac")) << qPrintable(file);
         EXPECT_EQ(a.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("48000"));
         EXPECT_EQ(a.value(QStringLiteral("channels")).toInt(), 1);

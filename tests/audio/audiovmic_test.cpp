@@ -3,7 +3,7 @@
 // PulseAudio server of scripts/testenv.sh, fed with flite speech and test tones.
 #include "audio/microphonecapture.h"
 #include "audiotestsupport.h"
-#include "mediaprobe.h"
+#include "audioprobe.h"
 #include "support/virtualmic.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +87,7 @@ TEST_F(AudioVmic, SpeechReachesTheTrackAndTheSidecar)
     ASSERT_EQ(m4a, dir.filePath(QStringLiteral("talk.m4a")));
     EXPECT_EQ(rec.audio->sidecarFailureReason(), std::nullopt);
 
-    const QJsonObject a = firstStream(probe(mp4), QStringLiteral("audio"));
+    const QJsonObject a = firstStream(probeJson(mp4), QStringLiteral("audio"));
     EXPECT_EQ(a.value(QStringLiteral("codec_name")).toString(), QStringLiteral("aac"));
     EXPECT_EQ(a.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("48000"));
     EXPECT_EQ(a.value(QStringLiteral("channels")).toInt(), 1);

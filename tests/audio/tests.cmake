@@ -3,11 +3,11 @@ orvanta_add_test(audio_rules_tests
     LIBS orvanta_host)
 
 orvanta_add_test(audio_files_tests
-    SOURCES audiofiles_test.cpp audiotestsupport.h mediaprobe.h
+    SOURCES audiofiles_test.cpp audiotestsupport.h audioprobe.h
     LIBS orvanta_host)
 
 # Needs the virtual microphone that scripts/test starts.
 orvanta_add_test(audio_vmic_tests
-    SOURCES audiovmic_test.cpp audiotestsupport.h mediaprobe.h
+    SOURCES audiovmic_test.cpp audiotestsupport.h audioprobe.h
     LIBS orvanta_host)
 target_compile_definitions(audio_vmic_tests PRIVATE ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -26,7 +26,7 @@ inline QByteArray runTool(const QString &program, const QStringList &args, int *
 }
 
 /// ffprobe's streams and format of a file (empty object when it cannot be read).
-inline QJsonObject probe(const QString &file)
+inline QJsonObject probeJson(const QString &file)
 {
     int code = 0;
     const QByteArray out = runTool(QStringLiteral("ffprobe"),
