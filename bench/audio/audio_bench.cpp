@@ -275,7 +275,7 @@ void driftFigures()
         ++found;
     }
     std::printf("A/V offset over %d s through the virtual microphone (%d of %zu tones found): first %.1f ms, "
-                "last %.1f ms, drift %.1f ms, worst %.1f ms; timestamp re-anchors after stalls: %d\n",
+                "last %.1f ms, drift %.1f ms, worst %.1f ms; timestamps moved for lost samples: %d\n",
                 seconds, found, toneNs.size(), first, last, last - first, worst, reanchors);
 }
 
@@ -284,6 +284,7 @@ void driftFigures()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show as they come
     cpuFigures();
     driftFigures();
     return 0;

@@ -7,7 +7,9 @@
 #include <QDebug>
 #include <QMediaDevices>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -42,8 +44,9 @@ std::int64_t nowNs()
         .count();
 }
 
-/// Buffers read later than this after their expected time mean the device stalled.
-constexpr std::int64_t kStallTicks = kMicrophoneRate * 40 / 1000;
+/// Samples count as lost when every buffer of a 2 s window came at least 20 ms late.
+constexpr std::int64_t kLossTicks = kMicrophoneRate * 20 / 1000;
+constexpr std::int64_t kLossWindowFrames = kMicrophoneRate * 2;
 
 } // namespace
 
@@ -107,14 +110,26 @@ private:
             m_anchor = estimate;
             m_count = 0;
             m_anchored = true;
+            m_windowMin = INT64_MAX;
+            m_windowFrames = 0;
         } else {
-            const std::int64_t expected = m_anchor + m_count;
-            if (estimate < expected) {
-                m_anchor -= expected - estimate;
-            } else if (estimate - expected > kStallTicks) {
-                m_anchor = estimate;
-                m_count = 0;
-                ++reanchors;
+            const std::int64_t offset = estimate - (m_anchor + m_count);
+            if (offset < 0) {
+                // Data earlier than the anchor says: the anchor itself was estimated late.
+                m_anchor += offset;
+            } else {
+                // A late read alone proves nothing (the server buffered the samples); lost
+                // samples show as every estimate of a while staying late.
+                m_windowMin = std::min(m_windowMin, offset);
+                m_windowFrames += frames;
+                if (m_windowFrames >= kLossWindowFrames) {
+                    if (m_windowMin > kLossTicks) {
+                        m_anchor += m_windowMin;
+                        ++reanchors;
+                    }
+                    m_windowMin = INT64_MAX;
+                    m_windowFrames = 0;
+                }
             }
         }
         auto samples = std::make_shared<std::vector<std::int16_t>>(std::size_t(frames));
@@ -131,6 +146,8 @@ private:
     bool m_anchored = false;
     std::int64_t m_anchor = 0;
     std::int64_t m_count = 0;
+    std::int64_t m_windowMin = INT64_MAX;
+    std::int64_t m_windowFrames = 0;
 };
 
 MicrophoneCapture::MicrophoneCapture()

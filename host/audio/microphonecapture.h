@@ -13,7 +13,7 @@ class MicrophoneWorker;
 
 /// The default microphone through Qt Multimedia (QAudioSource, 48 kHz mono 16-bit) on
 /// the recorder's audio thread ("orvanta-audio"). Buffer times follow the sample count
-/// from an anchor on the steady clock, re-anchored when the device stalls.
+/// from an anchor on the steady clock, moved when samples were lost.
 class MicrophoneCapture : public MicrophoneSource {
 public:
     MicrophoneCapture();
@@ -24,7 +24,7 @@ public:
     void start() override;
     void stop() override;
 
-    /// Times the timestamps were re-anchored (stalls), for the benchmark.
+    /// Times the timestamps were moved for lost samples, for the benchmark.
     int reanchors() const;
 
 private:
