@@ -60,6 +60,19 @@ inline std::vector<std::int16_t> decodeAudio(const QString &file, int *exitCode 
     return samples;
 }
 
+/// A sound file's samples as 48 kHz mono 16-bit (through sox).
+inline std::vector<std::int16_t> readWav(const QString &path)
+{
+    const QByteArray raw = runTool(QStringLiteral("sox"),
+                                   {path, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
+                                    QStringLiteral("48000"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
+                                    QStringLiteral("16"), QStringLiteral("-e"), QStringLiteral("signed-integer"),
+                                    QStringLiteral("-")});
+    std::vector<std::int16_t> s(std::size_t(raw.size()) / 2);
+    std::memcpy(s.data(), raw.constData(), s.size() * 2);
+    return s;
+}
+
 /// MD5 of every audio packet, in order (the encoded data itself, not its times).
 inline QStringList packetHashes(const QString &file)
 {

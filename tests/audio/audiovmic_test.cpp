@@ -28,18 +28,6 @@ std::int64_t hostNowNs()
         .count();
 }
 
-std::vector<std::int16_t> readWav(const QString &path)
-{
-    const QByteArray raw = runTool(QStringLiteral("sox"), {path, QStringLiteral("-t"), QStringLiteral("raw"),
-                                                           QStringLiteral("-r"), QStringLiteral("48000"),
-                                                           QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
-                                                           QStringLiteral("16"), QStringLiteral("-e"),
-                                                           QStringLiteral("signed-integer"), QStringLiteral("-")});
-    std::vector<std::int16_t> s(std::size_t(raw.size()) / 2);
-    std::memcpy(s.data(), raw.constData(), s.size() * 2);
-    return s;
-}
-
 /// The first 5 ms window whose level rises well above the noise floor, in samples.
 std::optional<std::size_t> onset(const std::vector<std::int16_t> &pcm, double level)
 {
