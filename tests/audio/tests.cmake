@@ -11,3 +11,4 @@ orvanta_add_test(audio_vmic_tests
     SOURCES audiovmic_test.cpp audiotestsupport.h audioprobe.h
     LIBS orvanta_host)
 target_compile_definitions(audio_vmic_tests PRIVATE ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+set_tests_properties(audio_vmic_tests PROPERTIES RESOURCE_LOCK virtual_microphone)
