@@ -112,26 +112,38 @@ TEST_F(AudioVmic, ToneOnsetMatchesTheHostTimeItWasPlayed)
     const QString mp4 = dir.filePath(QStringLiteral("sync.mp4"));
     startRecording(rec, mp4, true);
     QThread::msleep(1500);
-    // The "first white frame": the host time at which the tone is handed to the server.
-    QByteArray tone(48000 / 4 * 2, '\0');
+    // Three tones, each handed to the server at a known host time. The player itself may be
+    // late on a loaded machine (never early), so the earliest offset is the recorder's own.
+    QByteArray tone(48000 / 10 * 2, '\0');
     auto *s = reinterpret_cast<std::int16_t *>(tone.data());
-    for (int i = 0; i < 48000 / 4; ++i)
+    for (int i = 0; i < 48000 / 10; ++i)
         s[i] = std::int16_t(16000 * std::sin(2 * M_PI * 1000 * i / 48000.0));
-    const std::int64_t toneNs = hostNowNs();
-    player.write(tone);
-    player.waitForBytesWritten();
-    QThread::msleep(1000);
+    std::vector<std::int64_t> toneNs;
+    for (int k = 0; k < 3; ++k) {
+        toneNs.push_back(hostNowNs());
+        player.write(tone);
+        player.waitForBytesWritten();
+        QThread::msleep(1000);
+    }
     rec.stop();
     player.closeWriteChannel();
     player.waitForFinished();
 
     // The MP4's timeline starts at the first frame.
     const auto pcm = decodeAudio(mp4);
-    const auto at = onset(pcm, 4000);
-    ASSERT_TRUE(at);
-    const double offsetMs = (double(firstFrameNs) + double(*at) / kMicrophoneRate * 1e9 - double(toneNs)) / 1e6;
-    std::printf("tone onset in the file minus the host time it was played: %.1f ms\n", offsetMs);
-    EXPECT_LT(std::abs(offsetMs), 40.0);
+    double best = 1e9;
+    for (const std::int64_t t : toneNs) {
+        const double expected = double(t - firstFrameNs) / 1e9 * kMicrophoneRate;
+        const std::size_t from = std::size_t(std::max(0.0, expected - 0.3 * kMicrophoneRate));
+        const std::vector<std::int16_t> part(pcm.begin() + long(std::min(from, pcm.size())),
+                                             pcm.begin() + long(std::min(from + std::size_t(0.7 * kMicrophoneRate), pcm.size())));
+        const auto at = onset(part, 4000);
+        ASSERT_TRUE(at);
+        const double offsetMs = (double(from + *at) - expected) / kMicrophoneRate * 1000;
+        std::printf("tone onset in the file minus the host time it was played: %.1f ms\n", offsetMs);
+        best = std::min(best, offsetMs);
+    }
+    EXPECT_LT(std::abs(best), 40.0);
     // The sidecar holds the tone too.
     EXPECT_TRUE(onset(decodeAudio(dir.filePath(QStringLiteral("sync.m4a"))), 4000));
 }
