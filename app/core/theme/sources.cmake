@@ -1,0 +1,13 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Headers of QML-registered types are included by file name from the generated registration.
+target_include_directories(orvanta_app PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/tokenlist.h
+    ${CMAKE_CURRENT_LIST_DIR}/apptokens.h ${CMAKE_CURRENT_LIST_DIR}/apptokens.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/themepresetregistry.h ${CMAKE_CURRENT_LIST_DIR}/themepresetregistry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/themealgorithms.h ${CMAKE_CURRENT_LIST_DIR}/themealgorithms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/themeresolution.h ${CMAKE_CURRENT_LIST_DIR}/themeresolution.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/apptheme.h ${CMAKE_CURRENT_LIST_DIR}/apptheme.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/previewthemeprovider.h ${CMAKE_CURRENT_LIST_DIR}/previewthemeprovider.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/themeobject.h ${CMAKE_CURRENT_LIST_DIR}/themeobject.cpp
+)

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/theme/themeobject.h"
+
+#include "core/state/appscope.h"
+#include "core/theme/previewthemeprovider.h"
+#include "core/theme/themealgorithms.h"
+
+#include <QJSEngine>
+#include <QPointF>
+
+namespace orvanta::app {
+
+namespace {
+
+QEasingCurve easeInOut()
+{
+    // The common ease-in-out cubic Bezier (0.42, 0, 0.58, 1).
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+} // namespace
+
+ThemeObject::ThemeObject(AppScope &scope)
+    : m_target(AppTheme::build(scope.get<PreviewThemeProvider>().value(),
+                               deriveBrightness(scope.get<PreviewThemeProvider>().value())))
+    , m_from(*m_target.tokens)
+    , m_current(*m_target.tokens)
+{
+    m_anim.setStartValue(0.0);
+    m_anim.setEndValue(1.0);
+    m_anim.setDuration(200);
+    m_anim.setEasingCurve(easeInOut());
+    connect(&m_anim, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &t) { show(m_from.lerp(m_target.tokens.get(), t.toDouble())); });
+    connect(&m_anim, &QVariantAnimation::stateChanged, this, [this] { Q_EMIT blendingChanged(); });
+    auto &provider = scope.get<PreviewThemeProvider>();
+    connect(&provider, &PreviewThemeProvider::changed, this, [this, &provider] { setTarget(provider.value()); });
+    show(m_current);
+}
+
+ThemeObject *ThemeObject::create(QQmlEngine *, QJSEngine *)
+{
+    auto *theme = &AppScope::current()->get<ThemeObject>();
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
+}
+
+void ThemeObject::setBlendDuration(int ms)
+{
+    if (ms == m_anim.duration())
+        return;
+    m_anim.setDuration(ms);
+    Q_EMIT blendDurationChanged();
+}
+
+void ThemeObject::setTarget(const TokensRef &tokens)
+{
+    const bool wasDark = dark();
+    m_anim.stop();
+    m_from = m_current;
+    m_target = AppTheme::build(tokens, deriveBrightness(tokens));
+    if (wasDark != dark())
+        Q_EMIT brightnessChanged();
+    if (m_anim.duration() <= 0) {
+        show(*m_target.tokens);
+        return;
+    }
+    m_anim.start();
+}
+
+QColor ThemeObject::toColor(std::uint32_t argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+void ThemeObject::show(const AppTokens &tokens)
+{
+    m_current = tokens;
+    const auto &names = AppTokens::names();
+    QVariantMap map;
+    for (std::size_t i = 0; i < AppTokens::kCount; ++i)
+        map.insert(names[i], toColor(tokens.colors()[i]));
+    m_tokens = map;
+
+    QVariantMap scheme;
+    for (const auto &role : m_target.colorScheme)
+        scheme.insert(role.name, toColor(role.token ? tokens[*role.token] : role.fixedArgb));
+    m_scheme = scheme;
+
+    QVariantMap text;
+    for (const auto &role : m_target.textRoles) {
+        QFont font(role.family);
+        font.setPixelSize(int(role.size));
+        if (role.weight)
+            font.setWeight(QFont::Weight(*role.weight));
+        if (role.letterSpacing)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, *role.letterSpacing);
+        text.insert(role.name, QVariantMap{{QStringLiteral("font"), font},
+                                           {QStringLiteral("color"), toColor(tokens[role.color])},
+                                           {QStringLiteral("lineHeight"), role.lineHeight.value_or(1.0)}});
+    }
+    m_text = text;
+    Q_EMIT tokensChanged();
+}
+
+QColor ThemeObject::pageBackground() const
+{
+    return toColor(m_current[m_target.pageBackground]);
+}
+
+QColor ThemeObject::divider() const
+{
+    return toColor(m_current[m_target.divider]);
+}
+
+QFont ThemeObject::iconFont() const
+{
+    QFont font(AppTheme::iconFamily());
+    font.setPixelSize(24);
+    return font;
+}
+
+QString ThemeObject::icon(const QString &name)
+{
+    // Code points of the Material Icons font.
+    static const QHash<QString, char16_t> points = {
+        {QStringLiteral("error"), 0xe000},     {QStringLiteral("add"), 0xe145},
+        {QStringLiteral("settings"), 0xe8b8},  {QStringLiteral("mic"), 0xe029},
+        {QStringLiteral("videocam"), 0xe04b},  {QStringLiteral("stop"), 0xe047},
+        {QStringLiteral("pause"), 0xe034},     {QStringLiteral("fiber_manual_record"), 0xe061},
+        {QStringLiteral("folder"), 0xe2c7},    {QStringLiteral("close"), 0xe5cd},
+        {QStringLiteral("menu"), 0xe5d2},      {QStringLiteral("person"), 0xe7fd},
+    };
+    const auto it = points.find(name);
+    return it == points.end() ? QString() : QString(QChar(*it));
+}
+
+} // namespace orvanta::app

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/theme/apptheme.h"
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QFont>
+#include <QObject>
+#include <QVariantAnimation>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace orvanta::app {
+
+class AppScope;
+
+/// The theme every view draws with: the previewed token set built into the toolkit theme.
+/// A change of token set blends the old into the new one over 200 ms, ease-in-out.
+class ORVANTA_APP_EXPORT ThemeObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+    /// The 40 colour tokens by name (current, possibly mid-blend).
+    Q_PROPERTY(QVariantMap tokens READ tokens NOTIFY tokensChanged)
+    /// The colour-scheme roles by name (primary, onSurface, error, ...).
+    Q_PROPERTY(QVariantMap colorScheme READ colorScheme NOTIFY tokensChanged)
+    /// Text roles by name: each a map of font, color and lineHeight (a multiple of the size).
+    Q_PROPERTY(QVariantMap text READ text NOTIFY tokensChanged)
+    /// Whether the theme is dark.
+    Q_PROPERTY(bool dark READ dark NOTIFY brightnessChanged)
+    /// Page background colour.
+    Q_PROPERTY(QColor pageBackground READ pageBackground NOTIFY tokensChanged)
+    /// Divider colour; dividers are 1 logical pixel.
+    Q_PROPERTY(QColor divider READ divider NOTIFY tokensChanged)
+    /// The icon font (Material Icons).
+    Q_PROPERTY(QFont iconFont READ iconFont CONSTANT)
+    /// Length of the blend between token sets in milliseconds.
+    Q_PROPERTY(int blendDuration READ blendDuration WRITE setBlendDuration NOTIFY blendDurationChanged)
+    /// True while a blend runs.
+    Q_PROPERTY(bool blending READ blending NOTIFY blendingChanged)
+public:
+    explicit ThemeObject(AppScope &scope);
+    static ThemeObject *create(QQmlEngine *, QJSEngine *);
+
+    QVariantMap tokens() const { return m_tokens; }
+    QVariantMap colorScheme() const { return m_scheme; }
+    QVariantMap text() const { return m_text; }
+    bool dark() const { return m_target.brightness == Brightness::dark; }
+    QColor pageBackground() const;
+    QColor divider() const;
+    QFont iconFont() const;
+    int blendDuration() const { return m_anim.duration(); }
+    void setBlendDuration(int ms);
+    bool blending() const { return m_anim.state() == QAbstractAnimation::Running; }
+
+    /// The token set being drawn right now (mid-blend: the blended set).
+    const AppTokens &current() const { return m_current; }
+    /// The theme being blended towards (or shown).
+    const AppThemeData &target() const { return m_target; }
+
+    /// Code point of a named Material icon ("error", "mic", ...); empty when unknown.
+    Q_INVOKABLE static QString icon(const QString &name);
+
+    static QColor toColor(std::uint32_t argb);
+
+Q_SIGNALS:
+    void tokensChanged();
+    void brightnessChanged();
+    void blendDurationChanged();
+    void blendingChanged();
+
+private:
+    void setTarget(const TokensRef &tokens);
+    void show(const AppTokens &tokens);
+
+    AppThemeData m_target;
+    AppTokens m_from;
+    AppTokens m_current;
+    QVariantAnimation m_anim;
+    QVariantMap m_tokens, m_scheme, m_text;
+};
+
+} // namespace orvanta::app
