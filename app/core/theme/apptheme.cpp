@@ -44,6 +44,8 @@ AppThemeData AppTheme::build(TokensRef tokens, Brightness brightness)
         {QStringLiteral("headlineMedium"), h, 24, 700, nullopt, nullopt, Token::onSurface},
         {QStringLiteral("titleLarge"), h, 20, 700, nullopt, nullopt, Token::onSurface},
         {QStringLiteral("titleMedium"), h, 16, 700, nullopt, nullopt, Token::onSurface},
+        // Not in the design table: the toolkit's own small title, in the body family.
+        {QStringLiteral("titleSmall"), b, 14, 500, nullopt, 0.1, Token::onSurface},
         {QStringLiteral("bodyLarge"), b, 18, nullopt, 1.6, nullopt, Token::bodyText},
         {QStringLiteral("bodyMedium"), b, 14, nullopt, 1.5, nullopt, Token::bodyText},
         {QStringLiteral("bodySmall"), b, 12, nullopt, nullopt, nullopt, Token::onSurfaceVariant},

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Orvanta.App
+
+// The active workspace's logo (or monogram), with its name when the sidebar is open.
+Row {
+    id: badge
+    objectName: "workspaceIdentityBadge"
+    property bool hasWorkspace: false
+    property string workspaceName: ""
+    property string logoPath: ""
+    property string sidebarState: "open"
+
+    readonly property string mode: Format.badgeMode(hasWorkspace, sidebarState)
+    visible: mode !== "nothing"
+    spacing: 8
+
+    Item {
+        width: 40
+        height: 40
+
+        Rectangle {
+            objectName: "workspaceMonogram"
+            anchors.fill: parent
+            radius: 8
+            visible: logo.status !== Image.Ready
+            color: Theme.tokens.workspaceAccentSubtle
+            Text {
+                anchors.centerIn: parent
+                text: Format.monogram(badge.workspaceName)
+                font.family: "Manrope"
+                font.pixelSize: 18
+                font.weight: 600
+                color: Theme.tokens.workspaceAccent
+            }
+        }
+        Image {
+            id: logo
+            objectName: "workspaceLogo"
+            anchors.fill: parent
+            visible: false
+            source: Format.fileUrl(badge.logoPath)
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(80, 80)
+            // A cached image would outlive a deleted logo file.
+            cache: false
+        }
+        Rectangle {
+            id: corners
+            anchors.fill: parent
+            radius: 8
+            visible: false
+        }
+        OpacityMask {
+            anchors.fill: parent
+            visible: logo.status === Image.Ready
+            source: logo
+            maskSource: corners
+        }
+    }
+    Text {
+        objectName: "workspaceName"
+        visible: badge.mode === "badgeAndName"
+        anchors.verticalCenter: parent.verticalCenter
+        width: badge.width > 48 ? badge.width - 48 : implicitWidth
+        text: badge.workspaceName
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font: Theme.text.titleMedium.font
+        color: Theme.text.titleMedium.color
+    }
+}
