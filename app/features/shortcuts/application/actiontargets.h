@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "main/appexport.h"
+
+#include <memory>
+
+namespace orvanta::app {
+
+class AppScope;
+
+/// What the actions reach beyond the recording state. Each method is the whole effect of
+/// its action after the suppression check; the screens that own the targets (settings,
+/// workspace dialog, slot selection, sidebar, webcam) provide the implementation. Each does
+/// nothing when its target is missing.
+class ORVANTA_APP_EXPORT ActionTargets {
+public:
+    virtual ~ActionTargets() = default;
+    /// Selects the slot at a 1-based position of the active workspace's slot list.
+    virtual void switchToSlot(int position) = 0;
+    /// Pushes the settings screen on the root navigator, if it exists.
+    virtual void openSettings() = 0;
+    /// Moves the sidebar to its next state.
+    virtual void cycleSidebar() = 0;
+    /// Shows the add-workspace dialog from the root navigator, if it exists.
+    virtual void showAddWorkspaceDialog() = 0;
+    /// Captures the camera picture and toggles the full-stage webcam.
+    virtual void toggleWebcamFullstage() = 0;
+
+    /// The scope's targets: those not built yet do nothing.
+    static ActionTargets *create(AppScope &scope);
+};
+
+} // namespace orvanta::app

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/shortcuts/application/shortcutactions.h"
+
+#include "core/state/appscope.h"
+#include "features/recording/application/recordingstatenotifier.h"
+#include "features/shortcuts/application/actiontargets.h"
+#include "features/shortcuts/domain/shortcutdescriptor.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace orvanta::app {
+
+bool isSuppressed(const Intent &intent, RecState state)
+{
+    const auto all = allShortcuts();
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const ShortcutDescriptor &d) { return d.intent.index() == intent.index(); });
+    if (it == all.end())
+        throw std::logic_error(("No ShortcutDescriptor for " + intentTypeName(intent)).toStdString());
+    if (!it->suppressedDuringRecording || state == RecState::idle)
+        return false;
+    qInfo().noquote() << "[ShortcutActions] Shortcut suppressed during recording: " + it->label;
+    return true;
+}
+
+namespace {
+
+struct ActionVisitor {
+    RecordingStateNotifier &recording;
+    ActionTargets &targets;
+
+    // ToggleRecordingAction
+    void operator()(const ToggleRecordingIntent &) const
+    {
+        if (recording.value() == RecState::recording)
+            recording.pause();
+        else
+            recording.start();
+    }
+    // StopRecordingAction
+    void operator()(const StopRecordingIntent &) const
+    {
+        if (recording.value() != RecState::idle)
+            recording.stop();
+    }
+    // SwitchToSlotAction
+    void operator()(const SwitchToSlotIntent &i) const { targets.switchToSlot(i.position); }
+    // OpenSettingsAction
+    void operator()(const OpenSettingsIntent &) const { targets.openSettings(); }
+    // CycleSidebarAction
+    void operator()(const CycleSidebarIntent &) const { targets.cycleSidebar(); }
+    // NewWorkspaceAction
+    void operator()(const NewWorkspaceIntent &) const { targets.showAddWorkspaceDialog(); }
+    // ToggleWebcamFullstageAction
+    void operator()(const ToggleWebcamFullstageIntent &) const { targets.toggleWebcamFullstage(); }
+};
+
+} // namespace
+
+ShortcutActions::ShortcutActions(AppScope &scope)
+    : m_recording(scope.get<RecordingStateNotifier>())
+    , m_targets(scope.get<ActionTargets>())
+{
+}
+
+bool ShortcutActions::dispatch(const Intent &intent)
+{
+    if (isSuppressed(intent, m_recording.value()))
+        return false;
+    std::visit(ActionVisitor{m_recording, m_targets}, intent);
+    return true;
+}
+
+} // namespace orvanta::app
