@@ -12,6 +12,7 @@
 #include "core/state/framescheduler.h"
 
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
 
@@ -20,6 +21,17 @@ namespace orvanta::app {
 QUrl rootPageUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/App/qml/Main.qml"));
+}
+
+void prepareQmlEngine(QQmlEngine &engine)
+{
+    // The controls follow the theme through the Material style's colour properties.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        return true;
+    }();
+    Q_UNUSED(styled);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
 bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
@@ -34,7 +46,8 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     scope->get<FrameScheduler>().attach(&view);
     guardQmlEngine(*view.engine());
     scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareQmlEngine(*view.engine());
+    view.setTitle(QStringLiteral("Orvanta"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(rootPageUrl());
     if (view.status() != QQuickView::Ready) {

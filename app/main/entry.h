@@ -8,6 +8,7 @@
 
 #include <QUrl>
 
+class QQmlEngine;
 class QQuickView;
 
 namespace orvanta::app {
@@ -17,6 +18,10 @@ namespace orvanta::app {
 /// by the view), then loads the root page into the view's engine. Returns false when the
 /// root page could not be created (the reason is logged).
 ORVANTA_APP_EXPORT bool runApp(QQuickView &view, channel::Endpoint &hostChannels);
+
+/// Prepares an engine for the app's pages: the controls style and the module import path.
+/// Tests that load pages themselves call it too.
+ORVANTA_APP_EXPORT void prepareQmlEngine(QQmlEngine &engine);
 
 /// URL of the root page, for tests that load it themselves.
 ORVANTA_APP_EXPORT QUrl rootPageUrl();

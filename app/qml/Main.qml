@@ -1,31 +1,100 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Orvanta.App
 
-// Root page of the window.
-Rectangle {
+// OrvantaApp: the root page. Menus on top, the routed content on the root navigator
+// inside the root focus, the theme from the previewed tokens.
+Page {
     id: root
     objectName: "orvantaRoot"
-    color: "#F7F7F5"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.colorScheme.primary
+    Material.accent: Theme.colorScheme.primary
+    Material.background: Theme.pageBackground
+    Material.foreground: Theme.colorScheme.onSurface
+    font.family: "Inter"
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Orvanta"
-            font.family: "Manrope"
-            font.pixelSize: 44
-            font.weight: Font.Bold
-            color: "#1B1B1F"
+    background: Rectangle {
+        color: Theme.pageBackground
+    }
+
+    header: MenuBar {
+        id: menuBar
+        objectName: "appMenuBar"
+
+        Instantiator {
+            model: AppMenus.menus
+            delegate: Menu {
+                id: menu
+                required property var modelData
+                required property int index
+                readonly property int menuIndex: index
+                title: modelData.title
+                objectName: "menu:" + modelData.title
+
+                Instantiator {
+                    model: menu.modelData.items
+                    delegate: AppMenuItem {
+                        menuIndex: menu.menuIndex
+                    }
+                    onObjectAdded: (i, item) => menu.insertItem(i, item)
+                    onObjectRemoved: (i, item) => menu.removeItem(item)
+                }
+            }
+            onObjectAdded: (i, m) => menuBar.insertMenu(i, m)
+            onObjectRemoved: (i, m) => menuBar.removeMenu(m)
         }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Present and record with confidence."
-            font.family: "Inter"
-            font.pixelSize: 16
-            color: "#5B5E66"
+    }
+
+    FocusScope {
+        id: appRootFocus
+        objectName: "AppRootFocus"
+        anchors.fill: parent
+        focus: true
+
+        StackView {
+            id: rootNavigator
+            objectName: "rootNavigator"
+            anchors.fill: parent
+            focus: true
+            initialItem: Loader {
+                objectName: "routedContent"
+                source: Shell.screenUrl
+            }
         }
+    }
+
+    // The application shortcut map, for the whole window.
+    Instantiator {
+        model: ShortcutMap.bindings
+        delegate: Shortcut {
+            required property var modelData
+            required property int index
+            sequence: modelData.sequence
+            context: Qt.WindowShortcut
+            autoRepeat: true
+            onActivated: ShortcutMap.activate(index)
+        }
+    }
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        context: Qt.WindowShortcut
+        onActivated: AppMenus.quit()
+    }
+
+    Connections {
+        target: RootNavigator
+        function onPushRequested(page) {
+            rootNavigator.push(page)
+        }
+    }
+
+    Component.onCompleted: {
+        RootNavigator.attach(rootNavigator)
+        appRootFocus.forceActiveFocus()
     }
 }

@@ -1,5 +1,4 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_include_directories(orvanta_app PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/formatters.h ${CMAKE_CURRENT_LIST_DIR}/formatters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/initials.h ${CMAKE_CURRENT_LIST_DIR}/initials.cpp

@@ -1,6 +1,4 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Headers of QML-registered types are included by file name from the generated registration.
-target_include_directories(orvanta_app PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tokenlist.h
     ${CMAKE_CURRENT_LIST_DIR}/apptokens.h ${CMAKE_CURRENT_LIST_DIR}/apptokens.cpp

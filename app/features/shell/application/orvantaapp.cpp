@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/shell/application/orvantaapp.h"
+
+#include "core/navigation/rootnavigator.h"
+#include "core/state/appscope.h"
+#include "features/shell/application/shellconfigbinding.h"
+#include "features/shell/application/shellpages.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace orvanta::app {
+
+OrvantaApp::OrvantaApp(AppScope &scope)
+    : m_navigator(scope.get<RootNavigator>())
+{
+    connect(&m_router, &ShellRouter::screenChanged, this, &OrvantaApp::screenChanged);
+    connect(&m_router, &ShellRouter::onboardingPushRequested, this, &OrvantaApp::pushOnboardingAfterFrame);
+    scope.get<ShellConfigBinding>().attach(m_router);
+}
+
+OrvantaApp *OrvantaApp::create(QQmlEngine *, QJSEngine *)
+{
+    auto *app = &AppScope::current()->get<OrvantaApp>();
+    QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+    return app;
+}
+
+QString OrvantaApp::screen() const
+{
+    switch (m_router.screen()) {
+    case ShellRouter::Screen::splash:
+        return QStringLiteral("splash");
+    case ShellRouter::Screen::bootError:
+        return QStringLiteral("bootError");
+    case ShellRouter::Screen::presenter:
+        return QStringLiteral("presenter");
+    case ShellRouter::Screen::noWorkspacesHome:
+        return QStringLiteral("noWorkspacesHome");
+    }
+    return {};
+}
+
+QUrl OrvantaApp::screenUrl() const
+{
+    switch (m_router.screen()) {
+    case ShellRouter::Screen::splash:
+        return ShellPages::bootSplash();
+    case ShellRouter::Screen::bootError:
+        return ShellPages::bootError();
+    case ShellRouter::Screen::presenter:
+        return ShellPages::presenterScreen();
+    case ShellRouter::Screen::noWorkspacesHome:
+        return ShellPages::noWorkspacesHome();
+    }
+    return {};
+}
+
+void OrvantaApp::pushOnboardingAfterFrame()
+{
+    QPointer<OrvantaApp> self(this);
+    auto push = [self] {
+        if (self)
+            self->m_navigator.push(ShellPages::onboardingScreen());
+    };
+    auto afterFrame = [self, push] {
+        if (!self)
+            return;
+        QQuickWindow *window = self->m_navigator.window();
+        if (!window) {
+            push(); // without a navigator this does nothing
+            return;
+        }
+        connect(window, &QQuickWindow::frameSwapped, self, push, Qt::SingleShotConnection);
+        window->update();
+    };
+    if (m_navigator.window())
+        afterFrame();
+    else // the root page attaches its navigator when it completes
+        QTimer::singleShot(0, this, afterFrame);
+}
+
+} // namespace orvanta::app

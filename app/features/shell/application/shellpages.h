@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QUrl>
+
+namespace orvanta::app {
+
+/// Where the shell's routing targets live; each later screen replaces its placeholder here.
+struct ShellPages {
+    static QUrl bootSplash() { return page("qml/BootSplash.qml"); }
+    static QUrl bootError() { return page("qml/BootError.qml"); }
+    static QUrl presenterScreen() { return page("qml/placeholders/PresenterScreen.qml"); }
+    static QUrl noWorkspacesHome() { return page("qml/placeholders/NoWorkspacesHome.qml"); }
+    static QUrl onboardingScreen() { return page("qml/placeholders/OnboardingScreen.qml"); }
+
+private:
+    static QUrl page(const char *path) { return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/App/") + QLatin1String(path)); }
+};
+
+} // namespace orvanta::app

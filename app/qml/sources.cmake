@@ -1,0 +1,9 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+list(APPEND ORVANTA_QML_FILES
+    qml/AppMenuItem.qml
+    qml/BootSplash.qml
+    qml/BootError.qml
+    qml/placeholders/PresenterScreen.qml
+    qml/placeholders/NoWorkspacesHome.qml
+    qml/placeholders/OnboardingScreen.qml
+)

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real root page in a real window: splash, boot error, onboarding once, menus and
+// key bindings per recording state, and the theme's pixels in a light and a dark preset.
+#include "core/navigation/rootnavigator.h"
+#include "core/state/appscope.h"
+#include "core/theme/previewthemeprovider.h"
+#include "core/theme/themeobject.h"
+#include "core/theme/themepresetregistry.h"
+#include "features/recording/application/recordingstatenotifier.h"
+#include "features/shell/application/orvantaapp.h"
+#include "features/shell/application/shellconfigbinding.h"
+#include "main/entry.h"
+#include "support/eventloop.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace orvanta::app;
+using orvanta::test::waitUntil;
+
+namespace {
+
+/// Lets the test publish the configuration's state by hand.
+class ManualBinding final : public ShellConfigBinding {
+public:
+    using ShellConfigBinding::ShellConfigBinding;
+    void attach(ShellRouter &router) override { this->router = &router; }
+    ShellRouter *router = nullptr;
+};
+
+QString screenshotDir()
+{
+    const QString dir = QDir::current().filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+class ShellWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
+        AppScope::setCurrent(&scope);
+        binding = &scope.override<ShellConfigBinding>(std::make_unique<ManualBinding>(scope));
+        view = std::make_unique<QQuickView>();
+        prepareQmlEngine(*view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1000, 700);
+        scope.get<ThemeObject>().setBlendDuration(0);
+        view->setSource(rootPageUrl());
+        ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        ASSERT_TRUE(binding->router);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        AppScope::setCurrent(nullptr);
+    }
+
+    QQuickItem *item(const QString &name) const { return view->rootObject()->findChild<QQuickItem *>(name); }
+    QObject *object(const QString &name) const
+    {
+        // Rebuilt menus leave their old items to deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->rootObject()->findChild<QObject *>(name);
+    }
+    bool shows(const QString &name) const
+    {
+        auto *i = item(name);
+        return i && i->isVisible();
+    }
+    QImage grab()
+    {
+        // Let pending frames land before grabbing.
+        orvanta::test::waitUntil([] { return false; }, 150);
+        return view->grabWindow();
+    }
+    int stackDepth() const { return item("rootNavigator")->property("depth").toInt(); }
+    QString stackTop() const
+    {
+        auto *top = item("rootNavigator")->property("currentItem").value<QQuickItem *>();
+        return top ? top->objectName() : QString();
+    }
+
+    AppScope scope;
+    ManualBinding *binding = nullptr;
+    std::unique_ptr<QQuickView> view;
+};
+
+QColor tokenColor(const char *preset, Token t)
+{
+    return QColor::fromRgba((*ThemePresetRegistry::byName(preset)->tokens)[t]);
+}
+
+int distance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+/// Whether the text drawn in the region on this background is in this colour: the pixel
+/// that departs most from the background (the text's full-coverage ink) lies within a
+/// quarter of the background-to-ink distance of the expected colour. Anti-aliasing blends
+/// ink into background, so only the inkiest pixel tells the ink's colour.
+bool inkIs(const QImage &img, const QRect &region, const QColor &background, const QColor &ink)
+{
+    const QRect r = region.intersected(img.rect());
+    QRgb inkiest = background.rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (distance(img.pixel(x, y), background.rgb()) > distance(inkiest, background.rgb()))
+                inkiest = img.pixel(x, y);
+    const int allowed = std::max(6, distance(background.rgb(), ink.rgb()) / 4);
+    const bool ok = distance(inkiest, ink.rgb()) <= allowed;
+    if (!ok)
+        qWarning() << "inkiest" << QColor(inkiest) << "expected" << ink;
+    return ok;
+}
+
+QRect rectOf(QQuickItem *i)
+{
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+}
+
+ConfigThemeView activePreset(const char *key)
+{
+    ConfigThemeView c;
+    c.activeWorkspaceId = "w1";
+    c.activeWorkspace = WorkspaceThemeView{"w1", ThemeSourcePreset{key}, 0};
+    return c;
+}
+
+} // namespace
+
+TEST_F(ShellWindow, SplashWhileLoading)
+{
+    binding->router->showLoading();
+    ASSERT_TRUE(waitUntil([&] { return shows("bootSplash"); }));
+    EXPECT_TRUE(item("bootSplashIndicator")->property("running").toBool());
+    const QImage shot = grab();
+    const QRect splash = rectOf(item("bootSplash"));
+    EXPECT_EQ(QColor(shot.pixel(splash.left() + 5, splash.bottom() - 5)), tokenColor("krellinLight", Token::surface));
+}
+
+TEST_F(ShellWindow, BootErrorShowsTheFailureText)
+{
+    const QString parserMessage = QStringLiteral(
+        "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error while parsing value - "
+        "invalid literal; last read: 'n'");
+    binding->router->showError(parserMessage);
+    ASSERT_TRUE(waitUntil([&] { return shows("bootError"); }));
+    EXPECT_EQ(item("bootErrorTitle")->property("text").toString(), "Configuration error");
+    EXPECT_EQ(item("bootErrorText")->property("text").toString(), parserMessage);
+    EXPECT_LE(item("bootErrorCard")->width(), 400);
+
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/boot-error.png");
+    const QRect page = rectOf(item("bootError"));
+    EXPECT_EQ(QColor(shot.pixel(page.left() + 5, page.bottom() - 5)), tokenColor("krellinLight", Token::surface));
+    const QColor card = tokenColor("krellinLight", Token::surfaceContainer);
+    EXPECT_EQ(QColor(shot.pixel(rectOf(item("bootErrorCard")).topLeft() + QPoint(20, 20))), card);
+    EXPECT_TRUE(inkIs(shot, rectOf(item("bootErrorIcon")), card, tokenColor("krellinLight", Token::recording)))
+        << "error icon in the recording colour";
+    EXPECT_TRUE(inkIs(shot, rectOf(item("bootErrorTitle")), card, tokenColor("krellinLight", Token::onSurface)));
+    EXPECT_TRUE(inkIs(shot, rectOf(item("bootErrorText")), card, tokenColor("krellinLight", Token::onSurfaceVariant)));
+}
+
+TEST_F(ShellWindow, OnboardingPushedOnceEvenWhenPublishedAgain)
+{
+    binding->router->showData(false, true);
+    ASSERT_TRUE(waitUntil([&] { return stackTop() == "OnboardingScreen"; }));
+    for (int i = 0; i < 3; ++i) {
+        binding->router->showData(false, true);
+        orvanta::test::waitUntil([] { return false; }, 100);
+    }
+    EXPECT_EQ(stackDepth(), 2);
+    EXPECT_EQ(item("routedContent")->property("source").toUrl().fileName(), "NoWorkspacesHome.qml");
+
+    // A workspace appears: the presenter screen replaces the home; a later first-run
+    // state pushes onboarding again.
+    QQmlExpression pop(qmlContext(view->rootObject()), view->rootObject(), QStringLiteral("rootNavigator.pop(null)"));
+    pop.evaluate();
+    ASSERT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
+    binding->router->showData(true, false);
+    ASSERT_TRUE(waitUntil([&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
+    binding->router->showData(false, true);
+    ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2 && stackTop() == "OnboardingScreen"; }));
+}
+
+TEST_F(ShellWindow, MenusFollowTheRecordingState)
+{
+    binding->router->showData(true, false);
+    auto &recording = scope.get<RecordingStateNotifier>();
+    struct Case {
+        RecState state;
+        const char *toggle;
+        bool newWorkspace, stop;
+    } cases[] = {
+        {RecState::idle, "Start Recording", true, false},
+        {RecState::recording, "Pause Recording", false, true},
+        {RecState::paused, "Resume Recording", false, true},
+        {RecState::idle, "Start Recording", true, false},
+    };
+    for (const auto &c : cases) {
+        c.state == RecState::recording ? recording.start() : c.state == RecState::paused ? recording.pause() : recording.stop();
+        ASSERT_TRUE(waitUntil([&] { return object(QStringLiteral("menuItem:") + c.toggle) != nullptr; })) << c.toggle;
+        EXPECT_EQ(object("menuItem:New Workspace")->property("enabled").toBool(), c.newWorkspace) << c.toggle;
+        EXPECT_EQ(object("menuItem:Stop Recording")->property("enabled").toBool(), c.stop) << c.toggle;
+        EXPECT_TRUE(object(QStringLiteral("menuItem:") + c.toggle)->property("enabled").toBool());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList titles;
+    for (auto *m : view->rootObject()->findChildren<QObject *>())
+        if (m->objectName().startsWith("menu:"))
+            titles << m->objectName();
+    EXPECT_EQ(titles, (QStringList{"menu:File", "menu:View", "menu:Recording", "menu:Window"}));
+
+    recording.start();
+    ASSERT_TRUE(waitUntil([&] { return object("menuItem:Pause Recording") != nullptr; }));
+    QObject *menu = object("menu:Recording");
+    QMetaObject::invokeMethod(menu, "open");
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+    grab().save(screenshotDir() + "/menu-recording.png");
+    QMetaObject::invokeMethod(menu, "close");
+    recording.stop();
+
+    // Choosing the toggle item runs the same action as the key.
+    QMetaObject::invokeMethod(object("menuItem:Start Recording"), "triggered");
+    EXPECT_EQ(recording.value(), RecState::recording);
+}
+
+TEST_F(ShellWindow, KeysDispatchThroughTheRootFocus)
+{
+    binding->router->showData(true, false);
+    auto &recording = scope.get<RecordingStateNotifier>();
+    ASSERT_TRUE(waitUntil([&] { return item("AppRootFocus")->hasActiveFocus(); })) << "focus before any click";
+    const RecState expected[] = {RecState::recording, RecState::paused, RecState::recording};
+    for (RecState s : expected) {
+        QTest::keyClick(view.get(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(recording.value(), s);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(recording.value(), RecState::idle);
+}
+
+class ThemedPage : public ShellWindow, public testing::WithParamInterface<const char *> {};
+
+TEST_P(ThemedPage, PixelsComeFromTheTokens)
+{
+    const char *preset = GetParam();
+    scope.get<PreviewThemeProvider>().setSavedConfiguration(activePreset(preset));
+    binding->router->showData(true, false);
+    ASSERT_TRUE(waitUntil([&] { return shows("PresenterScreen"); }));
+    EXPECT_EQ(scope.get<ThemeObject>().dark(), QString(preset).endsWith("Dark"));
+    const QImage shot = grab();
+    shot.save(screenshotDir() + QStringLiteral("/themed-%1.png").arg(preset));
+    const QRect page = rectOf(item("PresenterScreen"));
+    EXPECT_EQ(QColor(shot.pixel(page.left() + 5, page.bottom() - 5)), tokenColor(preset, Token::surface));
+    EXPECT_EQ(QColor(shot.pixel(page.right() - 5, page.top() + 5)), tokenColor(preset, Token::surface));
+    const QColor surface = tokenColor(preset, Token::surface);
+    EXPECT_TRUE(inkIs(shot, rectOf(item("pageTitle")), surface, tokenColor(preset, Token::onSurface))) << "title in onSurface";
+    EXPECT_TRUE(inkIs(shot, rectOf(item("pageBody")), surface, tokenColor(preset, Token::bodyText))) << "body in bodyText";
+    // The menu bar sits on the page background too.
+    const QRect bar = rectOf(item("appMenuBar"));
+    EXPECT_EQ(QColor(shot.pixel(bar.right() - 5, bar.center().y())), tokenColor(preset, Token::surface));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, ThemedPage, testing::Values("krellinLight", "krellinDark", "macOSHigLight", "monochromeDark"));
