@@ -11,6 +11,7 @@
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -48,6 +49,8 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
     prepareQmlEngine(*view.engine());
     view.setTitle(QStringLiteral("Orvanta"));
+    // The only supported locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(rootPageUrl());
     if (view.status() != QQuickView::Ready) {

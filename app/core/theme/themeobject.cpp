@@ -22,9 +22,9 @@ QEasingCurve easeInOut()
 
 } // namespace
 
-ThemeObject::ThemeObject(AppScope &scope)
-    : m_target(AppTheme::build(scope.get<PreviewThemeProvider>().value(),
-                               deriveBrightness(scope.get<PreviewThemeProvider>().value())))
+ThemeObject::ThemeObject(const TokensRef &initial, QObject *parent)
+    : QObject(parent)
+    , m_target(AppTheme::build(initial, deriveBrightness(initial)))
     , m_from(*m_target.tokens)
     , m_current(*m_target.tokens)
 {
@@ -35,16 +35,37 @@ ThemeObject::ThemeObject(AppScope &scope)
     connect(&m_anim, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &t) { show(m_from.lerp(m_target.tokens.get(), t.toDouble())); });
     connect(&m_anim, &QVariantAnimation::stateChanged, this, [this] { Q_EMIT blendingChanged(); });
-    auto &provider = scope.get<PreviewThemeProvider>();
-    connect(&provider, &PreviewThemeProvider::changed, this, [this, &provider] { setTarget(provider.value()); });
     show(m_current);
 }
 
-ThemeObject *ThemeObject::create(QQmlEngine *, QJSEngine *)
+ThemeSingleton::ThemeSingleton(AppScope &scope)
+    : ThemeObject(scope.get<PreviewThemeProvider>().value())
 {
-    auto *theme = &AppScope::current()->get<ThemeObject>();
+    auto &provider = scope.get<PreviewThemeProvider>();
+    connect(&provider, &PreviewThemeProvider::changed, this, [this, &provider] { setTarget(provider.value()); });
+}
+
+ThemeSingleton *ThemeSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    auto *theme = &AppScope::current()->get<ThemeSingleton>();
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     return theme;
+}
+
+PresetTheme::PresetTheme(QObject *parent)
+    : ThemeObject(ThemePresetRegistry::defaultPreset().tokens, parent)
+{
+    setBlendDuration(0);
+}
+
+void PresetTheme::setPresetKey(const QString &key)
+{
+    if (key == m_key)
+        return;
+    m_key = key;
+    const auto *preset = ThemePresetRegistry::byName(key);
+    setTarget(preset ? preset->tokens : ThemePresetRegistry::defaultPreset().tokens);
+    Q_EMIT presetKeyChanged();
 }
 
 void ThemeObject::setBlendDuration(int ms)

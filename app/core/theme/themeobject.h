@@ -18,12 +18,11 @@ namespace orvanta::app {
 
 class AppScope;
 
-/// The theme every view draws with: the previewed token set built into the toolkit theme.
-/// A change of token set blends the old into the new one over 200 ms, ease-in-out.
+/// A token set built into the toolkit theme, as views read it. A change of token set
+/// blends the old into the new one (200 ms, ease-in-out, unless blendDuration says else).
 class ORVANTA_APP_EXPORT ThemeObject : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Theme)
-    QML_SINGLETON
+    QML_ANONYMOUS
     /// The 40 colour tokens by name (current, possibly mid-blend).
     Q_PROPERTY(QVariantMap tokens READ tokens NOTIFY tokensChanged)
     /// The colour-scheme roles by name (primary, onSurface, error, ...).
@@ -43,8 +42,7 @@ class ORVANTA_APP_EXPORT ThemeObject : public QObject {
     /// True while a blend runs.
     Q_PROPERTY(bool blending READ blending NOTIFY blendingChanged)
 public:
-    explicit ThemeObject(AppScope &scope);
-    static ThemeObject *create(QQmlEngine *, QJSEngine *);
+    explicit ThemeObject(const TokensRef &initial, QObject *parent = nullptr);
 
     QVariantMap tokens() const { return m_tokens; }
     QVariantMap colorScheme() const { return m_scheme; }
@@ -67,6 +65,9 @@ public:
 
     static QColor toColor(std::uint32_t argb);
 
+    /// Moves to a new token set (blending when blendDuration > 0).
+    void setTarget(const TokensRef &tokens);
+
 Q_SIGNALS:
     void tokensChanged();
     void brightnessChanged();
@@ -74,7 +75,6 @@ Q_SIGNALS:
     void blendingChanged();
 
 private:
-    void setTarget(const TokensRef &tokens);
     void show(const AppTokens &tokens);
 
     AppThemeData m_target;
@@ -82,6 +82,35 @@ private:
     AppTokens m_current;
     QVariantAnimation m_anim;
     QVariantMap m_tokens, m_scheme, m_text;
+};
+
+/// The theme of the whole window: the previewed token set (previewThemeProvider).
+class ORVANTA_APP_EXPORT ThemeSingleton : public ThemeObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+public:
+    explicit ThemeSingleton(AppScope &scope);
+    static ThemeSingleton *create(QQmlEngine *, QJSEngine *);
+};
+
+/// The theme of one preset by key, for previews of presets (an unknown key gives the
+/// default preset). Switches without blending.
+class ORVANTA_APP_EXPORT PresetTheme : public ThemeObject {
+    Q_OBJECT
+    QML_ELEMENT
+    /// The preset's key.
+    Q_PROPERTY(QString presetKey READ presetKey WRITE setPresetKey NOTIFY presetKeyChanged)
+public:
+    explicit PresetTheme(QObject *parent = nullptr);
+    QString presetKey() const { return m_key; }
+    void setPresetKey(const QString &key);
+
+Q_SIGNALS:
+    void presetKeyChanged();
+
+private:
+    QString m_key;
 };
 
 } // namespace orvanta::app

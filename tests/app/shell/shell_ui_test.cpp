@@ -55,7 +55,7 @@ protected:
         prepareQmlEngine(*view->engine());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(1000, 700);
-        scope.get<ThemeObject>().setBlendDuration(0);
+        scope.get<ThemeSingleton>().setBlendDuration(0);
         view->setSource(rootPageUrl());
         ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
         view->show();
@@ -263,7 +263,7 @@ TEST_P(ThemedPage, PixelsComeFromTheTokens)
     scope.get<PreviewThemeProvider>().setSavedConfiguration(activePreset(preset));
     binding->router->showData(true, false);
     ASSERT_TRUE(waitUntil([&] { return shows("PresenterScreen"); }));
-    EXPECT_EQ(scope.get<ThemeObject>().dark(), QString(preset).endsWith("Dark"));
+    EXPECT_EQ(scope.get<ThemeSingleton>().dark(), QString(preset).endsWith("Dark"));
     const QImage shot = grab();
     shot.save(screenshotDir() + QStringLiteral("/themed-%1.png").arg(preset));
     const QRect page = rectOf(item("PresenterScreen"));

@@ -326,7 +326,7 @@ TEST(ThemeObject, BlendsToTheNewSetAndExposesRoles)
 {
     AppScope scope;
     auto &provider = scope.get<PreviewThemeProvider>();
-    auto &theme = scope.get<ThemeObject>();
+    auto &theme = scope.get<ThemeSingleton>();
     EXPECT_EQ(theme.blendDuration(), 200);
     EXPECT_FALSE(theme.dark());
     EXPECT_EQ(theme.tokens().value("surface").value<QColor>(), QColor(Qt::white));
@@ -344,4 +344,16 @@ TEST(ThemeObject, BlendsToTheNewSetAndExposesRoles)
     EXPECT_EQ(theme.current(), *preset("krellinDark"));
     EXPECT_EQ(theme.pageBackground(), QColor(0x0B, 0x16, 0x14));
     EXPECT_EQ(theme.text().value("bodySmall").toMap().value("color").value<QColor>(), QColor(0x98, 0xA8, 0xA6));
+}
+
+TEST(PresetTheme, ShowsThePresetAtOnce)
+{
+    PresetTheme theme;
+    EXPECT_EQ(theme.current(), *preset("krellinLight"));
+    theme.setPresetKey("monochromeDark");
+    EXPECT_FALSE(theme.blending());
+    EXPECT_TRUE(theme.dark());
+    EXPECT_EQ(theme.tokens().value("primary").value<QColor>(), QColor(Qt::white));
+    theme.setPresetKey("unknown");
+    EXPECT_EQ(theme.current(), *preset("krellinLight"));
 }
