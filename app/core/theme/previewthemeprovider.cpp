@@ -8,7 +8,7 @@ PreviewThemeProvider::PreviewThemeProvider(AppScope &)
 {
 }
 
-void PreviewThemeProvider::setSavedConfiguration(std::optional<ConfigThemeView> saved)
+void PreviewThemeProvider::setSavedConfiguration(std::optional<AppConfig> saved)
 {
     if (saved == m_saved)
         return;

@@ -19,8 +19,8 @@ public:
     /// The current token set (a preset's own instance when no shift applies).
     TokensRef value() const { return m_value; }
 
-    /// The saved configuration as the theme sees it; none while it is not loaded.
-    void setSavedConfiguration(std::optional<ConfigThemeView> saved);
+    /// The saved configuration; none while it is not loaded.
+    void setSavedConfiguration(std::optional<AppConfig> saved);
     /// The settings form's contribution; none while no settings form exists.
     void setSettingsInput(std::optional<SettingsPreviewInput> settings);
 
@@ -30,7 +30,7 @@ Q_SIGNALS:
 
 private:
     void recompute();
-    std::optional<ConfigThemeView> m_saved;
+    std::optional<AppConfig> m_saved;
     std::optional<SettingsPreviewInput> m_settings;
     TokensRef m_value;
 };

@@ -6,38 +6,53 @@
 
 namespace orvanta::app {
 
-TokensRef toAppTokens(const AppTokens::Colors &argb)
+TokensRef toAppTokens(const ThemeTokens &tokens)
 {
-    return std::make_shared<const AppTokens>(argb, FrameShape::circle);
+    static_assert(ThemeTokens::kCount == AppTokens::kCount);
+    return std::make_shared<const AppTokens>(tokens.colors(), FrameShape::circle);
 }
 
-TokensRef resolveBaseTokens(const ThemeSource &source)
+TokensRef resolveBaseTokens(const std::optional<ThemeOverride> &themeOverride)
 {
-    if (const auto *preset = std::get_if<ThemeSourcePreset>(&source)) {
-        if (const auto *d = ThemePresetRegistry::byName(preset->name))
-            return d->tokens;
-    } else if (const auto *custom = std::get_if<ThemeSourceCustom>(&source)) {
-        return toAppTokens(custom->argb);
+    if (themeOverride) {
+        if (const auto *preset = themeOverride->asPreset()) {
+            if (const auto *d = ThemePresetRegistry::byName(preset->name))
+                return d->tokens;
+        } else if (const auto *custom = themeOverride->asCustom()) {
+            return toAppTokens(custom->tokens);
+        }
     }
     return ThemePresetRegistry::defaultPreset().tokens;
 }
 
-TokensRef resolveSavedTokens(const ConfigThemeView &config)
+const Workspace *activeWorkspaceOf(const AppConfig &config)
 {
-    return config.activeWorkspace ? resolveBaseTokens(config.activeWorkspace->source) : resolveBaseTokens({});
+    const auto &id = config.activeWorkspaceId();
+    if (!id)
+        return nullptr;
+    for (const auto &w : config.workspaces())
+        if (w.id() == *id)
+            return &w;
+    return nullptr;
 }
 
-TokensRef previewTokens(const std::optional<ConfigThemeView> &saved, const std::optional<SettingsPreviewInput> &settings)
+TokensRef resolveSavedTokens(const AppConfig &config)
 {
-    static const ConfigThemeView firstRun;
-    const ConfigThemeView *chosen = saved ? &*saved : &firstRun;
+    const Workspace *active = activeWorkspaceOf(config);
+    return resolveBaseTokens(active ? active->themeOverride() : std::nullopt);
+}
+
+TokensRef previewTokens(const std::optional<AppConfig> &saved, const std::optional<SettingsPreviewInput> &settings)
+{
+    static const AppConfig firstRun = AppConfig::firstRun();
+    const AppConfig *chosen = saved ? &*saved : &firstRun;
     if (settings && settings->isDirty && settings->selectedWorkspaceId
-        && *settings->selectedWorkspaceId == settings->working.activeWorkspaceId)
+        && settings->selectedWorkspaceId == settings->working.activeWorkspaceId())
         chosen = &settings->working;
-    const auto &ws = chosen->activeWorkspace;
+    const Workspace *ws = activeWorkspaceOf(*chosen);
     if (!ws)
         return ThemePresetRegistry::defaultPreset().tokens;
-    return applyAccentHueShift(resolveBaseTokens(ws->source), ws->accentHueShift);
+    return applyAccentHueShift(resolveBaseTokens(ws->themeOverride()), ws->accentHueShift());
 }
 
 } // namespace orvanta::app

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real root page in a real window: splash, boot error, onboarding once, menus and
 // key bindings per recording state, and the theme's pixels in a light and a dark preset.
+#include "core/config/appconfig.h"
 #include "core/navigation/rootnavigator.h"
+#include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
+#include "core/state/framescheduler.h"
 #include "core/theme/previewthemeprovider.h"
 #include "core/theme/themeobject.h"
 #include "core/theme/themepresetregistry.h"
@@ -13,6 +16,8 @@
 #include "support/eventloop.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
@@ -56,6 +61,7 @@ protected:
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(1000, 700);
         scope.get<ThemeSingleton>().setBlendDuration(0);
+        scope.get<FrameScheduler>().attach(view.get());
         view->setSource(rootPageUrl());
         ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
         view->show();
@@ -134,12 +140,10 @@ QRect rectOf(QQuickItem *i)
     return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
 }
 
-ConfigThemeView activePreset(const char *key)
+AppConfig activePreset(const char *key)
 {
-    ConfigThemeView c;
-    c.activeWorkspaceId = "w1";
-    c.activeWorkspace = WorkspaceThemeView{"w1", ThemeSourcePreset{key}, 0};
-    return c;
+    const Workspace w({.id = "w1", .name = "Acme", .themeOverride = ThemeOverride::preset(QString::fromLatin1(key))});
+    return AppConfig({.workspaces = {w}, .activeWorkspaceId = QString("w1")});
 }
 
 } // namespace
@@ -278,3 +282,70 @@ TEST_P(ThemedPage, PixelsComeFromTheTokens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, ThemedPage, testing::Values("krellinLight", "krellinDark", "macOSHigLight", "monochromeDark"));
+
+namespace {
+
+/// The root page on the real configuration store, reading config.json from a private
+/// data folder.
+class RealConfigWindow : public testing::Test {
+protected:
+    void start(const QByteArray &configJson)
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        QDir().mkpath(home.filePath("orvanta"));
+        if (!configJson.isNull()) {
+            QFile f(home.filePath("orvanta/config.json"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(configJson);
+        }
+        AppScope::setCurrent(&scope);
+        view = std::make_unique<QQuickView>();
+        prepareQmlEngine(*view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1000, 700);
+        scope.get<FrameScheduler>().attach(view.get());
+        scope.get<ThemeSingleton>().setBlendDuration(0);
+        view->setSource(rootPageUrl());
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        AppScope::setCurrent(nullptr);
+        qunsetenv("XDG_DATA_HOME");
+    }
+    QQuickItem *item(const QString &name) const { return view->rootObject()->findChild<QQuickItem *>(name); }
+    QString stackTop() const
+    {
+        auto *top = item("rootNavigator")->property("currentItem").value<QQuickItem *>();
+        return top ? top->objectName() : QString();
+    }
+
+    QTemporaryDir home;
+    AppScope scope;
+    std::unique_ptr<QQuickView> view;
+};
+
+} // namespace
+
+TEST_F(RealConfigWindow, ConfigThatIsNotJsonShowsTheParserMessage)
+{
+    start("this is { not json");
+    ASSERT_TRUE(waitUntil([&] { return item("bootError") && item("bootError")->isVisible(); }));
+    const QString shown = item("bootErrorText")->property("text").toString();
+    EXPECT_EQ(shown, scope.get<AppConfigNotifier>().errorText());
+    EXPECT_TRUE(shown.contains("parse error")) << shown.toStdString();
+    EXPECT_EQ(item("bootErrorTitle")->property("text").toString(), "Configuration error");
+    view->grabWindow().save(screenshotDir() + "/boot-error-real.png");
+}
+
+TEST_F(RealConfigWindow, FirstRunShowsHomeWithOnboardingOnTop)
+{
+    start(QByteArray());
+    ASSERT_TRUE(waitUntil([&] { return stackTop() == "OnboardingScreen"; }));
+    EXPECT_EQ(item("routedContent")->property("source").toUrl().fileName(), "NoWorkspacesHome.qml");
+    EXPECT_EQ(item("rootNavigator")->property("depth").toInt(), 2);
+}

@@ -6,6 +6,10 @@
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <sstream>
 
 using namespace orvanta::app;
 
@@ -22,22 +26,24 @@ public:
     void toggleWebcamFullstage() override { calls << "webcam"; }
 };
 
-/// Collects info log lines while alive.
+/// Collects "level message" log lines while alive.
 class LogCapture {
 public:
     LogCapture()
+        : m_previous(spdlog::default_logger())
     {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-            if (type == QtInfoMsg)
-                s_lines << msg;
-        });
+        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(m_out);
+        sink->set_pattern("%l %v");
+        auto logger = std::make_shared<spdlog::logger>("capture", sink);
+        logger->set_level(spdlog::level::debug);
+        spdlog::set_default_logger(logger);
     }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static inline QStringList s_lines;
+    ~LogCapture() { spdlog::set_default_logger(m_previous); }
+    QStringList lines() const { return QString::fromStdString(m_out.str()).split('\n', Qt::SkipEmptyParts); }
 
 private:
-    QtMessageHandler m_previous;
+    std::ostringstream m_out;
+    std::shared_ptr<spdlog::logger> m_previous;
 };
 
 struct Fixture {
@@ -100,8 +106,8 @@ TEST(Suppression, LogsWhileRecordingOrPaused)
         bool suppressed;
         const char *logLine;
     } cases[] = {
-        {OpenSettingsIntent{}, RecState::paused, true, "[ShortcutActions] Shortcut suppressed during recording: Open Settings"},
-        {NewWorkspaceIntent{}, RecState::recording, true, "[ShortcutActions] Shortcut suppressed during recording: New Workspace"},
+        {OpenSettingsIntent{}, RecState::paused, true, "info [ShortcutActions] Shortcut suppressed during recording: Open Settings"},
+        {NewWorkspaceIntent{}, RecState::recording, true, "info [ShortcutActions] Shortcut suppressed during recording: New Workspace"},
         {OpenSettingsIntent{}, RecState::idle, false, nullptr},
         {NewWorkspaceIntent{}, RecState::idle, false, nullptr},
         {ToggleRecordingIntent{}, RecState::recording, false, nullptr},
@@ -114,9 +120,9 @@ TEST(Suppression, LogsWhileRecordingOrPaused)
         LogCapture log;
         EXPECT_EQ(isSuppressed(c.intent, c.state), c.suppressed) << intentTypeName(c.intent).toStdString();
         if (c.logLine)
-            EXPECT_EQ(LogCapture::s_lines, QStringList{c.logLine});
+            EXPECT_EQ(log.lines(), QStringList{c.logLine});
         else
-            EXPECT_TRUE(LogCapture::s_lines.isEmpty());
+            EXPECT_TRUE(log.lines().isEmpty());
     }
 }
 
@@ -151,7 +157,7 @@ TEST(Actions, SuppressedCommandsDoNothingWhileRecording)
         LogCapture log;
         EXPECT_FALSE(f.actions.dispatch(NewWorkspaceIntent{}));
         EXPECT_FALSE(f.actions.dispatch(OpenSettingsIntent{}));
-        EXPECT_EQ(LogCapture::s_lines.size(), 2);
+        EXPECT_EQ(log.lines().size(), 2);
     }
     EXPECT_TRUE(f.targets.calls.isEmpty());
     f.recording.stop();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/config/appconfig.h"
 #include "core/state/appscope.h"
 #include "core/theme/apptheme.h"
 #include "core/theme/previewthemeprovider.h"
@@ -31,11 +32,16 @@ AppTokens::Colors colorsOf(const char *key)
     return preset(key)->colors();
 }
 
-ThemeSourceCustom customWithSurface(std::uint32_t surface)
+ThemeTokens customWithSurface(std::uint32_t surface)
 {
     auto argb = colorsOf("krellinDark");
     argb[std::size_t(Token::surface)] = surface;
-    return ThemeSourceCustom{argb};
+    return ThemeTokens(argb);
+}
+
+std::optional<ThemeOverride> presetOverride(const char *key)
+{
+    return ThemeOverride::preset(QString::fromLatin1(key));
 }
 
 } // namespace
@@ -82,7 +88,7 @@ TEST(ThemeTokensConversion, MapsBitsToChannelsInKeyOrder)
     for (std::size_t i = 0; i < AppTokens::kCount; ++i)
         argb[i] = 0x01020300u + std::uint32_t(i);
     argb[5] = 4294967295u; // surface: opaque white as stored
-    const TokensRef t = toAppTokens(argb);
+    const TokensRef t = toAppTokens(ThemeTokens(argb));
     EXPECT_EQ(t->primary(), 0x01020300u);
     EXPECT_EQ(t->themeTokenEditorRowFill(), 0x01020300u + 39);
     const QColor surface = ThemeObject::toColor(t->surface());
@@ -137,12 +143,12 @@ TEST(Brightness, OtherSetsAreJudgedBySurfaceLuminance)
 {
     // Equal values but another instance: decided by luminance, same answer.
     EXPECT_EQ(deriveBrightness(std::make_shared<const AppTokens>(*preset("monochromeDark"))), Brightness::dark);
-    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFFFFFFFF).argb)), Brightness::light);
-    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF0A0A0A).argb)), Brightness::dark);
-    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF101010).argb)), Brightness::dark);
+    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFFFFFFFF))), Brightness::light);
+    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF0A0A0A))), Brightness::dark);
+    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF101010))), Brightness::dark);
     // Threshold: (L + 0.05)^2 > 0.15, so L > ~0.337; mid grey 0x9E (L ~0.341) is light, 0x9C dark.
-    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF9E9E9E).argb)), Brightness::light);
-    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF9C9C9C).argb)), Brightness::dark);
+    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF9E9E9E))), Brightness::light);
+    EXPECT_EQ(deriveBrightness(toAppTokens(customWithSurface(0xFF9C9C9C))), Brightness::dark);
     EXPECT_NEAR(relativeLuminance(0xFFFFFFFF), 1.0, 1e-9);
     EXPECT_NEAR(relativeLuminance(0xFF000000), 0.0, 1e-9);
 }
@@ -182,43 +188,42 @@ TEST(CopyWith, ReplacesOnlyTheAccents)
 
 TEST(ResolveBaseTokens, PresetCustomUnknownAndNone)
 {
-    EXPECT_EQ(resolveBaseTokens(ThemeSourcePreset{"macOSHigLight"}), preset("macOSHigLight"));
-    EXPECT_EQ(resolveBaseTokens(ThemeSourcePreset{"doesNotExist"}), preset("krellinLight"));
-    EXPECT_EQ(resolveBaseTokens(std::monostate{}), preset("krellinLight"));
+    EXPECT_EQ(resolveBaseTokens(presetOverride("macOSHigLight")), preset("macOSHigLight"));
+    EXPECT_EQ(resolveBaseTokens(presetOverride("doesNotExist")), preset("krellinLight"));
+    EXPECT_EQ(resolveBaseTokens(std::nullopt), preset("krellinLight"));
     const auto custom = customWithSurface(0xFFFFFFFF);
-    const TokensRef t = resolveBaseTokens(custom);
-    EXPECT_EQ(t->colors(), custom.argb);
+    const TokensRef t = resolveBaseTokens(ThemeOverride::custom(custom, "krellinDark"));
+    EXPECT_EQ(t->colors(), custom.colors());
     EXPECT_NE(t, preset("krellinDark"));
     EXPECT_EQ(deriveBrightness(t), Brightness::light); // its base preset was dark, its surface is white
 }
 
 namespace {
 
-WorkspaceThemeView ws(const char *id, ThemeSource source, int shift = 0)
+Workspace ws(const char *id, std::optional<ThemeOverride> themeOverride, int shift = 0)
 {
-    return WorkspaceThemeView{QString::fromLatin1(id), std::move(source), shift};
+    return Workspace({.id = QString::fromLatin1(id), .name = "W", .accentHueShift = shift, .themeOverride = themeOverride});
 }
 
-ConfigThemeView config(std::optional<WorkspaceThemeView> active)
+/// A configuration whose only workspace is active.
+AppConfig config(std::optional<Workspace> active)
 {
-    ConfigThemeView c;
-    if (active)
-        c.activeWorkspaceId = active->id;
-    c.activeWorkspace = std::move(active);
-    return c;
+    if (!active)
+        return AppConfig::firstRun();
+    return AppConfig({.workspaces = {*active}, .activeWorkspaceId = active->id()});
 }
 
 } // namespace
 
 TEST(ResolveSavedTokens, ActiveWorkspaceWithoutShift)
 {
-    EXPECT_EQ(resolveSavedTokens(config(ws("a", ThemeSourcePreset{"krellinDark"}, 9))), preset("krellinDark"));
+    EXPECT_EQ(resolveSavedTokens(config(ws("a", presetOverride("krellinDark"), 9))), preset("krellinDark"));
     EXPECT_EQ(resolveSavedTokens(config(std::nullopt)), preset("krellinLight"));
 }
 
 TEST(PreviewTokens, PresetWithoutShiftIsThePresetInstance)
 {
-    const TokensRef t = previewTokens(config(ws("a", ThemeSourcePreset{"macOSHigLight"})), std::nullopt);
+    const TokensRef t = previewTokens(config(ws("a", presetOverride("macOSHigLight"))), std::nullopt);
     EXPECT_EQ(t, preset("macOSHigLight"));
     EXPECT_EQ(deriveBrightness(t), Brightness::light);
 }
@@ -226,7 +231,7 @@ TEST(PreviewTokens, PresetWithoutShiftIsThePresetInstance)
 TEST(PreviewTokens, ShiftRotatesOnlyTheTwoAccents)
 {
     const TokensRef base = preset("macOSHigLight");
-    const TokensRef t = previewTokens(config(ws("a", ThemeSourcePreset{"macOSHigLight"}, -15)), std::nullopt);
+    const TokensRef t = previewTokens(config(ws("a", presetOverride("macOSHigLight"), -15)), std::nullopt);
     EXPECT_NE(t, base);
     int differing = 0;
     for (std::size_t i = 0; i < AppTokens::kCount; ++i)
@@ -239,7 +244,7 @@ TEST(PreviewTokens, ShiftRotatesOnlyTheTwoAccents)
 
 TEST(PreviewTokens, MonochromeAccentsIgnoreAnyShift)
 {
-    const TokensRef t = previewTokens(config(ws("a", ThemeSourcePreset{"monochromeDark"}, 15)), std::nullopt);
+    const TokensRef t = previewTokens(config(ws("a", presetOverride("monochromeDark"), 15)), std::nullopt);
     EXPECT_EQ(*t, *preset("monochromeDark"));
 }
 
@@ -247,21 +252,20 @@ TEST(PreviewTokens, NothingLoadedOrNoActiveWorkspaceGivesTheDefault)
 {
     EXPECT_EQ(previewTokens(std::nullopt, std::nullopt), preset("krellinLight"));
     EXPECT_EQ(previewTokens(config(std::nullopt), std::nullopt), preset("krellinLight"));
-    ConfigThemeView dangling;
-    dangling.activeWorkspaceId = "gone";
+    const AppConfig dangling({.workspaces = {ws("a", presetOverride("krellinDark"))}, .activeWorkspaceId = QString("gone")});
     EXPECT_EQ(previewTokens(dangling, std::nullopt), preset("krellinLight"));
 }
 
 TEST(PreviewTokens, SettingsWorkingCopyOnlyWhenDirtyAndSelectedIsActive)
 {
-    const ConfigThemeView saved = config(ws("B", ThemeSourcePreset{"krellinDark"}));
-    const ConfigThemeView workingA = config(ws("A", ThemeSourcePreset{"monochromeDark"}));
+    const AppConfig saved = config(ws("B", presetOverride("krellinDark")));
+    const AppConfig workingA = config(ws("A", presetOverride("monochromeDark")));
     struct Case {
         const char *what;
         SettingsPreviewInput input;
         const char *expected;
     } cases[] = {
-        {"editing A, B active in the working copy", {config(ws("B", ThemeSourcePreset{"macOSHigLight"})), true, QString("A")}, "krellinDark"},
+        {"editing A, B active in the working copy", {config(ws("B", presetOverride("macOSHigLight"))), true, QString("A")}, "krellinDark"},
         {"A active in the working copy and dirty", {workingA, true, QString("A")}, "monochromeDark"},
         {"clean working copy", {workingA, false, QString("A")}, "krellinDark"},
         {"no workspace selected", {workingA, true, std::nullopt}, "krellinDark"},
@@ -312,12 +316,12 @@ TEST(PreviewThemeProvider, NotifiesOnlyOnRealChanges)
     auto &provider = scope.get<PreviewThemeProvider>();
     QSignalSpy spy(&provider, &PreviewThemeProvider::changed);
     EXPECT_EQ(provider.value(), preset("krellinLight"));
-    provider.setSavedConfiguration(config(ws("a", ThemeSourcePreset{"krellinLight"})));
+    provider.setSavedConfiguration(config(ws("a", presetOverride("krellinLight"))));
     EXPECT_EQ(spy.count(), 0);
-    provider.setSavedConfiguration(config(ws("a", ThemeSourcePreset{"krellinDark"})));
+    provider.setSavedConfiguration(config(ws("a", presetOverride("krellinDark"))));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(provider.value(), preset("krellinDark"));
-    provider.setSettingsInput(SettingsPreviewInput{config(ws("a", ThemeSourcePreset{"krellinDark"}, 5)), true, QString("a")});
+    provider.setSettingsInput(SettingsPreviewInput{config(ws("a", presetOverride("krellinDark"), 5)), true, QString("a")});
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(provider.value()->surface(), preset("krellinDark")->surface());
 }
@@ -336,7 +340,7 @@ TEST(ThemeObject, BlendsToTheNewSetAndExposesRoles)
     EXPECT_EQ(title.value("color").value<QColor>(), QColor(0x1A, 0x1A, 0x1A));
 
     QSignalSpy spy(&theme, &ThemeObject::tokensChanged);
-    provider.setSavedConfiguration(config(ws("a", ThemeSourcePreset{"krellinDark"})));
+    provider.setSavedConfiguration(config(ws("a", presetOverride("krellinDark"))));
     EXPECT_TRUE(theme.dark());
     EXPECT_TRUE(theme.blending());
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return !theme.blending(); }, 5000));

@@ -3,18 +3,17 @@
 
 #include "core/navigation/rootnavigator.h"
 #include "core/state/appscope.h"
+#include "core/state/framescheduler.h"
 #include "features/shell/application/shellconfigbinding.h"
 #include "features/shell/application/shellpages.h"
 
 #include <QJSEngine>
-#include <QPointer>
-#include <QQuickWindow>
-#include <QTimer>
 
 namespace orvanta::app {
 
 OrvantaApp::OrvantaApp(AppScope &scope)
     : m_navigator(scope.get<RootNavigator>())
+    , m_frames(scope.get<FrameScheduler>())
 {
     connect(&m_router, &ShellRouter::screenChanged, this, &OrvantaApp::screenChanged);
     connect(&m_router, &ShellRouter::onboardingPushRequested, this, &OrvantaApp::pushOnboardingAfterFrame);
@@ -60,26 +59,7 @@ QUrl OrvantaApp::screenUrl() const
 
 void OrvantaApp::pushOnboardingAfterFrame()
 {
-    QPointer<OrvantaApp> self(this);
-    auto push = [self] {
-        if (self)
-            self->m_navigator.push(ShellPages::onboardingScreen());
-    };
-    auto afterFrame = [self, push] {
-        if (!self)
-            return;
-        QQuickWindow *window = self->m_navigator.window();
-        if (!window) {
-            push(); // without a navigator this does nothing
-            return;
-        }
-        connect(window, &QQuickWindow::frameSwapped, self, push, Qt::SingleShotConnection);
-        window->update();
-    };
-    if (m_navigator.window())
-        afterFrame();
-    else // the root page attaches its navigator when it completes
-        QTimer::singleShot(0, this, afterFrame);
+    m_frames.afterNextFrame(this, [this] { m_navigator.push(ShellPages::onboardingScreen()); });
 }
 
 } // namespace orvanta::app

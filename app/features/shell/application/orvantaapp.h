@@ -14,6 +14,7 @@ class QJSEngine;
 namespace orvanta::app {
 
 class AppScope;
+class FrameScheduler;
 class RootNavigator;
 
 /// The root of the application as views see it: which screen the window shows, the boot
@@ -51,6 +52,7 @@ private:
     void pushOnboardingAfterFrame();
     ShellRouter m_router;
     RootNavigator &m_navigator;
+    FrameScheduler &m_frames;
 };
 
 } // namespace orvanta::app

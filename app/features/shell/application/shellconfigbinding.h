@@ -10,8 +10,8 @@ namespace orvanta::app {
 class AppScope;
 class ShellRouter;
 
-/// Feeds the configuration's state to the shell's router and the saved configuration to
-/// the preview theme. Tests replace it to drive the router by hand.
+/// Feeds the configuration's state (appConfigProvider) to the shell's router and the saved
+/// configuration to the preview theme. Tests replace it to drive the router by hand.
 class ORVANTA_APP_EXPORT ShellConfigBinding : public QObject {
     Q_OBJECT
 public:

@@ -6,7 +6,7 @@
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
-#include <QDebug>
+#include "core/logging/taggedlogger.h"
 
 #include <stdexcept>
 
@@ -21,7 +21,8 @@ bool isSuppressed(const Intent &intent, RecState state)
         throw std::logic_error(("No ShortcutDescriptor for " + intentTypeName(intent)).toStdString());
     if (!it->suppressedDuringRecording || state == RecState::idle)
         return false;
-    qInfo().noquote() << "[ShortcutActions] Shortcut suppressed during recording: " + it->label;
+    static const TaggedLogger log(QStringLiteral("ShortcutActions"));
+    log.i(QStringLiteral("Shortcut suppressed during recording: ") + it->label);
     return true;
 }
 
