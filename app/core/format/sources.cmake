@@ -3,6 +3,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/formatters.h ${CMAKE_CURRENT_LIST_DIR}/formatters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/initials.h ${CMAKE_CURRENT_LIST_DIR}/initials.cpp
     ${CMAKE_CURRENT_LIST_DIR}/formatbridge.h ${CMAKE_CURRENT_LIST_DIR}/formatbridge.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/identitysource.h ${CMAKE_CURRENT_LIST_DIR}/identitysource.cpp
 )
 list(APPEND ORVANTA_QML_FILES
     core/format/qml/PresenterInitialsPlate.qml

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The identity marks as QML components bound to the C++ rules and the theme tokens.
 #include "core/state/appscope.h"
+#include "core/config/appconfig.h"
 #include "support/qmlfixture.h"
+
+#include <QDir>
 
 #include <QColor>
 #include <QFile>
@@ -70,4 +73,36 @@ TEST(IdentityMarks, BadgeShowsLogoOrMonogram)
     EXPECT_FALSE(hidden->isVisible());
     auto noWorkspace = qml.create("WorkspaceIdentityBadge { hasWorkspace: false }");
     EXPECT_FALSE(noWorkspace->isVisible());
+}
+
+TEST(IdentityMarks, DefaultsFollowTheConfiguration)
+{
+    using namespace orvanta::app;
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    QDir().mkpath(home.filePath("orvanta"));
+    const Workspace acme({.id = "w1", .name = "acme corp"});
+    const AppConfig config({.workspaces = {acme},
+                            .activeWorkspaceId = QString("w1"),
+                            .globalSettings = GlobalSettings({.showOnboarding = false,
+                                                              .presenterIdentity = PresenterIdentity(
+                                                                  {.displayName = QString("Ada Lovelace"),
+                                                                   .title = QString("Principal")})})});
+    QFile file(home.filePath("orvanta/config.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(config.toJson().dump(2)));
+    file.close();
+
+    {
+        QmlFixture qml;
+        auto labels = qml.create("PresenterIdentityLabels {}");
+        auto badge = qml.create("WorkspaceIdentityBadge {}");
+        ASSERT_TRUE(labels && badge);
+        ASSERT_TRUE(orvanta::test::waitUntil([&] { return labels->isVisible() && badge->isVisible(); }));
+        EXPECT_EQ(qml.find(labels.get(), "identityName")->property("text").toString(), "Ada Lovelace");
+        EXPECT_EQ(qml.find(labels.get(), "identityTitle")->property("text").toString(), "Principal");
+        EXPECT_EQ(qml.find(badge.get(), "workspaceName")->property("text").toString(), "acme corp");
+        EXPECT_TRUE(qml.find(badge.get(), "workspaceMonogram")->isVisible()) << "no logo: the monogram";
+    }
+    qunsetenv("XDG_DATA_HOME");
 }

@@ -6,8 +6,8 @@ import Orvanta.App
 Column {
     id: labels
     objectName: "presenterIdentityLabels"
-    property var displayName: null
-    property var title: null
+    property var displayName: Identity.presenterDisplayName
+    property var title: Identity.presenterTitle
 
     visible: Format.showsIdentity(displayName)
     spacing: 2

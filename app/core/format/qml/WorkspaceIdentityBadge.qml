@@ -4,12 +4,13 @@ import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
 // The active workspace's logo (or monogram), with its name when the sidebar is open.
+// The sidebar state comes from the sidebar that places the badge.
 Row {
     id: badge
     objectName: "workspaceIdentityBadge"
-    property bool hasWorkspace: false
-    property string workspaceName: ""
-    property string logoPath: ""
+    property bool hasWorkspace: Identity.hasWorkspace
+    property string workspaceName: Identity.workspaceName
+    property string logoPath: Identity.workspaceLogoPath
     property string sidebarState: "open"
 
     readonly property string mode: Format.badgeMode(hasWorkspace, sidebarState)
