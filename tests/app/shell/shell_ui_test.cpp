@@ -15,6 +15,7 @@
 #include "main/entry.h"
 #include "support/eventloop.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -348,4 +349,20 @@ TEST_F(RealConfigWindow, FirstRunShowsHomeWithOnboardingOnTop)
     ASSERT_TRUE(waitUntil([&] { return stackTop() == "OnboardingScreen"; }));
     EXPECT_EQ(item("routedContent")->property("source").toUrl().fileName(), "NoWorkspacesHome.qml");
     EXPECT_EQ(item("rootNavigator")->property("depth").toInt(), 2);
+
+    // The configuration is published again while onboarding is open: no second push.
+    auto &config = scope.get<AppConfigNotifier>();
+    for (int i = 0; i < 3; ++i) {
+        // A different value each time, still without workspaces and with onboarding on.
+        const AppConfig again = AppConfig::firstRun().copyWith(
+            {.globalSettings = GlobalSettings({.presenterIdentity = PresenterIdentity({.displayName = QString::number(i)})})});
+        QCoro::waitFor(config.save(again));
+        orvanta::test::waitUntil([] { return false; }, 100);
+    }
+    EXPECT_EQ(item("rootNavigator")->property("depth").toInt(), 2);
+
+    // A workspace is saved: the presenter screen replaces the home.
+    const Workspace w({.id = "w1", .name = "Acme"});
+    QCoro::waitFor(config.save(AppConfig({.workspaces = {w}, .activeWorkspaceId = QString("w1")})));
+    ASSERT_TRUE(waitUntil([&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
 }
