@@ -44,7 +44,7 @@ BENCHMARK(BM_DeriveBrightnessCustom);
 static void BM_ThemeFrame(benchmark::State &state)
 {
     PresetTheme theme;
-    const QString keys[2] = {QStringLiteral("krellinLight"), QStringLiteral("krellinDark")};
+    const QString keys[2] = { QStringLiteral("krellinLight"), QStringLiteral("krellinDark") };
     int i = 0;
     for (auto _ : state) {
         theme.setPresetKey(keys[i ^= 1]);

@@ -26,7 +26,7 @@ class ORVANTA_APP_EXPORT RootNavigator : public QObject {
     /// Whether a navigator is attached and alive.
     Q_PROPERTY(bool exists READ exists NOTIFY existsChanged)
 public:
-    explicit RootNavigator(AppScope &) {}
+    explicit RootNavigator(AppScope &) { }
     static RootNavigator *create(QQmlEngine *, QJSEngine *);
 
     /// Called by the root page with its page stack.

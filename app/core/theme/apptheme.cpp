@@ -16,14 +16,14 @@ AppThemeData AppTheme::build(TokensRef tokens, Brightness brightness)
     AppThemeData theme;
     theme.tokens = std::move(tokens);
     theme.brightness = brightness;
-    auto role = [](const char *name, Token t) { return ColorRole{QString::fromLatin1(name), t, 0}; };
+    auto role = [](const char *name, Token t) { return ColorRole { QString::fromLatin1(name), t, 0 }; };
     theme.colorScheme = {
         role("primary", Token::primary),
         role("onPrimary", Token::onPrimary),
         role("secondary", Token::primaryAccent),
         role("onSecondary", Token::onPrimary),
         role("error", Token::recording),
-        ColorRole{QStringLiteral("onError"), std::nullopt, 0xFFFFFFFF},
+        ColorRole { QStringLiteral("onError"), std::nullopt, 0xFFFFFFFF },
         role("surface", Token::surface),
         role("onSurface", Token::onSurface),
         role("primaryContainer", Token::primaryContainer),
@@ -39,21 +39,21 @@ AppThemeData AppTheme::build(TokensRef tokens, Brightness brightness)
     const QString b = bodyFamily();
     using std::nullopt;
     theme.textRoles = {
-        {QStringLiteral("displayLarge"), h, 48, 800, 1.1, -0.5, Token::onSurface},
-        {QStringLiteral("headlineLarge"), h, 32, 800, 1.15, nullopt, Token::onSurface},
-        {QStringLiteral("headlineMedium"), h, 24, 700, nullopt, nullopt, Token::onSurface},
-        {QStringLiteral("titleLarge"), h, 20, 700, nullopt, nullopt, Token::onSurface},
-        {QStringLiteral("titleMedium"), h, 16, 700, nullopt, nullopt, Token::onSurface},
+        { QStringLiteral("displayLarge"), h, 48, 800, 1.1, -0.5, Token::onSurface },
+        { QStringLiteral("headlineLarge"), h, 32, 800, 1.15, nullopt, Token::onSurface },
+        { QStringLiteral("headlineMedium"), h, 24, 700, nullopt, nullopt, Token::onSurface },
+        { QStringLiteral("titleLarge"), h, 20, 700, nullopt, nullopt, Token::onSurface },
+        { QStringLiteral("titleMedium"), h, 16, 700, nullopt, nullopt, Token::onSurface },
         // Not in the design table: the toolkit's own small title, in the body family.
-        {QStringLiteral("titleSmall"), b, 14, 500, nullopt, 0.1, Token::onSurface},
-        {QStringLiteral("bodyLarge"), b, 18, nullopt, 1.6, nullopt, Token::bodyText},
-        {QStringLiteral("bodyMedium"), b, 14, nullopt, 1.5, nullopt, Token::bodyText},
-        {QStringLiteral("bodySmall"), b, 12, nullopt, nullopt, nullopt, Token::onSurfaceVariant},
-        {QStringLiteral("labelLarge"), b, 13, 600, nullopt, nullopt, Token::onSurface},
-        {QStringLiteral("labelMedium"), b, 11, 600, nullopt, nullopt, Token::onSurfaceVariant},
-        {QStringLiteral("labelSmall"), b, 10, 700, nullopt, 1.5, Token::onSurfaceVariant},
+        { QStringLiteral("titleSmall"), b, 14, 500, nullopt, 0.1, Token::onSurface },
+        { QStringLiteral("bodyLarge"), b, 18, nullopt, 1.6, nullopt, Token::bodyText },
+        { QStringLiteral("bodyMedium"), b, 14, nullopt, 1.5, nullopt, Token::bodyText },
+        { QStringLiteral("bodySmall"), b, 12, nullopt, nullopt, nullopt, Token::onSurfaceVariant },
+        { QStringLiteral("labelLarge"), b, 13, 600, nullopt, nullopt, Token::onSurface },
+        { QStringLiteral("labelMedium"), b, 11, 600, nullopt, nullopt, Token::onSurfaceVariant },
+        { QStringLiteral("labelSmall"), b, 10, 700, nullopt, 1.5, Token::onSurfaceVariant },
         // Code and type chips use the monospaced family.
-        {QStringLiteral("code"), monoFamily(), 13, nullopt, nullopt, nullopt, Token::bodyText},
+        { QStringLiteral("code"), monoFamily(), 13, nullopt, nullopt, nullopt, Token::bodyText },
     };
     return theme;
 }

@@ -35,7 +35,7 @@ std::uint32_t lerpChannel(std::uint32_t a, std::uint32_t b, double t)
 std::uint32_t lerpColor(std::uint32_t a, std::uint32_t b, double t)
 {
     std::uint32_t out = 0;
-    for (int shift : {24, 16, 8, 0})
+    for (int shift : { 24, 16, 8, 0 })
         out |= lerpChannel((a >> shift) & 0xFF, (b >> shift) & 0xFF, t) << shift;
     return out;
 }
@@ -46,7 +46,7 @@ AppTokens AppTokens::lerp(const AppTokens *other, double t) const
 {
     if (!other)
         return *this;
-    Colors argb{};
+    Colors argb {};
     for (std::size_t i = 0; i < kCount; ++i)
         argb[i] = lerpColor(m_argb[i], other->m_argb[i], t);
     return AppTokens(argb, FrameShape::circle);

@@ -31,7 +31,11 @@ public:
     static constexpr std::size_t kCount = 40;
     using Colors = std::array<std::uint32_t, kCount>;
 
-    explicit AppTokens(const Colors &argb, FrameShape shape = FrameShape::circle) : m_argb(argb), m_shape(shape) {}
+    explicit AppTokens(const Colors &argb, FrameShape shape = FrameShape::circle)
+        : m_argb(argb)
+        , m_shape(shape)
+    {
+    }
 
     /// The token names in order; they equal the stored token keys.
     static const std::array<QString, kCount> &names();
@@ -40,8 +44,11 @@ public:
     const Colors &colors() const { return m_argb; }
     FrameShape frameShape() const { return m_shape; }
 
-#define ORVANTA_TOKEN_GETTER(name, a, b, c, d) \
-    std::uint32_t name() const { return (*this)[Token::name]; }
+#define ORVANTA_TOKEN_GETTER(name, a, b, c, d)                                                                         \
+    std::uint32_t name() const                                                                                         \
+    {                                                                                                                  \
+        return (*this)[Token::name];                                                                                   \
+    }
     ORVANTA_THEME_TOKENS(ORVANTA_TOKEN_GETTER)
 #undef ORVANTA_TOKEN_GETTER
 

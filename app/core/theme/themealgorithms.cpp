@@ -14,8 +14,8 @@ std::uint32_t shiftHue(std::uint32_t argb, int degrees)
     const double r = ((argb >> 16) & 0xFF) / 255.0;
     const double g = ((argb >> 8) & 0xFF) / 255.0;
     const double b = (argb & 0xFF) / 255.0;
-    const double mx = std::max({r, g, b});
-    const double mn = std::min({r, g, b});
+    const double mx = std::max({ r, g, b });
+    const double mn = std::min({ r, g, b });
     const double delta = mx - mn;
     const double lightness = (mx + mn) / 2;
     double saturation = 0;

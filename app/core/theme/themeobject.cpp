@@ -33,7 +33,7 @@ ThemeObject::ThemeObject(const TokensRef &initial, QObject *parent)
     m_anim.setDuration(200);
     m_anim.setEasingCurve(easeInOut());
     connect(&m_anim, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &t) { show(m_from.lerp(m_target.tokens.get(), t.toDouble())); });
+        [this](const QVariant &t) { show(m_from.lerp(m_target.tokens.get(), t.toDouble())); });
     connect(&m_anim, &QVariantAnimation::stateChanged, this, [this] { Q_EMIT blendingChanged(); });
     show(m_current);
 }
@@ -118,9 +118,9 @@ void ThemeObject::show(const AppTokens &tokens)
             font.setWeight(QFont::Weight(*role.weight));
         if (role.letterSpacing)
             font.setLetterSpacing(QFont::AbsoluteSpacing, *role.letterSpacing);
-        text.insert(role.name, QVariantMap{{QStringLiteral("font"), font},
-                                           {QStringLiteral("color"), toColor(tokens[role.color])},
-                                           {QStringLiteral("lineHeight"), role.lineHeight.value_or(1.0)}});
+        text.insert(role.name,
+            QVariantMap { { QStringLiteral("font"), font }, { QStringLiteral("color"), toColor(tokens[role.color]) },
+                { QStringLiteral("lineHeight"), role.lineHeight.value_or(1.0) } });
     }
     m_text = text;
     Q_EMIT tokensChanged();
@@ -147,12 +147,18 @@ QString ThemeObject::icon(const QString &name)
 {
     // Code points of the Material Icons font.
     static const QHash<QString, char16_t> points = {
-        {QStringLiteral("error"), 0xe000},     {QStringLiteral("add"), 0xe145},
-        {QStringLiteral("settings"), 0xe8b8},  {QStringLiteral("mic"), 0xe029},
-        {QStringLiteral("videocam"), 0xe04b},  {QStringLiteral("stop"), 0xe047},
-        {QStringLiteral("pause"), 0xe034},     {QStringLiteral("fiber_manual_record"), 0xe061},
-        {QStringLiteral("folder"), 0xe2c7},    {QStringLiteral("close"), 0xe5cd},
-        {QStringLiteral("menu"), 0xe5d2},      {QStringLiteral("person"), 0xe7fd},
+        { QStringLiteral("error"), 0xe000 },
+        { QStringLiteral("add"), 0xe145 },
+        { QStringLiteral("settings"), 0xe8b8 },
+        { QStringLiteral("mic"), 0xe029 },
+        { QStringLiteral("videocam"), 0xe04b },
+        { QStringLiteral("stop"), 0xe047 },
+        { QStringLiteral("pause"), 0xe034 },
+        { QStringLiteral("fiber_manual_record"), 0xe061 },
+        { QStringLiteral("folder"), 0xe2c7 },
+        { QStringLiteral("close"), 0xe5cd },
+        { QStringLiteral("menu"), 0xe5d2 },
+        { QStringLiteral("person"), 0xe7fd },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));

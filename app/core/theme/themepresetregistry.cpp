@@ -10,11 +10,11 @@ enum Column { krellinLightCol, macOSHigLightCol, krellinDarkCol, monochromeDarkC
 TokensRef presetTokens(Column col)
 {
     static const std::uint32_t table[AppTokens::kCount][4] = {
-#define ORVANTA_TOKEN_ROW(name, a, b, c, d) {a, b, c, d},
+#define ORVANTA_TOKEN_ROW(name, a, b, c, d) { a, b, c, d },
         ORVANTA_THEME_TOKENS(ORVANTA_TOKEN_ROW)
 #undef ORVANTA_TOKEN_ROW
     };
-    AppTokens::Colors argb{};
+    AppTokens::Colors argb {};
     for (std::size_t i = 0; i < AppTokens::kCount; ++i)
         argb[i] = table[i][col];
     return std::make_shared<const AppTokens>(argb, FrameShape::circle);
@@ -25,10 +25,14 @@ TokensRef presetTokens(Column col)
 const std::vector<ThemePresetDescriptor> &ThemePresetRegistry::all()
 {
     static const std::vector<ThemePresetDescriptor> presets = {
-        {QStringLiteral("krellinLight"), QStringLiteral("Krellin Light"), presetTokens(krellinLightCol), Brightness::light},
-        {QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light"), presetTokens(macOSHigLightCol), Brightness::light},
-        {QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark"), presetTokens(krellinDarkCol), Brightness::dark},
-        {QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark"), presetTokens(monochromeDarkCol), Brightness::dark},
+        { QStringLiteral("krellinLight"), QStringLiteral("Krellin Light"), presetTokens(krellinLightCol),
+            Brightness::light },
+        { QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light"), presetTokens(macOSHigLightCol),
+            Brightness::light },
+        { QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark"), presetTokens(krellinDarkCol),
+            Brightness::dark },
+        { QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark"), presetTokens(monochromeDarkCol),
+            Brightness::dark },
     };
     return presets;
 }

@@ -14,8 +14,8 @@ enum class Brightness { light, dark };
 
 /// One built-in preset.
 struct ThemePresetDescriptor {
-    QString key;      ///< stable key stored in a preset override
-    QString label;    ///< name shown to the user
+    QString key; ///< stable key stored in a preset override
+    QString label; ///< name shown to the user
     TokensRef tokens; ///< the preset's one shared token set
     Brightness brightness;
 };

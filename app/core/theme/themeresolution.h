@@ -34,7 +34,7 @@ ORVANTA_APP_EXPORT TokensRef resolveSavedTokens(const AppConfig &config);
 
 /// The token set the application is drawn with. saved is none while nothing is loaded
 /// (the first-run configuration applies then).
-ORVANTA_APP_EXPORT TokensRef previewTokens(const std::optional<AppConfig> &saved,
-                                           const std::optional<SettingsPreviewInput> &settings);
+ORVANTA_APP_EXPORT TokensRef previewTokens(
+    const std::optional<AppConfig> &saved, const std::optional<SettingsPreviewInput> &settings);
 
 } // namespace orvanta::app

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The identity marks as QML components bound to the C++ rules and the theme tokens.
-#include "core/state/appscope.h"
 #include "core/config/appconfig.h"
+#include "core/state/appscope.h"
 #include "support/qmlfixture.h"
 
 #include <QDir>
@@ -54,22 +54,28 @@ TEST(IdentityMarks, BadgeShowsLogoOrMonogram)
     ASSERT_TRUE(img.save(logo));
 
     QmlFixture qml;
-    auto withLogo = qml.create(QStringLiteral("WorkspaceIdentityBadge { hasWorkspace: true; workspaceName: 'acme'; logoPath: '%1' }").arg(logo));
+    auto withLogo = qml.create(
+        QStringLiteral("WorkspaceIdentityBadge { hasWorkspace: true; workspaceName: 'acme'; logoPath: '%1' }")
+            .arg(logo));
     ASSERT_TRUE(withLogo);
-    EXPECT_TRUE(orvanta::test::waitUntil([&] { return qml.find(withLogo.get(), "workspaceLogo")->property("status").toInt() == 1; }));
+    EXPECT_TRUE(orvanta::test::waitUntil(
+        [&] { return qml.find(withLogo.get(), "workspaceLogo")->property("status").toInt() == 1; }));
     EXPECT_FALSE(qml.find(withLogo.get(), "workspaceMonogram")->isVisible());
     EXPECT_TRUE(qml.find(withLogo.get(), "workspaceName")->isVisible());
 
     // A deleted logo file shows the monogram.
     ASSERT_TRUE(QFile::remove(logo));
-    auto deleted = qml.create(QStringLiteral("WorkspaceIdentityBadge { hasWorkspace: true; workspaceName: 'acme'; logoPath: '%1'; sidebarState: 'semiOpen' }").arg(logo));
+    auto deleted = qml.create(QStringLiteral("WorkspaceIdentityBadge { hasWorkspace: true; workspaceName: 'acme'; "
+                                             "logoPath: '%1'; sidebarState: 'semiOpen' }")
+                                  .arg(logo));
     orvanta::test::drainEvents();
     auto *monogram = qml.find(deleted.get(), "workspaceMonogram");
     EXPECT_TRUE(monogram->isVisible());
     EXPECT_EQ(monogram->property("color").value<QColor>(), QColor(0xE0, 0xF5, 0xF4));
     EXPECT_FALSE(qml.find(deleted.get(), "workspaceName")->isVisible());
 
-    auto hidden = qml.create("WorkspaceIdentityBadge { hasWorkspace: true; workspaceName: 'acme'; sidebarState: 'hidden' }");
+    auto hidden
+        = qml.create("WorkspaceIdentityBadge { hasWorkspace: true; workspaceName: 'acme'; sidebarState: 'hidden' }");
     EXPECT_FALSE(hidden->isVisible());
     auto noWorkspace = qml.create("WorkspaceIdentityBadge { hasWorkspace: false }");
     EXPECT_FALSE(noWorkspace->isVisible());
@@ -81,13 +87,12 @@ TEST(IdentityMarks, DefaultsFollowTheConfiguration)
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     QDir().mkpath(home.filePath("orvanta"));
-    const Workspace acme({.id = "w1", .name = "acme corp"});
-    const AppConfig config({.workspaces = {acme},
-                            .activeWorkspaceId = QString("w1"),
-                            .globalSettings = GlobalSettings({.showOnboarding = false,
-                                                              .presenterIdentity = PresenterIdentity(
-                                                                  {.displayName = QString("Ada Lovelace"),
-                                                                   .title = QString("Principal")})})});
+    const Workspace acme({ .id = "w1", .name = "acme corp" });
+    const AppConfig config({ .workspaces = { acme },
+        .activeWorkspaceId = QString("w1"),
+        .globalSettings = GlobalSettings({ .showOnboarding = false,
+            .presenterIdentity
+            = PresenterIdentity({ .displayName = QString("Ada Lovelace"), .title = QString("Principal") }) }) });
     QFile file(home.filePath("orvanta/config.json"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(config.toJson().dump(2)));

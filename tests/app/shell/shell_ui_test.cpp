@@ -18,7 +18,6 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
@@ -27,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ QColor tokenColor(const char *preset, Token t)
 
 int distance(QRgb a, QRgb b)
 {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
 }
 
 /// Whether the text drawn in the region on this background is in this colour: the pixel
@@ -143,8 +143,8 @@ QRect rectOf(QQuickItem *i)
 
 AppConfig activePreset(const char *key)
 {
-    const Workspace w({.id = "w1", .name = "Acme", .themeOverride = ThemeOverride::preset(QString::fromLatin1(key))});
-    return AppConfig({.workspaces = {w}, .activeWorkspaceId = QString("w1")});
+    const Workspace w({ .id = "w1", .name = "Acme", .themeOverride = ThemeOverride::preset(QString::fromLatin1(key)) });
+    return AppConfig({ .workspaces = { w }, .activeWorkspaceId = QString("w1") });
 }
 
 } // namespace
@@ -199,7 +199,8 @@ TEST_F(ShellWindow, OnboardingPushedOnceEvenWhenPublishedAgain)
     pop.evaluate();
     ASSERT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
     binding->router->showData(true, false);
-    ASSERT_TRUE(waitUntil([&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
     binding->router->showData(false, true);
     ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2 && stackTop() == "OnboardingScreen"; }));
 }
@@ -213,13 +214,15 @@ TEST_F(ShellWindow, MenusFollowTheRecordingState)
         const char *toggle;
         bool newWorkspace, stop;
     } cases[] = {
-        {RecState::idle, "Start Recording", true, false},
-        {RecState::recording, "Pause Recording", false, true},
-        {RecState::paused, "Resume Recording", false, true},
-        {RecState::idle, "Start Recording", true, false},
+        { RecState::idle, "Start Recording", true, false },
+        { RecState::recording, "Pause Recording", false, true },
+        { RecState::paused, "Resume Recording", false, true },
+        { RecState::idle, "Start Recording", true, false },
     };
     for (const auto &c : cases) {
-        c.state == RecState::recording ? recording.start() : c.state == RecState::paused ? recording.pause() : recording.stop();
+        c.state == RecState::recording    ? recording.start()
+            : c.state == RecState::paused ? recording.pause()
+                                          : recording.stop();
         ASSERT_TRUE(waitUntil([&] { return object(QStringLiteral("menuItem:") + c.toggle) != nullptr; })) << c.toggle;
         EXPECT_EQ(object("menuItem:New Workspace")->property("enabled").toBool(), c.newWorkspace) << c.toggle;
         EXPECT_EQ(object("menuItem:Stop Recording")->property("enabled").toBool(), c.stop) << c.toggle;
@@ -230,7 +233,7 @@ TEST_F(ShellWindow, MenusFollowTheRecordingState)
     for (auto *m : view->rootObject()->findChildren<QObject *>())
         if (m->objectName().startsWith("menu:"))
             titles << m->objectName();
-    EXPECT_EQ(titles, (QStringList{"menu:File", "menu:View", "menu:Recording", "menu:Window"}));
+    EXPECT_EQ(titles, (QStringList { "menu:File", "menu:View", "menu:Recording", "menu:Window" }));
 
     recording.start();
     ASSERT_TRUE(waitUntil([&] { return object("menuItem:Pause Recording") != nullptr; }));
@@ -251,7 +254,7 @@ TEST_F(ShellWindow, KeysDispatchThroughTheRootFocus)
     binding->router->showData(true, false);
     auto &recording = scope.get<RecordingStateNotifier>();
     ASSERT_TRUE(waitUntil([&] { return item("AppRootFocus")->hasActiveFocus(); })) << "focus before any click";
-    const RecState expected[] = {RecState::recording, RecState::paused, RecState::recording};
+    const RecState expected[] = { RecState::recording, RecState::paused, RecState::recording };
     for (RecState s : expected) {
         QTest::keyClick(view.get(), Qt::Key_R, Qt::ControlModifier);
         EXPECT_EQ(recording.value(), s);
@@ -260,7 +263,7 @@ TEST_F(ShellWindow, KeysDispatchThroughTheRootFocus)
     EXPECT_EQ(recording.value(), RecState::idle);
 }
 
-class ThemedPage : public ShellWindow, public testing::WithParamInterface<const char *> {};
+class ThemedPage : public ShellWindow, public testing::WithParamInterface<const char *> { };
 
 TEST_P(ThemedPage, PixelsComeFromTheTokens)
 {
@@ -275,14 +278,17 @@ TEST_P(ThemedPage, PixelsComeFromTheTokens)
     EXPECT_EQ(QColor(shot.pixel(page.left() + 5, page.bottom() - 5)), tokenColor(preset, Token::surface));
     EXPECT_EQ(QColor(shot.pixel(page.right() - 5, page.top() + 5)), tokenColor(preset, Token::surface));
     const QColor surface = tokenColor(preset, Token::surface);
-    EXPECT_TRUE(inkIs(shot, rectOf(item("pageTitle")), surface, tokenColor(preset, Token::onSurface))) << "title in onSurface";
-    EXPECT_TRUE(inkIs(shot, rectOf(item("pageBody")), surface, tokenColor(preset, Token::bodyText))) << "body in bodyText";
+    EXPECT_TRUE(inkIs(shot, rectOf(item("pageTitle")), surface, tokenColor(preset, Token::onSurface)))
+        << "title in onSurface";
+    EXPECT_TRUE(inkIs(shot, rectOf(item("pageBody")), surface, tokenColor(preset, Token::bodyText)))
+        << "body in bodyText";
     // The menu bar sits on the page background too.
     const QRect bar = rectOf(item("appMenuBar"));
     EXPECT_EQ(QColor(shot.pixel(bar.right() - 5, bar.center().y())), tokenColor(preset, Token::surface));
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, ThemedPage, testing::Values("krellinLight", "krellinDark", "macOSHigLight", "monochromeDark"));
+INSTANTIATE_TEST_SUITE_P(
+    Presets, ThemedPage, testing::Values("krellinLight", "krellinDark", "macOSHigLight", "monochromeDark"));
 
 namespace {
 
@@ -354,15 +360,16 @@ TEST_F(RealConfigWindow, FirstRunShowsHomeWithOnboardingOnTop)
     auto &config = scope.get<AppConfigNotifier>();
     for (int i = 0; i < 3; ++i) {
         // A different value each time, still without workspaces and with onboarding on.
-        const AppConfig again = AppConfig::firstRun().copyWith(
-            {.globalSettings = GlobalSettings({.presenterIdentity = PresenterIdentity({.displayName = QString::number(i)})})});
+        const AppConfig again = AppConfig::firstRun().copyWith({ .globalSettings
+            = GlobalSettings({ .presenterIdentity = PresenterIdentity({ .displayName = QString::number(i) }) }) });
         QCoro::waitFor(config.save(again));
         orvanta::test::waitUntil([] { return false; }, 100);
     }
     EXPECT_EQ(item("rootNavigator")->property("depth").toInt(), 2);
 
     // A workspace is saved: the presenter screen replaces the home.
-    const Workspace w({.id = "w1", .name = "Acme"});
-    QCoro::waitFor(config.save(AppConfig({.workspaces = {w}, .activeWorkspaceId = QString("w1")})));
-    ASSERT_TRUE(waitUntil([&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
+    const Workspace w({ .id = "w1", .name = "Acme" });
+    QCoro::waitFor(config.save(AppConfig({ .workspaces = { w }, .activeWorkspaceId = QString("w1") })));
+    ASSERT_TRUE(waitUntil(
+        [&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
 }

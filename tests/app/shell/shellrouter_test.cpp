@@ -27,10 +27,10 @@ TEST(ShellRouter, RoutingTable)
         Screen screen;
         bool pushes;
     } cases[] = {
-        {true, true, Screen::presenter, false},
-        {true, false, Screen::presenter, false},
-        {false, false, Screen::presenter, false}, // the presenter screen's own empty state
-        {false, true, Screen::noWorkspacesHome, true},
+        { true, true, Screen::presenter, false },
+        { true, false, Screen::presenter, false },
+        { false, false, Screen::presenter, false }, // the presenter screen's own empty state
+        { false, true, Screen::noWorkspacesHome, true },
     };
     for (const auto &c : cases) {
         ShellRouter r;
@@ -65,9 +65,9 @@ TEST(AppMenus, ItemsLabelsAndEnabledPerState)
         const char *toggle;
         bool newWorkspace, stop;
     } cases[] = {
-        {RecState::idle, "Start Recording", true, false},
-        {RecState::recording, "Pause Recording", false, true},
-        {RecState::paused, "Resume Recording", false, true},
+        { RecState::idle, "Start Recording", true, false },
+        { RecState::recording, "Pause Recording", false, true },
+        { RecState::paused, "Resume Recording", false, true },
     };
     for (const auto &c : cases) {
         const auto menus = buildAppMenus(c.state);
@@ -94,7 +94,7 @@ TEST(AppMenus, ItemsLabelsAndEnabledPerState)
             const auto &item = menus[2].items[std::size_t(n + 1)];
             EXPECT_EQ(item.label, QStringLiteral("Switch to Slot %1").arg(n));
             EXPECT_EQ(item.shortcut, QStringLiteral("Ctrl+%1").arg(n));
-            EXPECT_EQ(item.intent, Intent(SwitchToSlotIntent{n}));
+            EXPECT_EQ(item.intent, Intent(SwitchToSlotIntent { n }));
             EXPECT_EQ(item.startsGroup, n == 1);
             EXPECT_TRUE(item.enabled);
         }

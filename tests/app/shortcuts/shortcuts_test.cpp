@@ -63,17 +63,21 @@ TEST(Shortcuts, ListGlyphsAndSequencesInOrder)
         const char *label;
         bool suppressed;
     } expected[] = {
-        {"Ctrl+R", "Ctrl+R", "Start / Pause / Resume Recording", false},
-        {"Ctrl+.", "Ctrl+.", "Stop Recording", false},
-        {"Ctrl+,", "Ctrl+,", "Open Settings", true},
-        {"Ctrl+N", "Ctrl+N", "New Workspace", true},
-        {"Ctrl+\\", "Ctrl+\\", "Toggle Sidebar", false},
-        {"Shift+Ctrl+H", "Ctrl+Shift+H", "Toggle Full-Stage Headshot", false},
-        {"Ctrl+1", "Ctrl+1", "Switch to Slot 1", false}, {"Ctrl+2", "Ctrl+2", "Switch to Slot 2", false},
-        {"Ctrl+3", "Ctrl+3", "Switch to Slot 3", false}, {"Ctrl+4", "Ctrl+4", "Switch to Slot 4", false},
-        {"Ctrl+5", "Ctrl+5", "Switch to Slot 5", false}, {"Ctrl+6", "Ctrl+6", "Switch to Slot 6", false},
-        {"Ctrl+7", "Ctrl+7", "Switch to Slot 7", false}, {"Ctrl+8", "Ctrl+8", "Switch to Slot 8", false},
-        {"Ctrl+9", "Ctrl+9", "Switch to Slot 9", false},
+        { "Ctrl+R", "Ctrl+R", "Start / Pause / Resume Recording", false },
+        { "Ctrl+.", "Ctrl+.", "Stop Recording", false },
+        { "Ctrl+,", "Ctrl+,", "Open Settings", true },
+        { "Ctrl+N", "Ctrl+N", "New Workspace", true },
+        { "Ctrl+\\", "Ctrl+\\", "Toggle Sidebar", false },
+        { "Shift+Ctrl+H", "Ctrl+Shift+H", "Toggle Full-Stage Headshot", false },
+        { "Ctrl+1", "Ctrl+1", "Switch to Slot 1", false },
+        { "Ctrl+2", "Ctrl+2", "Switch to Slot 2", false },
+        { "Ctrl+3", "Ctrl+3", "Switch to Slot 3", false },
+        { "Ctrl+4", "Ctrl+4", "Switch to Slot 4", false },
+        { "Ctrl+5", "Ctrl+5", "Switch to Slot 5", false },
+        { "Ctrl+6", "Ctrl+6", "Switch to Slot 6", false },
+        { "Ctrl+7", "Ctrl+7", "Switch to Slot 7", false },
+        { "Ctrl+8", "Ctrl+8", "Switch to Slot 8", false },
+        { "Ctrl+9", "Ctrl+9", "Switch to Slot 9", false },
     };
     const auto all = allShortcuts();
     ASSERT_EQ(all.size(), 15u);
@@ -86,15 +90,15 @@ TEST(Shortcuts, ListGlyphsAndSequencesInOrder)
     EXPECT_EQ(all[0].description, "Cycles recording state: idle → recording → paused.");
     EXPECT_EQ(all[5].description, "Expands the webcam to fill the stage, or returns it to the draggable pill.");
     EXPECT_EQ(all[14].description, "Activates the slot at visual position 9.");
-    EXPECT_EQ(all[14].intent, Intent(SwitchToSlotIntent{9}));
+    EXPECT_EQ(all[14].intent, Intent(SwitchToSlotIntent { 9 }));
     EXPECT_EQ(intentTypeName(all[5].intent), "ToggleWebcamFullstageIntent");
 }
 
 TEST(Shortcuts, GlyphModifierOrderIsControlAltShiftCommand)
 {
-    ShortcutDescriptor d{{Qt::Key_Slash, true, true, true, true}, CycleSidebarIntent{}, "", "", false};
+    ShortcutDescriptor d { { Qt::Key_Slash, true, true, true, true }, CycleSidebarIntent {}, "", "", false };
     EXPECT_EQ(d.keystrokeGlyph(), "Meta+Alt+Shift+Ctrl+/");
-    d.activator = {Qt::Key_K, false, false, false, false};
+    d.activator = { Qt::Key_K, false, false, false, false };
     EXPECT_EQ(d.keystrokeGlyph(), "K");
 }
 
@@ -106,21 +110,23 @@ TEST(Suppression, LogsWhileRecordingOrPaused)
         bool suppressed;
         const char *logLine;
     } cases[] = {
-        {OpenSettingsIntent{}, RecState::paused, true, "info [ShortcutActions] Shortcut suppressed during recording: Open Settings"},
-        {NewWorkspaceIntent{}, RecState::recording, true, "info [ShortcutActions] Shortcut suppressed during recording: New Workspace"},
-        {OpenSettingsIntent{}, RecState::idle, false, nullptr},
-        {NewWorkspaceIntent{}, RecState::idle, false, nullptr},
-        {ToggleRecordingIntent{}, RecState::recording, false, nullptr},
-        {StopRecordingIntent{}, RecState::paused, false, nullptr},
-        {SwitchToSlotIntent{7}, RecState::recording, false, nullptr},
-        {CycleSidebarIntent{}, RecState::paused, false, nullptr},
-        {ToggleWebcamFullstageIntent{}, RecState::recording, false, nullptr},
+        { OpenSettingsIntent {}, RecState::paused, true,
+            "info [ShortcutActions] Shortcut suppressed during recording: Open Settings" },
+        { NewWorkspaceIntent {}, RecState::recording, true,
+            "info [ShortcutActions] Shortcut suppressed during recording: New Workspace" },
+        { OpenSettingsIntent {}, RecState::idle, false, nullptr },
+        { NewWorkspaceIntent {}, RecState::idle, false, nullptr },
+        { ToggleRecordingIntent {}, RecState::recording, false, nullptr },
+        { StopRecordingIntent {}, RecState::paused, false, nullptr },
+        { SwitchToSlotIntent { 7 }, RecState::recording, false, nullptr },
+        { CycleSidebarIntent {}, RecState::paused, false, nullptr },
+        { ToggleWebcamFullstageIntent {}, RecState::recording, false, nullptr },
     };
     for (const auto &c : cases) {
         LogCapture log;
         EXPECT_EQ(isSuppressed(c.intent, c.state), c.suppressed) << intentTypeName(c.intent).toStdString();
         if (c.logLine)
-            EXPECT_EQ(log.lines(), QStringList{c.logLine});
+            EXPECT_EQ(log.lines(), QStringList { c.logLine });
         else
             EXPECT_TRUE(log.lines().isEmpty());
     }
@@ -129,9 +135,9 @@ TEST(Suppression, LogsWhileRecordingOrPaused)
 TEST(Actions, ToggleCyclesIdleRecordingPausedRecording)
 {
     Fixture f;
-    const RecState expected[] = {RecState::recording, RecState::paused, RecState::recording, RecState::paused};
+    const RecState expected[] = { RecState::recording, RecState::paused, RecState::recording, RecState::paused };
     for (RecState s : expected) {
-        EXPECT_TRUE(f.actions.dispatch(ToggleRecordingIntent{}));
+        EXPECT_TRUE(f.actions.dispatch(ToggleRecordingIntent {}));
         EXPECT_EQ(f.recording.value(), s);
     }
 }
@@ -141,11 +147,11 @@ TEST(Actions, StopOnlyWhenNotIdle)
     Fixture f;
     QList<RecState> seen;
     QObject::connect(&f.recording, &RecordingStateNotifier::changed, [&](RecState s) { seen << s; });
-    f.actions.dispatch(StopRecordingIntent{});
+    f.actions.dispatch(StopRecordingIntent {});
     EXPECT_TRUE(seen.isEmpty()) << "stop in idle does nothing";
     f.recording.start();
     f.recording.pause();
-    f.actions.dispatch(StopRecordingIntent{});
+    f.actions.dispatch(StopRecordingIntent {});
     EXPECT_EQ(f.recording.value(), RecState::idle);
 }
 
@@ -155,23 +161,23 @@ TEST(Actions, SuppressedCommandsDoNothingWhileRecording)
     f.recording.start();
     {
         LogCapture log;
-        EXPECT_FALSE(f.actions.dispatch(NewWorkspaceIntent{}));
-        EXPECT_FALSE(f.actions.dispatch(OpenSettingsIntent{}));
+        EXPECT_FALSE(f.actions.dispatch(NewWorkspaceIntent {}));
+        EXPECT_FALSE(f.actions.dispatch(OpenSettingsIntent {}));
         EXPECT_EQ(log.lines().size(), 2);
     }
     EXPECT_TRUE(f.targets.calls.isEmpty());
     f.recording.stop();
-    EXPECT_TRUE(f.actions.dispatch(NewWorkspaceIntent{}));
-    EXPECT_TRUE(f.actions.dispatch(OpenSettingsIntent{}));
-    EXPECT_EQ(f.targets.calls, (QStringList{"newWorkspace", "settings"}));
+    EXPECT_TRUE(f.actions.dispatch(NewWorkspaceIntent {}));
+    EXPECT_TRUE(f.actions.dispatch(OpenSettingsIntent {}));
+    EXPECT_EQ(f.targets.calls, (QStringList { "newWorkspace", "settings" }));
 }
 
 TEST(Actions, EachIntentReachesItsTarget)
 {
     Fixture f;
     f.recording.pause();
-    f.actions.dispatch(SwitchToSlotIntent{5});
-    f.actions.dispatch(CycleSidebarIntent{});
-    f.actions.dispatch(ToggleWebcamFullstageIntent{});
-    EXPECT_EQ(f.targets.calls, (QStringList{"slot5", "sidebar", "webcam"}));
+    f.actions.dispatch(SwitchToSlotIntent { 5 });
+    f.actions.dispatch(CycleSidebarIntent {});
+    f.actions.dispatch(ToggleWebcamFullstageIntent {});
+    EXPECT_EQ(f.targets.calls, (QStringList { "slot5", "sidebar", "webcam" }));
 }

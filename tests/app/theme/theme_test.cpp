@@ -20,7 +20,7 @@ using namespace orvanta::app;
 namespace {
 #include "presettable.inc"
 
-const char *const kPresetKeys[4] = {"krellinLight", "macOSHigLight", "krellinDark", "monochromeDark"};
+const char *const kPresetKeys[4] = { "krellinLight", "macOSHigLight", "krellinDark", "monochromeDark" };
 
 TokensRef preset(const char *key)
 {
@@ -50,8 +50,8 @@ TEST(ThemePresets, RegistryHoldsFourPresetsInOrder)
 {
     const auto &all = ThemePresetRegistry::all();
     ASSERT_EQ(all.size(), 4u);
-    const char *labels[4] = {"Krellin Light", "macOS HIG Light", "Krellin Dark", "Monochrome Dark"};
-    const Brightness brightness[4] = {Brightness::light, Brightness::light, Brightness::dark, Brightness::dark};
+    const char *labels[4] = { "Krellin Light", "macOS HIG Light", "Krellin Dark", "Monochrome Dark" };
+    const Brightness brightness[4] = { Brightness::light, Brightness::light, Brightness::dark, Brightness::dark };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(all[i].key, kPresetKeys[i]);
         EXPECT_EQ(all[i].label, labels[i]);
@@ -84,7 +84,7 @@ TEST(ThemePresets, ByNameIsExactAndIdentityPreserving)
 
 TEST(ThemeTokensConversion, MapsBitsToChannelsInKeyOrder)
 {
-    AppTokens::Colors argb{};
+    AppTokens::Colors argb {};
     for (std::size_t i = 0; i < AppTokens::kCount; ++i)
         argb[i] = 0x01020300u + std::uint32_t(i);
     argb[5] = 4294967295u; // surface: opaque white as stored
@@ -107,7 +107,7 @@ struct HueCase {
     std::uint32_t out;
 };
 
-class ShiftHue : public testing::TestWithParam<HueCase> {};
+class ShiftHue : public testing::TestWithParam<HueCase> { };
 
 TEST_P(ShiftHue, RotatesAsSpecified)
 {
@@ -116,16 +116,13 @@ TEST_P(ShiftHue, RotatesAsSpecified)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShiftHue,
-                         testing::Values(HueCase{0xFF006B67, 15, 0xFF00546B}, // teal, hue ~177.8
-                                         HueCase{0xFF006B67, 0, 0xFF006B67},
-                                         HueCase{0x80006B67, 15, 0x8000546B},  // alpha kept
-                                         HueCase{0xFFFF1500, -15, 0xFFFF002B}, // hue ~5 wraps to ~350
-                                         HueCase{0xFFFF0000, 360, 0xFFFF0000},
-                                         HueCase{0xFFFF0000, 120, 0xFF00FF00},
-                                         HueCase{0xFFFFFFFF, 15, 0xFFFFFFFF}, // greys have no hue
-                                         HueCase{0xFF2A2A2A, -15, 0xFF2A2A2A},
-                                         HueCase{0xFF000000, 7, 0xFF000000},
-                                         HueCase{0x00000000, 15, 0x00000000}));
+    testing::Values(HueCase { 0xFF006B67, 15, 0xFF00546B }, // teal, hue ~177.8
+        HueCase { 0xFF006B67, 0, 0xFF006B67 }, HueCase { 0x80006B67, 15, 0x8000546B }, // alpha kept
+        HueCase { 0xFFFF1500, -15, 0xFFFF002B }, // hue ~5 wraps to ~350
+        HueCase { 0xFFFF0000, 360, 0xFFFF0000 }, HueCase { 0xFFFF0000, 120, 0xFF00FF00 },
+        HueCase { 0xFFFFFFFF, 15, 0xFFFFFFFF }, // greys have no hue
+        HueCase { 0xFF2A2A2A, -15, 0xFF2A2A2A }, HueCase { 0xFF000000, 7, 0xFF000000 },
+        HueCase { 0x00000000, 15, 0x00000000 }));
 
 TEST(ShiftHueWrap, NegativeSumWrapsIntoRange)
 {
@@ -202,7 +199,8 @@ namespace {
 
 Workspace ws(const char *id, std::optional<ThemeOverride> themeOverride, int shift = 0)
 {
-    return Workspace({.id = QString::fromLatin1(id), .name = "W", .accentHueShift = shift, .themeOverride = themeOverride});
+    return Workspace(
+        { .id = QString::fromLatin1(id), .name = "W", .accentHueShift = shift, .themeOverride = themeOverride });
 }
 
 /// A configuration whose only workspace is active.
@@ -210,7 +208,7 @@ AppConfig config(std::optional<Workspace> active)
 {
     if (!active)
         return AppConfig::firstRun();
-    return AppConfig({.workspaces = {*active}, .activeWorkspaceId = active->id()});
+    return AppConfig({ .workspaces = { *active }, .activeWorkspaceId = active->id() });
 }
 
 } // namespace
@@ -252,7 +250,8 @@ TEST(PreviewTokens, NothingLoadedOrNoActiveWorkspaceGivesTheDefault)
 {
     EXPECT_EQ(previewTokens(std::nullopt, std::nullopt), preset("krellinLight"));
     EXPECT_EQ(previewTokens(config(std::nullopt), std::nullopt), preset("krellinLight"));
-    const AppConfig dangling({.workspaces = {ws("a", presetOverride("krellinDark"))}, .activeWorkspaceId = QString("gone")});
+    const AppConfig dangling(
+        { .workspaces = { ws("a", presetOverride("krellinDark")) }, .activeWorkspaceId = QString("gone") });
     EXPECT_EQ(previewTokens(dangling, std::nullopt), preset("krellinLight"));
 }
 
@@ -265,10 +264,11 @@ TEST(PreviewTokens, SettingsWorkingCopyOnlyWhenDirtyAndSelectedIsActive)
         SettingsPreviewInput input;
         const char *expected;
     } cases[] = {
-        {"editing A, B active in the working copy", {config(ws("B", presetOverride("macOSHigLight"))), true, QString("A")}, "krellinDark"},
-        {"A active in the working copy and dirty", {workingA, true, QString("A")}, "monochromeDark"},
-        {"clean working copy", {workingA, false, QString("A")}, "krellinDark"},
-        {"no workspace selected", {workingA, true, std::nullopt}, "krellinDark"},
+        { "editing A, B active in the working copy",
+            { config(ws("B", presetOverride("macOSHigLight"))), true, QString("A") }, "krellinDark" },
+        { "A active in the working copy and dirty", { workingA, true, QString("A") }, "monochromeDark" },
+        { "clean working copy", { workingA, false, QString("A") }, "krellinDark" },
+        { "no workspace selected", { workingA, true, std::nullopt }, "krellinDark" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(previewTokens(saved, c.input), preset(c.expected)) << c.what;
@@ -321,7 +321,8 @@ TEST(PreviewThemeProvider, NotifiesOnlyOnRealChanges)
     provider.setSavedConfiguration(config(ws("a", presetOverride("krellinDark"))));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(provider.value(), preset("krellinDark"));
-    provider.setSettingsInput(SettingsPreviewInput{config(ws("a", presetOverride("krellinDark"), 5)), true, QString("a")});
+    provider.setSettingsInput(
+        SettingsPreviewInput { config(ws("a", presetOverride("krellinDark"), 5)), true, QString("a") });
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(provider.value()->surface(), preset("krellinDark")->surface());
 }

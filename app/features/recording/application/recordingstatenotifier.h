@@ -15,7 +15,7 @@ class AppScope;
 class ORVANTA_APP_EXPORT RecordingStateNotifier : public QObject {
     Q_OBJECT
 public:
-    explicit RecordingStateNotifier(AppScope &) {}
+    explicit RecordingStateNotifier(AppScope &) { }
 
     RecState value() const { return m_state; }
 

@@ -27,7 +27,7 @@ QString glyphFor(const Intent &intent)
 
 MenuItemSpec intentItem(const QString &label, const Intent &intent, bool enabled = true, bool startsGroup = false)
 {
-    return {label, glyphFor(intent), MenuItemSpec::Role::intent, intent, enabled, startsGroup};
+    return { label, glyphFor(intent), MenuItemSpec::Role::intent, intent, enabled, startsGroup };
 }
 
 QString toggleLabel(RecState state)
@@ -48,21 +48,23 @@ QString toggleLabel(RecState state)
 std::vector<MenuSpec> buildAppMenus(RecState state)
 {
     const bool idle = state == RecState::idle;
-    MenuSpec file{QStringLiteral("File"),
-                  {intentItem(QStringLiteral("New Workspace"), NewWorkspaceIntent{}, idle),
-                   {QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText),
-                    MenuItemSpec::Role::quit, std::nullopt, true, true}}};
-    MenuSpec view{QStringLiteral("View"), {intentItem(QStringLiteral("Toggle Sidebar"), CycleSidebarIntent{})}};
-    MenuSpec recording{QStringLiteral("Recording"),
-                       {intentItem(toggleLabel(state), ToggleRecordingIntent{}),
-                        intentItem(QStringLiteral("Stop Recording"), StopRecordingIntent{}, !idle)}};
+    MenuSpec file { QStringLiteral("File"),
+        { intentItem(QStringLiteral("New Workspace"), NewWorkspaceIntent {}, idle),
+            { QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText),
+                MenuItemSpec::Role::quit, std::nullopt, true, true } } };
+    MenuSpec view { QStringLiteral("View"), { intentItem(QStringLiteral("Toggle Sidebar"), CycleSidebarIntent {}) } };
+    MenuSpec recording { QStringLiteral("Recording"),
+        { intentItem(toggleLabel(state), ToggleRecordingIntent {}),
+            intentItem(QStringLiteral("Stop Recording"), StopRecordingIntent {}, !idle) } };
     for (int n = 1; n <= 9; ++n)
-        recording.items.push_back(intentItem(QStringLiteral("Switch to Slot %1").arg(n), SwitchToSlotIntent{n}, true, n == 1));
-    MenuSpec window{QStringLiteral("Window"),
-                    {{QStringLiteral("Minimize"), {}, MenuItemSpec::Role::minimize, std::nullopt, true, false},
-                     {QStringLiteral("Maximize"), {}, MenuItemSpec::Role::zoom, std::nullopt, true, false},
-                     {QStringLiteral("Bring All to Front"), {}, MenuItemSpec::Role::bringAllToFront, std::nullopt, true, true}}};
-    return {file, view, recording, window};
+        recording.items.push_back(
+            intentItem(QStringLiteral("Switch to Slot %1").arg(n), SwitchToSlotIntent { n }, true, n == 1));
+    MenuSpec window { QStringLiteral("Window"),
+        { { QStringLiteral("Minimize"), {}, MenuItemSpec::Role::minimize, std::nullopt, true, false },
+            { QStringLiteral("Maximize"), {}, MenuItemSpec::Role::zoom, std::nullopt, true, false },
+            { QStringLiteral("Bring All to Front"), {}, MenuItemSpec::Role::bringAllToFront, std::nullopt, true,
+                true } } };
+    return { file, view, recording, window };
 }
 
 AppMenus::AppMenus(AppScope &scope)
@@ -88,11 +90,9 @@ void AppMenus::rebuild()
     for (const auto &m : m_specs) {
         QVariantList items;
         for (const auto &i : m.items)
-            items.append(QVariantMap{{QStringLiteral("label"), i.label},
-                                     {QStringLiteral("shortcut"), i.shortcut},
-                                     {QStringLiteral("enabled"), i.enabled},
-                                     {QStringLiteral("startsGroup"), i.startsGroup}});
-        menus.append(QVariantMap{{QStringLiteral("title"), m.title}, {QStringLiteral("items"), items}});
+            items.append(QVariantMap { { QStringLiteral("label"), i.label }, { QStringLiteral("shortcut"), i.shortcut },
+                { QStringLiteral("enabled"), i.enabled }, { QStringLiteral("startsGroup"), i.startsGroup } });
+        menus.append(QVariantMap { { QStringLiteral("title"), m.title }, { QStringLiteral("items"), items } });
     }
     m_menus = menus;
     Q_EMIT menusChanged();

@@ -15,7 +15,10 @@ class ShellRouter;
 class ORVANTA_APP_EXPORT ShellConfigBinding : public QObject {
     Q_OBJECT
 public:
-    explicit ShellConfigBinding(AppScope &scope) : m_scope(scope) {}
+    explicit ShellConfigBinding(AppScope &scope)
+        : m_scope(scope)
+    {
+    }
     /// Starts feeding the router; called once by the shell.
     virtual void attach(ShellRouter &router);
 

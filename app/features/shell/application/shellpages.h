@@ -14,7 +14,10 @@ struct ShellPages {
     static QUrl onboardingScreen() { return page("qml/placeholders/OnboardingScreen.qml"); }
 
 private:
-    static QUrl page(const char *path) { return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/App/") + QLatin1String(path)); }
+    static QUrl page(const char *path)
+    {
+        return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/App/") + QLatin1String(path));
+    }
 };
 
 } // namespace orvanta::app

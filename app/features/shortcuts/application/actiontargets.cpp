@@ -9,11 +9,11 @@ namespace {
 // webcam exist; they replace one method each.
 class PendingActionTargets final : public ActionTargets {
 public:
-    void switchToSlot(int) override {}
-    void openSettings() override {}
-    void cycleSidebar() override {}
-    void showAddWorkspaceDialog() override {}
-    void toggleWebcamFullstage() override {}
+    void switchToSlot(int) override { }
+    void openSettings() override { }
+    void cycleSidebar() override { }
+    void showAddWorkspaceDialog() override { }
+    void toggleWebcamFullstage() override { }
 };
 
 } // namespace

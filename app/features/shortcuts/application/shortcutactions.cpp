@@ -15,8 +15,8 @@ namespace orvanta::app {
 bool isSuppressed(const Intent &intent, RecState state)
 {
     const auto all = allShortcuts();
-    const auto it = std::find_if(all.begin(), all.end(),
-                                 [&](const ShortcutDescriptor &d) { return d.intent.index() == intent.index(); });
+    const auto it = std::find_if(
+        all.begin(), all.end(), [&](const ShortcutDescriptor &d) { return d.intent.index() == intent.index(); });
     if (it == all.end())
         throw std::logic_error(("No ShortcutDescriptor for " + intentTypeName(intent)).toStdString());
     if (!it->suppressedDuringRecording || state == RecState::idle)
@@ -70,7 +70,7 @@ bool ShortcutActions::dispatch(const Intent &intent)
 {
     if (isSuppressed(intent, m_recording.value()))
         return false;
-    std::visit(ActionVisitor{m_recording, m_targets}, intent);
+    std::visit(ActionVisitor { m_recording, m_targets }, intent);
     return true;
 }
 

@@ -13,10 +13,10 @@ ShortcutMap::ShortcutMap(AppScope &scope)
     : m_actions(scope.get<ShortcutActions>())
 {
     for (const auto &d : allShortcuts())
-        m_bindings.append(QVariantMap{{QStringLiteral("sequence"), d.keySequence().toString(QKeySequence::PortableText)},
-                                      {QStringLiteral("glyph"), d.keystrokeGlyph()},
-                                      {QStringLiteral("label"), d.label},
-                                      {QStringLiteral("description"), d.description}});
+        m_bindings.append(
+            QVariantMap { { QStringLiteral("sequence"), d.keySequence().toString(QKeySequence::PortableText) },
+                { QStringLiteral("glyph"), d.keystrokeGlyph() }, { QStringLiteral("label"), d.label },
+                { QStringLiteral("description"), d.description } });
 }
 
 ShortcutMap *ShortcutMap::create(QQmlEngine *, QJSEngine *)

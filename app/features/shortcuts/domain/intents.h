@@ -33,14 +33,13 @@ struct ToggleWebcamFullstageIntent {
 };
 
 using Intent = std::variant<ToggleRecordingIntent, StopRecordingIntent, SwitchToSlotIntent, OpenSettingsIntent,
-                            CycleSidebarIntent, NewWorkspaceIntent, ToggleWebcamFullstageIntent>;
+    CycleSidebarIntent, NewWorkspaceIntent, ToggleWebcamFullstageIntent>;
 
 /// The intent's type name ("OpenSettingsIntent").
 inline QString intentTypeName(const Intent &intent)
 {
-    static const char *const names[] = {"ToggleRecordingIntent", "StopRecordingIntent", "SwitchToSlotIntent",
-                                        "OpenSettingsIntent",    "CycleSidebarIntent",  "NewWorkspaceIntent",
-                                        "ToggleWebcamFullstageIntent"};
+    static const char *const names[] = { "ToggleRecordingIntent", "StopRecordingIntent", "SwitchToSlotIntent",
+        "OpenSettingsIntent", "CycleSidebarIntent", "NewWorkspaceIntent", "ToggleWebcamFullstageIntent" };
     return QString::fromLatin1(names[intent.index()]);
 }
 

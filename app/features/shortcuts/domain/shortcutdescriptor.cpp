@@ -68,26 +68,27 @@ std::vector<ShortcutDescriptor> buildSwitchToSlotDescriptors()
 {
     std::vector<ShortcutDescriptor> list;
     for (int n = 1; n <= 9; ++n)
-        list.push_back({cmd(Qt::Key(Qt::Key_0 + n)), SwitchToSlotIntent{n}, QStringLiteral("Switch to Slot %1").arg(n),
-                        QStringLiteral("Activates the slot at visual position %1.").arg(n), false});
+        list.push_back(
+            { cmd(Qt::Key(Qt::Key_0 + n)), SwitchToSlotIntent { n }, QStringLiteral("Switch to Slot %1").arg(n),
+                QStringLiteral("Activates the slot at visual position %1.").arg(n), false });
     return list;
 }
 
 std::vector<ShortcutDescriptor> allShortcuts()
 {
     std::vector<ShortcutDescriptor> list = {
-        {cmd(Qt::Key_R), ToggleRecordingIntent{}, QStringLiteral("Start / Pause / Resume Recording"),
-         QStringLiteral("Cycles recording state: idle → recording → paused."), false},
-        {cmd(Qt::Key_Period), StopRecordingIntent{}, QStringLiteral("Stop Recording"),
-         QStringLiteral("Ends the current recording. No-op when idle."), false},
-        {cmd(Qt::Key_Comma), OpenSettingsIntent{}, QStringLiteral("Open Settings"),
-         QStringLiteral("Opens the Settings screen."), true},
-        {cmd(Qt::Key_N), NewWorkspaceIntent{}, QStringLiteral("New Workspace"),
-         QStringLiteral("Opens the workspace-creation dialog."), true},
-        {cmd(Qt::Key_Backslash), CycleSidebarIntent{}, QStringLiteral("Toggle Sidebar"),
-         QStringLiteral("Cycles the left sidebar: open → semi-open → hidden."), false},
-        {cmd(Qt::Key_H, true), ToggleWebcamFullstageIntent{}, QStringLiteral("Toggle Full-Stage Headshot"),
-         QStringLiteral("Expands the webcam to fill the stage, or returns it to the draggable pill."), false},
+        { cmd(Qt::Key_R), ToggleRecordingIntent {}, QStringLiteral("Start / Pause / Resume Recording"),
+            QStringLiteral("Cycles recording state: idle → recording → paused."), false },
+        { cmd(Qt::Key_Period), StopRecordingIntent {}, QStringLiteral("Stop Recording"),
+            QStringLiteral("Ends the current recording. No-op when idle."), false },
+        { cmd(Qt::Key_Comma), OpenSettingsIntent {}, QStringLiteral("Open Settings"),
+            QStringLiteral("Opens the Settings screen."), true },
+        { cmd(Qt::Key_N), NewWorkspaceIntent {}, QStringLiteral("New Workspace"),
+            QStringLiteral("Opens the workspace-creation dialog."), true },
+        { cmd(Qt::Key_Backslash), CycleSidebarIntent {}, QStringLiteral("Toggle Sidebar"),
+            QStringLiteral("Cycles the left sidebar: open → semi-open → hidden."), false },
+        { cmd(Qt::Key_H, true), ToggleWebcamFullstageIntent {}, QStringLiteral("Toggle Full-Stage Headshot"),
+            QStringLiteral("Expands the webcam to fill the stage, or returns it to the draggable pill."), false },
     };
     for (auto &d : buildSwitchToSlotDescriptors())
         list.push_back(std::move(d));
