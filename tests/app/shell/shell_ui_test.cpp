@@ -13,9 +13,9 @@
 #include "features/shell/application/orvantaapp.h"
 #include "features/shell/application/shellconfigbinding.h"
 #include "main/entry.h"
+#include "support/awaittask.h"
 #include "support/eventloop.h"
 
-#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -362,14 +362,14 @@ TEST_F(RealConfigWindow, FirstRunShowsHomeWithOnboardingOnTop)
         // A different value each time, still without workspaces and with onboarding on.
         const AppConfig again = AppConfig::firstRun().copyWith({ .globalSettings
             = GlobalSettings({ .presenterIdentity = PresenterIdentity({ .displayName = QString::number(i) }) }) });
-        QCoro::waitFor(config.save(again));
+        orvanta::test::awaitTask(config.save(again));
         orvanta::test::waitUntil([] { return false; }, 100);
     }
     EXPECT_EQ(item("rootNavigator")->property("depth").toInt(), 2);
 
     // A workspace is saved: the presenter screen replaces the home.
     const Workspace w({ .id = "w1", .name = "Acme" });
-    QCoro::waitFor(config.save(AppConfig({ .workspaces = { w }, .activeWorkspaceId = QString("w1") })));
+    orvanta::test::awaitTask(config.save(AppConfig({ .workspaces = { w }, .activeWorkspaceId = QString("w1") })));
     ASSERT_TRUE(waitUntil(
         [&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
 }
