@@ -249,6 +249,22 @@ TEST_F(ShellWindow, MenusFollowTheRecordingState)
     EXPECT_EQ(recording.value(), RecState::recording);
 }
 
+TEST_F(ShellWindow, NoCommandsOnTheBootErrorOrSplash)
+{
+    auto &recording = scope.get<RecordingStateNotifier>();
+    binding->router->showError("broken");
+    ASSERT_TRUE(waitUntil([&] { return shows("bootError"); }));
+    ASSERT_TRUE(waitUntil([&] { return !object("menuItem:New Workspace")->property("enabled").toBool(); }));
+    EXPECT_FALSE(object("menuItem:Start Recording")->property("enabled").toBool());
+    EXPECT_TRUE(object("menuItem:Quit")->property("enabled").toBool());
+    QTest::keyClick(view.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(recording.value(), RecState::idle) << "nothing runs behind the boot error";
+    binding->router->showData(true, false);
+    ASSERT_TRUE(waitUntil([&] { return object("menuItem:New Workspace")->property("enabled").toBool(); }));
+    QTest::keyClick(view.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(recording.value(), RecState::recording);
+}
+
 TEST_F(ShellWindow, KeysDispatchThroughTheRootFocus)
 {
     binding->router->showData(true, false);

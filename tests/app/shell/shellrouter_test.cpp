@@ -102,3 +102,10 @@ TEST(AppMenus, ItemsLabelsAndEnabledPerState)
         EXPECT_TRUE(menus[3].items[2].startsGroup);
     }
 }
+
+TEST(AppMenus, OnlyQuitAndWindowItemsWithoutALoadedConfiguration)
+{
+    for (const auto &menu : buildAppMenus(RecState::recording, false))
+        for (const auto &item : menu.items)
+            EXPECT_EQ(item.enabled, item.role != MenuItemSpec::Role::intent) << item.label.toStdString();
+}

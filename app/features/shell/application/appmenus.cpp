@@ -4,6 +4,7 @@
 #include "core/navigation/rootnavigator.h"
 #include "core/state/appscope.h"
 #include "features/recording/application/recordingstatenotifier.h"
+#include "features/shell/application/orvantaapp.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
@@ -45,7 +46,7 @@ QString toggleLabel(RecState state)
 
 } // namespace
 
-std::vector<MenuSpec> buildAppMenus(RecState state)
+std::vector<MenuSpec> buildAppMenus(RecState state, bool commandsAvailable)
 {
     const bool idle = state == RecState::idle;
     MenuSpec file { QStringLiteral("File"),
@@ -64,15 +65,23 @@ std::vector<MenuSpec> buildAppMenus(RecState state)
             { QStringLiteral("Maximize"), {}, MenuItemSpec::Role::zoom, std::nullopt, true, false },
             { QStringLiteral("Bring All to Front"), {}, MenuItemSpec::Role::bringAllToFront, std::nullopt, true,
                 true } } };
-    return { file, view, recording, window };
+    std::vector<MenuSpec> menus { file, view, recording, window };
+    if (!commandsAvailable)
+        for (auto &menu : menus)
+            for (auto &item : menu.items)
+                if (item.role == MenuItemSpec::Role::intent)
+                    item.enabled = false;
+    return menus;
 }
 
 AppMenus::AppMenus(AppScope &scope)
     : m_recording(scope.get<RecordingStateNotifier>())
     , m_actions(scope.get<ShortcutActions>())
     , m_navigator(scope.get<RootNavigator>())
+    , m_shell(scope.get<OrvantaApp>())
 {
     connect(&m_recording, &RecordingStateNotifier::changed, this, &AppMenus::rebuild);
+    connect(&m_shell, &OrvantaApp::commandsAvailableChanged, this, &AppMenus::rebuild);
     rebuild();
 }
 
@@ -85,7 +94,7 @@ AppMenus *AppMenus::create(QQmlEngine *, QJSEngine *)
 
 void AppMenus::rebuild()
 {
-    m_specs = buildAppMenus(m_recording.value());
+    m_specs = buildAppMenus(m_recording.value(), m_shell.commandsAvailable());
     QVariantList menus;
     for (const auto &m : m_specs) {
         QVariantList items;

@@ -19,6 +19,7 @@ class QJSEngine;
 namespace orvanta::app {
 
 class AppScope;
+class OrvantaApp;
 class RecordingStateNotifier;
 class RootNavigator;
 class ShortcutActions;
@@ -39,8 +40,9 @@ struct MenuSpec {
     std::vector<MenuItemSpec> items;
 };
 
-/// The four menus File, View, Recording and Window for a recording state.
-ORVANTA_APP_EXPORT std::vector<MenuSpec> buildAppMenus(RecState state);
+/// The four menus File, View, Recording and Window for a recording state. Without
+/// commandsAvailable (splash, boot error) only the quit and window items are enabled.
+ORVANTA_APP_EXPORT std::vector<MenuSpec> buildAppMenus(RecState state, bool commandsAvailable = true);
 
 /// The menu bar's model, rebuilt whenever the recording state changes.
 class ORVANTA_APP_EXPORT AppMenus : public QObject {
@@ -68,6 +70,7 @@ private:
     RecordingStateNotifier &m_recording;
     ShortcutActions &m_actions;
     RootNavigator &m_navigator;
+    OrvantaApp &m_shell;
     std::vector<MenuSpec> m_specs;
     QVariantList m_menus;
 };

@@ -15,7 +15,13 @@ OrvantaApp::OrvantaApp(AppScope &scope)
     : m_navigator(scope.get<RootNavigator>())
     , m_frames(scope.get<FrameScheduler>())
 {
-    connect(&m_router, &ShellRouter::screenChanged, this, &OrvantaApp::screenChanged);
+    connect(&m_router, &ShellRouter::screenChanged, this, [this, was = commandsAvailable()]() mutable {
+        Q_EMIT screenChanged();
+        if (commandsAvailable() != was) {
+            was = commandsAvailable();
+            Q_EMIT commandsAvailableChanged();
+        }
+    });
     connect(&m_router, &ShellRouter::onboardingPushRequested, this, &OrvantaApp::pushOnboardingAfterFrame);
     scope.get<ShellConfigBinding>().attach(m_router);
 }
@@ -25,6 +31,12 @@ OrvantaApp *OrvantaApp::create(QQmlEngine *, QJSEngine *)
     auto *app = &AppScope::current()->get<OrvantaApp>();
     QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
     return app;
+}
+
+bool OrvantaApp::commandsAvailable() const
+{
+    const auto s = m_router.screen();
+    return s == ShellRouter::Screen::presenter || s == ShellRouter::Screen::noWorkspacesHome;
 }
 
 QString OrvantaApp::screen() const

@@ -33,6 +33,9 @@ class ORVANTA_APP_EXPORT OrvantaApp : public QObject {
     Q_PROPERTY(QString bootErrorTitle READ bootErrorTitle CONSTANT)
     /// The application title.
     Q_PROPERTY(QString title READ title CONSTANT)
+    /// Whether commands (menu intents, shortcuts) may run: only once a configuration is
+    /// loaded, so nothing can write over a config.json that failed to load.
+    Q_PROPERTY(bool commandsAvailable READ commandsAvailable NOTIFY commandsAvailableChanged)
 public:
     explicit OrvantaApp(AppScope &scope);
     static OrvantaApp *create(QQmlEngine *, QJSEngine *);
@@ -43,10 +46,13 @@ public:
     static QString bootErrorTitle() { return QStringLiteral("Configuration error"); }
     static QString title() { return QStringLiteral("Orvanta"); }
 
+    bool commandsAvailable() const;
+
     ShellRouter &router() { return m_router; }
 
 Q_SIGNALS:
     void screenChanged();
+    void commandsAvailableChanged();
 
 private:
     void pushOnboardingAfterFrame();

@@ -2,6 +2,7 @@
 #include "features/shortcuts/application/shortcutmap.h"
 
 #include "core/state/appscope.h"
+#include "features/shell/application/orvantaapp.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
@@ -11,6 +12,7 @@ namespace orvanta::app {
 
 ShortcutMap::ShortcutMap(AppScope &scope)
     : m_actions(scope.get<ShortcutActions>())
+    , m_shell(scope.get<OrvantaApp>())
 {
     for (const auto &d : allShortcuts())
         m_bindings.append(
@@ -29,7 +31,7 @@ ShortcutMap *ShortcutMap::create(QQmlEngine *, QJSEngine *)
 void ShortcutMap::activate(int index)
 {
     const auto all = allShortcuts();
-    if (index < 0 || index >= int(all.size()))
+    if (index < 0 || index >= int(all.size()) || !m_shell.commandsAvailable())
         return;
     m_actions.dispatch(all[std::size_t(index)].intent);
 }

@@ -13,6 +13,7 @@ class QJSEngine;
 namespace orvanta::app {
 
 class AppScope;
+class OrvantaApp;
 class ShortcutActions;
 
 /// The application shortcut map for the window: every shortcut's key sequence, and the
@@ -29,11 +30,13 @@ public:
 
     QVariantList bindings() const { return m_bindings; }
 
-    /// A key press of the shortcut at this index: dispatches its intent.
+    /// A key press of the shortcut at this index: dispatches its intent (nothing while the
+    /// shell has no loaded configuration).
     Q_INVOKABLE void activate(int index);
 
 private:
     ShortcutActions &m_actions;
+    OrvantaApp &m_shell;
     QVariantList m_bindings;
 };
 
