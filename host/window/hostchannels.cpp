@@ -15,6 +15,8 @@ namespace names = channel::names;
 
 HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices)
     : m_window(std::move(window)),
+      m_snapshot(endpoint, m_window),
+      m_recorder(endpoint, m_window),
       m_speechRecognizer(std::make_shared<SpeechRecognizer>(
           devices.speechAudio ? std::move(devices.speechAudio) : std::make_unique<MicrophoneInput>())),
       m_speechEventChannel(endpoint, names::speechEvents)
@@ -24,8 +26,6 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
             endpoint, name, noWindowCode ? m_window : QPointer<QWindow>(), noWindowCode));
     };
     // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam.
-    pending(names::windowCapture, kNoWindowCode);
-    pending(names::recorder, kNoWindowCode);
     m_speechRecognizer->onTranscription = [this](const QString &text) { m_speechStreamHandler.send(text); };
     m_speechEventChannel.setStreamHandler(&m_speechStreamHandler);
     m_speechMethodChannel = std::make_unique<SpeechMethodHandler>(endpoint, m_speechRecognizer);

@@ -3,6 +3,8 @@
 
 #include "bookmarks/bookmarkshandler.h"
 #include "finder/finderhandler.h"
+#include "recorder/recorderhandler.h"
+#include "snapshot/snapshothandler.h"
 #include "speech/audioinput.h"
 #include "speech/speechstreamhandler.h"
 #include "window/pendinghandler.h"
@@ -41,9 +43,13 @@ public:
     SpeechStreamHandler &speechStreamHandler() { return m_speechStreamHandler; }
     BookmarksHandler &bookmarks() { return *m_bookmarks; }
     SpeechRecognizer &speechRecognizer() { return *m_speechRecognizer; }
+    /// The window's recorder (null when the window is not a Qt Quick window).
+    WindowRecorder *recorder() const { return m_recorder.recorder(); }
 
 private:
     QPointer<QWindow> m_window;
+    SnapshotHandler m_snapshot;
+    RecorderHandler m_recorder;
     std::shared_ptr<SpeechRecognizer> m_speechRecognizer;
     SpeechStreamHandler m_speechStreamHandler;
     channel::EventChannel m_speechEventChannel;

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVPacket;
+struct AVStream;
+
+namespace orvanta::host {
+
+/// A failure inside FFmpeg or the file system, with FFmpeg's own text.
+class MediaError : public std::runtime_error {
+public:
+    explicit MediaError(const QString &text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+/// FFmpeg's description of an error code.
+QString ffmpegErrorText(int code);
+
+/// One MP4 file being written as a fragmented MP4, so that a process killed mid-write
+/// leaves a playable file. Streams are added before start(); packets may then come from
+/// any thread (the video encoder now, the microphone encoder later).
+class MediaWriter {
+public:
+    /// Opens nothing yet; path must already exist (reserved) or be creatable.
+    explicit MediaWriter(QString path);
+    ~MediaWriter();
+    MediaWriter(const MediaWriter &) = delete;
+    MediaWriter &operator=(const MediaWriter &) = delete;
+
+    /// Adds a stream with the encoder's parameters; returns its index. hevc streams are
+    /// tagged hvc1. The encoder must have been opened.
+    int addStream(const AVCodecContext *encoder);
+    /// Whether encoders must put their parameter sets in a global header.
+    bool needsGlobalHeader() const;
+    /// Writes the file header. Throws MediaError.
+    void start();
+    /// Writes one packet whose times are in the encoder's time base (rescaled here).
+    /// Fragments are cut every half second of media and written out at once.
+    void writePacket(int stream, AVPacket *packet, const AVCodecContext *encoder);
+    /// Writes the trailer and closes the file. Throws MediaError.
+    void finish();
+
+    const QString &path() const { return m_path; }
+
+private:
+    void writeLocked(int stream, AVPacket *packet, const AVCodecContext *encoder);
+
+    QString m_path;
+    std::mutex m_mutex;
+    AVFormatContext *m_context = nullptr;
+    bool m_started = false;
+    bool m_finished = false;
+};
+
+/// Copies the streams of a (fragmented) MP4 into a regular MP4 at target, without
+/// re-encoding. Throws MediaError; target is removed on failure.
+void remuxToRegularMp4(const QString &source, const QString &target);
+
+} // namespace orvanta::host

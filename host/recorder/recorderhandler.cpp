@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recorder/recorderhandler.h"
+
+#include "window/windowguard.h"
+
+#include <orvanta/channel/channelnames.h>
+
+namespace orvanta::host {
+
+using channel::Value;
+using channel::ValueMap;
+
+namespace {
+
+const QString kInvalidArgs = QStringLiteral("INVALID_ARGS");
+
+} // namespace
+
+RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> window)
+    : m_window(std::move(window)), m_channel(endpoint, channel::names::recorder)
+{
+    if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data()))
+        m_recorder = std::make_unique<WindowRecorder>(quick);
+    m_channel.setMethodCallHandler(
+        [this](const channel::MethodCall &call, const channel::MethodResultSink &result) { handle(call, result); });
+}
+
+RecorderHandler::~RecorderHandler()
+{
+    m_channel.setMethodCallHandler({});
+}
+
+void RecorderHandler::handle(const channel::MethodCall &call, const channel::MethodResultSink &result)
+{
+    if (!ensureWindow(m_window, result))
+        return;
+    if (call.method == QLatin1String("start"))
+        return start(call.arguments, result);
+    if (call.method == QLatin1String("stop"))
+        return stop(result);
+    if (call.method == QLatin1String("pause")) {
+        if (m_recorder)
+            m_recorder->pause();
+        return result.success();
+    }
+    if (call.method == QLatin1String("resume")) {
+        if (m_recorder)
+            m_recorder->resume();
+        return result.success();
+    }
+    if (call.method == QLatin1String("status")) {
+        return result.success(ValueMap{
+            {QStringLiteral("isRecording"), m_recorder && m_recorder->isRecording()},
+            {QStringLiteral("isPaused"), m_recorder && m_recorder->isPaused()},
+            {QStringLiteral("frames"), m_recorder ? m_recorder->frameCount() : std::int64_t{0}},
+        });
+    }
+    result.notImplemented();
+}
+
+void RecorderHandler::start(const Value &arguments, const channel::MethodResultSink &result)
+{
+    const ValueMap *map = arguments.asMap();
+    const std::optional<QString> outputPath = map ? arguments[QStringLiteral("outputPath")].toText() : std::nullopt;
+    if (!map || map->empty() || !outputPath)
+        return result.error(kInvalidArgs, QStringLiteral("start requires outputPath"));
+    RecorderStartOptions options;
+    options.outputPath = *outputPath;
+    options.audioSidecar = arguments[QStringLiteral("audioSidecar")].toBool().value_or(false);
+    const std::int64_t maxLongEdge = arguments[QStringLiteral("maxLongEdge")].toInt().value_or(1920);
+    if (maxLongEdge <= 0 || maxLongEdge > 1'000'000)
+        return result.error(kInvalidArgs, QStringLiteral("maxLongEdge must be a positive number of pixels"));
+    options.maxLongEdge = int(maxLongEdge);
+    options.averageBitRate = arguments[QStringLiteral("averageBitRate")].toInt().value_or(12'000'000);
+    if (!m_recorder)
+        return result.error(QStringLiteral("START_FAILED"), RecorderError::windowNotFound().description());
+    m_recorder->start(options, [result](std::optional<RecorderError> error) {
+        if (error)
+            result.error(QStringLiteral("START_FAILED"), error->description());
+        else
+            result.success();
+    });
+}
+
+void RecorderHandler::stop(const channel::MethodResultSink &result)
+{
+    if (!m_recorder)
+        return result.error(QStringLiteral("STOP_FAILED"), RecorderError::notRecording().description());
+    m_recorder->stop([result](std::variant<RecorderStopReply, RecorderError> outcome) {
+        if (auto *error = std::get_if<RecorderError>(&outcome)) {
+            if (error->kind() == RecorderError::Kind::SidecarWriterFailed)
+                return result.error(QStringLiteral("SIDECAR_FAILED"), error->payload());
+            return result.error(QStringLiteral("STOP_FAILED"), error->description());
+        }
+        const auto &reply = std::get<RecorderStopReply>(outcome);
+        ValueMap map{
+            {QStringLiteral("mp4"), reply.mp4},
+            {QStringLiteral("durationMs"), reply.durationMs},
+        };
+        if (reply.sidecarRequested)
+            map[QStringLiteral("m4a")] = reply.m4a ? Value(*reply.m4a) : Value();
+        if (reply.sidecarFailureReason)
+            map[QStringLiteral("sidecarFailureReason")] = *reply.sidecarFailureReason;
+        result.success(map);
+    });
+}
+
+} // namespace orvanta::host

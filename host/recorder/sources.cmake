@@ -1,0 +1,12 @@
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale)
+target_sources(orvanta_host PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/mediawriter.h ${CMAKE_CURRENT_LIST_DIR}/mediawriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/videoencoder.h ${CMAKE_CURRENT_LIST_DIR}/videoencoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recordingfiles.h ${CMAKE_CURRENT_LIST_DIR}/recordingfiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recordererror.h
+    ${CMAKE_CURRENT_LIST_DIR}/recordingsession.h ${CMAKE_CURRENT_LIST_DIR}/recordingsession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/windowrecorder.h ${CMAKE_CURRENT_LIST_DIR}/windowrecorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recorderhandler.h ${CMAKE_CURRENT_LIST_DIR}/recorderhandler.cpp
+)
+target_link_libraries(orvanta_host PRIVATE PkgConfig::FFMPEG)

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recorder/videoencoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace orvanta::host {
+
+namespace {
+
+void check(int code, const char *what)
+{
+    if (code < 0)
+        throw MediaError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
+}
+
+AVPixelFormat sourceFormat(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return AV_PIX_FMT_RGBA;
+    default:
+        return AV_PIX_FMT_NONE;
+    }
+}
+
+} // namespace
+
+VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &writer)
+    : m_settings(settings), m_writer(writer)
+{
+    const AVCodec *codec = avcodec_find_encoder_by_name("libx265");
+    if (!codec)
+        throw MediaError(QStringLiteral("the HEVC encoder libx265 is not available"));
+    m_codec = avcodec_alloc_context3(codec);
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_codec || !m_frame || !m_packet)
+        throw MediaError(QStringLiteral("out of memory"));
+
+    m_codec->width = settings.size.width();
+    m_codec->height = settings.size.height();
+    m_codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    // Microsecond time base: frames carry their real capture times, not a fixed rate.
+    m_codec->time_base = {1, 1'000'000};
+    m_codec->framerate = {settings.frameRate, 1};
+    m_codec->bit_rate = settings.averageBitRate;
+    m_codec->gop_size = settings.maxKeyFrameInterval;
+    m_codec->max_b_frames = 0;
+    m_codec->color_primaries = AVCOL_PRI_BT709;
+    m_codec->color_trc = AVCOL_TRC_BT709;
+    m_codec->colorspace = AVCOL_SPC_BT709;
+    m_codec->color_range = AVCOL_RANGE_MPEG;
+    if (writer.needsGlobalHeader())
+        m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(m_codec->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(m_codec->priv_data, "tune", "zerolatency", 0);
+    // Two frame threads: 30-50 % more throughput on two cores than zerolatency's one.
+    av_opt_set(m_codec->priv_data, "x265-params", "frame-threads=2:log-level=error", 0);
+    check(avcodec_open2(m_codec, codec, nullptr), "cannot open the HEVC encoder");
+
+    m_frame->format = m_codec->pix_fmt;
+    m_frame->width = m_codec->width;
+    m_frame->height = m_codec->height;
+    m_frame->color_primaries = AVCOL_PRI_BT709;
+    m_frame->color_trc = AVCOL_TRC_BT709;
+    m_frame->colorspace = AVCOL_SPC_BT709;
+    m_frame->color_range = AVCOL_RANGE_MPEG;
+    check(av_frame_get_buffer(m_frame, 0), "cannot allocate a frame");
+    m_stream = writer.addStream(m_codec);
+}
+
+VideoEncoder::~VideoEncoder()
+{
+    sws_freeContext(m_sws);
+    av_packet_free(&m_packet);
+    av_frame_free(&m_frame);
+    avcodec_free_context(&m_codec);
+}
+
+void VideoEncoder::convert(const QImage &image, bool bottomUp)
+{
+    const AVPixelFormat format = sourceFormat(image.format());
+    if (format == AV_PIX_FMT_NONE)
+        throw MediaError(QStringLiteral("unsupported frame format %1").arg(int(image.format())));
+    if (!m_sws || m_swsSource != image.size() || m_swsFormat != format) {
+        sws_freeContext(m_sws);
+        const bool sameSize = image.size() == m_settings.size;
+        m_sws = sws_getContext(image.width(), image.height(), format, m_codec->width, m_codec->height,
+                               m_codec->pix_fmt, sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!m_sws)
+            throw MediaError(QStringLiteral("cannot set up the colour conversion"));
+        // Full-range RGB in, BT.709 limited range out.
+        const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
+        sws_setColorspaceDetails(m_sws, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+        m_swsSource = image.size();
+        m_swsFormat = format;
+    }
+    check(av_frame_make_writable(m_frame), "cannot write a frame");
+    const uint8_t *src = image.constBits();
+    int stride = int(image.bytesPerLine());
+    if (bottomUp) {
+        src += std::ptrdiff_t(stride) * (image.height() - 1);
+        stride = -stride;
+    }
+    const uint8_t *planes[4] = {src, nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
+    sws_scale(m_sws, planes, strides, 0, image.height(), m_frame->data, m_frame->linesize);
+}
+
+void VideoEncoder::encode(const QImage &image, bool bottomUp, std::int64_t ptsUs)
+{
+    convert(image, bottomUp);
+    m_frame->pts = ptsUs;
+    check(avcodec_send_frame(m_codec, m_frame), "cannot encode a frame");
+    ++m_framesEncoded;
+    drain();
+}
+
+void VideoEncoder::flush()
+{
+    check(avcodec_send_frame(m_codec, nullptr), "cannot flush the encoder");
+    drain();
+}
+
+void VideoEncoder::drain()
+{
+    for (;;) {
+        const int result = avcodec_receive_packet(m_codec, m_packet);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return;
+        check(result, "cannot encode a frame");
+        // Times are irregular; a nominal frame length tells the muxer how long the last one shows.
+        if (m_packet->duration <= 0)
+            m_packet->duration = m_codec->time_base.den / (std::int64_t(m_settings.frameRate) * m_codec->time_base.num);
+        m_writer.writePacket(m_stream, m_packet, m_codec);
+        av_packet_unref(m_packet);
+    }
+}
+
+} // namespace orvanta::host

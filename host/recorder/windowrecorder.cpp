@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recorder/windowrecorder.h"
+
+#include "recorder/mediawriter.h"
+#include "recorder/recordingfiles.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSGRendererInterface>
+
+#include <mutex>
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
+namespace orvanta::host {
+
+struct WindowRecorder::CaptureHub {
+    std::mutex mutex;
+    std::shared_ptr<RecordingSession> session;
+    QSize pixelSize;
+    std::atomic<std::int64_t> renderNs{0};
+
+    std::shared_ptr<RecordingSession> current(QSize *size)
+    {
+        std::lock_guard lock(mutex);
+        *size = pixelSize;
+        return session;
+    }
+};
+
+namespace {
+
+QSize pixelSizeOf(const QQuickWindow *window)
+{
+    return (QSizeF(window->size()) * window->devicePixelRatio()).toSize();
+}
+
+// Render thread, right after the scene graph recorded its frame and before the swap.
+void readBack(QQuickWindow *window, std::int64_t *spentNs, const std::shared_ptr<RecordingSession> &session, QSize size)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    if (!context || size.isEmpty() || !session->wantsFrame())
+        return;
+    const auto renderedAt = RecordingSession::Clock::now();
+    QElapsedTimer timer;
+    timer.start();
+    const bool gles = context->isOpenGLES();
+    QImage buffer = session->takeBuffer(size, gles ? QImage::Format_RGBA8888 : QImage::Format_ARGB32_Premultiplied);
+    if (buffer.isNull())
+        return;
+    // Makes the commands recorded so far execute, so the back buffer holds the frame.
+    window->beginExternalCommands();
+    QOpenGLFunctions *gl = context->functions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, context->defaultFramebufferObject());
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, size.width(), size.height(), gles ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, buffer.bits());
+    window->endExternalCommands();
+    session->submitContent(std::move(buffer), true, renderedAt);
+    *spentNs += timer.nsecsElapsed();
+}
+
+} // namespace
+
+WindowRecorder::WindowRecorder(QQuickWindow *window, QObject *parent)
+    : QObject(parent), m_window(window), m_hub(std::make_shared<CaptureHub>())
+{
+    m_tick.setTimerType(Qt::PreciseTimer);
+    m_tick.setInterval(33);
+    connect(&m_tick, &QTimer::timeout, this, &WindowRecorder::onTick);
+}
+
+WindowRecorder::~WindowRecorder()
+{
+    detach();
+    if (m_session) {
+        // Closing while recording: finish the file rather than leave it fragmented.
+        m_session->end(nullptr);
+        m_session->join();
+    }
+}
+
+std::int64_t WindowRecorder::frameCount() const
+{
+    return m_session ? m_session->framesEncoded() : m_lastStats.framesEncoded;
+}
+
+RecordingStats WindowRecorder::stats() const
+{
+    return m_session ? m_session->stats() : m_lastStats;
+}
+
+std::int64_t WindowRecorder::renderThreadNs() const
+{
+    return m_hub->renderNs.load();
+}
+
+void WindowRecorder::start(RecorderStartOptions options, StartDone done)
+{
+    if (m_state != State::Idle)
+        return done(RecorderError::alreadyRecording());
+    if (!m_window || !m_window->isVisible() || !m_window->isExposed())
+        return done(RecorderError::windowNotFound());
+    if (options.maxLongEdge <= 0)
+        return done(RecorderError::writerStartFailed(QStringLiteral("maxLongEdge must be above zero")));
+    const QSize size = recordingSize(m_window->size(), m_window->devicePixelRatio(), options.maxLongEdge);
+    if (size.width() < 2 || size.height() < 2)
+        return done(RecorderError::writerStartFailed(QStringLiteral("the window is too small to record")));
+
+    QString path;
+    try {
+        path = reserveOutputPath(options.outputPath, {QStringLiteral(".m4a")});
+    } catch (const MediaError &error) {
+        return done(RecorderError::writerStartFailed(error.text()));
+    }
+
+    if (!m_themeRead) {
+        m_compositor.setTheme(CursorTheme::fromSession());
+        m_themeRead = true;
+    }
+    m_compositor.clearCache();
+    switch (m_window->rendererInterface()->graphicsApi()) {
+    case QSGRendererInterface::OpenGL: m_capturePath = CapturePath::GlReadBack; break;
+    case QSGRendererInterface::Software: m_capturePath = CapturePath::SoftwareGrab; break;
+    default: m_capturePath = CapturePath::WindowGrab; break;
+    }
+
+    RecordingSession::Settings settings;
+    settings.path = path;
+    settings.size = size;
+    settings.averageBitRate = options.averageBitRate;
+    // About half a second of frames, within a memory budget for large windows.
+    const qint64 frameBytes = qint64(pixelSizeOf(m_window).width()) * pixelSizeOf(m_window).height() * 4;
+    settings.queueFrames = int(std::clamp<qint64>((256LL << 20) / std::max<qint64>(frameBytes, 1), 4, 15));
+    auto session = std::make_shared<RecordingSession>(settings, m_compositor);
+    m_session = session;
+    m_outputSize = size;
+    m_guiNs = 0;
+    m_hub->renderNs = 0;
+    m_state = State::Starting;
+    const bool sidecar = options.audioSidecar;
+    session->begin([this, session, done = std::move(done), sidecar](std::optional<QString> failure) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, session, done, failure, sidecar] {
+                if (m_session != session)
+                    return;
+                if (failure) {
+                    session->join();
+                    m_session.reset();
+                    m_state = State::Idle;
+                    return done(RecorderError::writerStartFailed(*failure));
+                }
+                m_sidecarRequested = sidecar;
+                m_state = State::Recording;
+                attach();
+                done(std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void WindowRecorder::attach()
+{
+    {
+        std::lock_guard lock(m_hub->mutex);
+        m_hub->session = m_session;
+        m_hub->pixelSize = pixelSizeOf(m_window);
+    }
+    if (m_capturePath == CapturePath::GlReadBack) {
+        auto hub = m_hub;
+        QQuickWindow *window = m_window;
+        m_renderConnection = connect(
+            window, &QQuickWindow::afterRendering, window,
+            [hub, window] {
+                QSize size;
+                if (auto session = hub->current(&size)) {
+                    std::int64_t spent = 0;
+                    readBack(window, &spent, session, size);
+                    hub->renderNs += spent;
+                }
+            },
+            Qt::DirectConnection);
+    } else {
+        m_swapConnection = connect(m_window, &QQuickWindow::frameSwapped, this, &WindowRecorder::onFrameSwapped);
+    }
+    m_session->tick(readCursor());
+    m_tick.start();
+    m_window->update(); // the first frame, even when nothing moves
+}
+
+void WindowRecorder::detach()
+{
+    {
+        std::lock_guard lock(m_hub->mutex);
+        m_hub->session.reset();
+    }
+    disconnect(m_renderConnection);
+    disconnect(m_swapConnection);
+    m_tick.stop();
+}
+
+void WindowRecorder::onFrameSwapped()
+{
+    if (!m_session || !m_window || m_grabbing)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    if (m_session->wantsFrame() && m_session->reserve()) {
+        const auto renderedAt = RecordingSession::Clock::now();
+        m_grabbing = true;
+        QImage image = m_window->grabWindow();
+        m_grabbing = false;
+        if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32
+            && image.format() != QImage::Format_ARGB32)
+            image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            m_session->giveBack({});
+        else
+            m_session->submitContent(std::move(image), false, renderedAt);
+    }
+    m_guiNs += timer.nsecsElapsed();
+}
+
+void WindowRecorder::onTick()
+{
+    if (!m_session || !m_window)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        std::lock_guard lock(m_hub->mutex);
+        m_hub->pixelSize = pixelSizeOf(m_window);
+    }
+    if (m_session->tick(readCursor()) == RecordingSession::TickAction::RenderAgain)
+        m_window->update();
+    m_guiNs += timer.nsecsElapsed();
+}
+
+CursorState WindowRecorder::readCursor()
+{
+    CursorState state;
+    state.window = QSizeF(m_window->size());
+    // The window's position now, not at start: the pointer stays right after a move.
+    state.local = m_window->mapFromGlobal(QPointF(QCursor::pos()));
+    const QCursor cursor = QGuiApplication::overrideCursor() ? *QGuiApplication::overrideCursor() : m_window->cursor();
+    state.shape = cursor.shape();
+    if (state.shape == Qt::BitmapCursor) {
+        const QPixmap pixmap = cursor.pixmap();
+        if (pixmap.cacheKey() != m_bitmapKey) {
+            m_bitmapKey = pixmap.cacheKey();
+            m_bitmap = pixmap.toImage();
+        }
+        state.bitmap = m_bitmap;
+        state.bitmapKey = m_bitmapKey;
+        state.bitmapHotSpot = QPointF(cursor.hotSpot()) / (pixmap.isNull() ? 1.0 : pixmap.devicePixelRatio());
+    }
+    return state;
+}
+
+void WindowRecorder::pause()
+{
+    if (m_state == State::Recording)
+        m_session->pause();
+}
+
+void WindowRecorder::resume()
+{
+    if (m_state == State::Recording && m_session->isPaused())
+        m_session->resume();
+}
+
+void WindowRecorder::stop(StopDone done)
+{
+    if (m_state == State::Idle || m_state == State::Starting)
+        return done(RecorderError::notRecording());
+    if (m_state == State::Stopping || !m_session)
+        return done(RecorderError::invalidState());
+    detach();
+    m_state = State::Stopping;
+    auto session = m_session;
+    const bool sidecar = m_sidecarRequested;
+    session->end([this, session, done = std::move(done), sidecar](RecordingResult result) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, session, done, result, sidecar] {
+                session->join();
+                m_lastStats = session->stats();
+                if (m_session == session)
+                    m_session.reset();
+                m_state = State::Idle;
+                m_compositor.clearCache();
+                qInfo().noquote() << "[WindowRecorder] stopped:" << result.path << "frames" << m_lastStats.framesEncoded
+                                  << "dropped" << m_lastStats.framesDropped;
+                if (result.failure)
+                    return done(RecorderError::writerStartFailed(*result.failure));
+                RecorderStopReply reply;
+                reply.mp4 = result.path;
+                reply.durationMs = result.durationMs;
+                reply.sidecarRequested = sidecar;
+                done(reply);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace orvanta::host

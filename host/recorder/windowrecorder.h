@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cursor/cursorcompositor.h"
+#include "recorder/recordererror.h"
+#include "recorder/recordingsession.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace orvanta::host {
+
+struct RecorderStartOptions {
+    QString outputPath;
+    bool audioSidecar = false;
+    int maxLongEdge = 1920;
+    std::int64_t averageBitRate = 12'000'000;
+};
+
+/// What "stop" answers.
+struct RecorderStopReply {
+    QString mp4;                                ///< the file actually written (may differ from the requested path)
+    std::int64_t durationMs = 0;
+    bool sidecarRequested = false;
+    std::optional<QString> m4a;                 ///< sidecar path when one was completed
+    std::optional<QString> sidecarFailureReason;
+};
+
+/// How frames leave the window.
+enum class CapturePath {
+    GlReadBack,   ///< OpenGL scene graph: read back on the render thread after each frame
+    SoftwareGrab, ///< software scene graph: the finished image, on the GUI thread after each frame
+    WindowGrab,   ///< any other graphics API: a full grab on the GUI thread (slow)
+};
+
+/// Records the window it was made for, and nothing else, to an HEVC MP4. Frames come
+/// from Qt's own rendering when the content changes or the pointer moves (at most 30 a
+/// second); conversion and encoding run on the recording's thread. All public functions
+/// are called on the GUI thread; callbacks come back on it.
+class WindowRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowRecorder(QQuickWindow *window, QObject *parent = nullptr);
+    ~WindowRecorder() override;
+
+    using StartDone = std::function<void(std::optional<RecorderError>)>;
+    using StopDone = std::function<void(std::variant<RecorderStopReply, RecorderError>)>;
+
+    /// Starts recording; done runs once the file is open and frames flow, or with the error.
+    void start(RecorderStartOptions options, StartDone done);
+    /// Marks the start of a pause; nothing while not recording or already paused.
+    void pause();
+    /// Ends a pause, cutting its time out of the file; nothing unless paused.
+    void resume();
+    /// Stops and closes the file; done gets the reply map's content or the error.
+    void stop(StopDone done);
+
+    bool isRecording() const { return m_state == State::Recording || m_state == State::Stopping; }
+    bool isPaused() const { return m_session && m_session->isPaused(); }
+    /// Frames written to the current (or last) recording.
+    std::int64_t frameCount() const;
+    /// Figures of the current (or last) recording.
+    RecordingStats stats() const;
+    /// GUI-thread time spent taking frames and following the pointer, and how often.
+    std::int64_t guiThreadNs() const { return m_guiNs; }
+    /// Render-thread time spent reading frames back.
+    std::int64_t renderThreadNs() const;
+    CapturePath capturePath() const { return m_capturePath; }
+    /// The encoded size of the current (or last) recording.
+    QSize outputSize() const { return m_outputSize; }
+
+    CursorCompositor &cursorCompositor() { return m_compositor; }
+
+private:
+    enum class State { Idle, Starting, Recording, Stopping };
+    struct CaptureHub;
+
+    void attach();
+    void detach();
+    void onTick();
+    void onFrameSwapped();
+    CursorState readCursor();
+
+    QPointer<QQuickWindow> m_window;
+    CursorCompositor m_compositor;
+    bool m_themeRead = false;
+    State m_state = State::Idle;
+    CapturePath m_capturePath = CapturePath::SoftwareGrab;
+    std::shared_ptr<RecordingSession> m_session;
+    std::shared_ptr<CaptureHub> m_hub;
+    QMetaObject::Connection m_renderConnection;
+    QMetaObject::Connection m_swapConnection;
+    QTimer m_tick;
+    QSize m_outputSize;
+    std::int64_t m_guiNs = 0;
+    qint64 m_bitmapKey = 0;
+    QImage m_bitmap;
+    bool m_grabbing = false;
+    bool m_sidecarRequested = false;
+    RecordingStats m_lastStats;
+};
+
+} // namespace orvanta::host

@@ -1,0 +1,3 @@
+target_sources(orvanta_host PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/snapshothandler.h ${CMAKE_CURRENT_LIST_DIR}/snapshothandler.cpp
+)

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recorder channel against the real window on the test X server, with every
+// recording checked by ffprobe and by decoding its frames.
+#include "mediaprobe.h"
+#include "recorderfixture.h"
+
+#include <QCryptographicHash>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPixmap>
+
+using namespace orvanta::channel;
+using namespace orvanta::test;
+
+namespace {
+
+QByteArray sha1(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+MethodResult startFailed(const char *message) { return MethodResult::failure("START_FAILED", message); }
+
+} // namespace
+
+using RecorderChannel = RecorderFixture;
+
+TEST_F(RecorderChannel, RefusesBadStartArguments)
+{
+    const MethodResult missing = MethodResult::failure("INVALID_ARGS", "start requires outputPath");
+    const struct {
+        const char *name;
+        Value args;
+        MethodResult expected;
+    } cases[] = {
+        {"not a map", Value("x.mp4"), missing},
+        {"null", Value(), missing},
+        {"empty map", ValueMap{}, missing},
+        {"no outputPath", ValueMap{{"audioSidecar", true}}, missing},
+        {"outputPath not text", ValueMap{{"outputPath", 42}}, missing},
+        {"zero long edge", ValueMap{{"outputPath", "a.mp4"}, {"maxLongEdge", 0}},
+         MethodResult::failure("INVALID_ARGS", "maxLongEdge must be a positive number of pixels")},
+        {"negative long edge", ValueMap{{"outputPath", "a.mp4"}, {"maxLongEdge", -1920}},
+         MethodResult::failure("INVALID_ARGS", "maxLongEdge must be a positive number of pixels")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(call("start", c.args), c.expected) << c.name;
+    EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false}, {"frames", 0}}));
+}
+
+TEST_F(RecorderChannel, IdleRecorderIgnoresPauseResumeAndRefusesStop)
+{
+    EXPECT_EQ(call("pause"), MethodResult::success(Value()));
+    EXPECT_EQ(call("resume"), MethodResult::success(Value()));
+    EXPECT_EQ(call("stop"), MethodResult::failure("STOP_FAILED", "Not currently recording"));
+    EXPECT_EQ(call("rewind"), MethodResult::notImplemented());
+    EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false}, {"frames", 0}}));
+}
+
+TEST_F(RecorderChannel, DefaultRecordingIsHevcHvc1Bt709AtTheWindowSize)
+{
+    ASSERT_EQ(startRecording("plain.mp4", {{"maxLongEdge", Value()}, {"averageBitRate", "fast"}}), MethodResult::success(Value()));
+    EXPECT_EQ(call("start", ValueMap{{"outputPath", dir.filePath("other.mp4")}}), startFailed("Already recording"));
+    setAnimating(true);
+    QTest::qWait(1500);
+    const MethodResult status = call("status");
+    EXPECT_EQ(status.value["isRecording"], Value(true));
+    EXPECT_EQ(status.value["isPaused"], Value(false));
+    EXPECT_GT(status.value["frames"].toInt().value_or(0), 0);
+
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    const QString path = dir.filePath("plain.mp4");
+    EXPECT_EQ(stopped.value["mp4"], Value(path));
+    EXPECT_FALSE(stopped.value.asMap()->contains("m4a")); // no sidecar asked for
+    EXPECT_FALSE(stopped.value.asMap()->contains("sidecarFailureReason"));
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+
+    const ProbeResult p = probe(path, true);
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_EQ(p.video["codec_name"], "hevc");
+    EXPECT_EQ(p.video["codec_tag_string"], "hvc1");
+    EXPECT_EQ(p.video["color_space"], "bt709");
+    EXPECT_EQ(p.video["color_primaries"], "bt709");
+    EXPECT_EQ(p.video["color_transfer"], "bt709");
+    EXPECT_EQ(p.video["color_range"], "tv");
+    EXPECT_EQ(p.video["pix_fmt"], "yuv420p");
+    EXPECT_EQ(p.video["width"], 1440);
+    EXPECT_EQ(p.video["height"], 900);
+    EXPECT_EQ(p.frames, channels->recorder()->frameCount());
+    const double durationS = stopped.value["durationMs"].toInt().value_or(0) / 1000.0;
+    EXPECT_NEAR(p.duration, durationS, 1.0 / 30 + 0.01);
+    QString decodeErrors;
+    EXPECT_TRUE(decodesCleanly(path, &decodeErrors)) << decodeErrors.toStdString();
+    EXPECT_EQ(call("status").value["isRecording"], Value(false));
+
+    // The window's own pixels, the right way up: red top left, blue bottom left, white right.
+    const QImage frame = frameAt(path, 0.5, QSize(1440, 900));
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(near(frame.pixelColor(100, 100), Qt::red)) << frame.pixelColor(100, 100).name().toStdString();
+    EXPECT_TRUE(near(frame.pixelColor(100, 850), Qt::blue)) << frame.pixelColor(100, 850).name().toStdString();
+    EXPECT_TRUE(near(frame.pixelColor(700, 200), Qt::white)) << frame.pixelColor(700, 200).name().toStdString();
+}
+
+TEST_F(RecorderChannel, PausedTimeIsCutOut)
+{
+    QElapsedTimer clock;
+    ASSERT_EQ(startRecording("paused.mp4"), MethodResult::success(Value()));
+    clock.start();
+    setAnimating(true);
+    QTest::qWait(1500);
+    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
+    qint64 active = clock.elapsed();
+    EXPECT_EQ(call("pause"), MethodResult::success(Value())); // twice: nothing changes
+    EXPECT_EQ(call("status").value["isPaused"], Value(true));
+    QTest::qWait(2000);
+    ASSERT_EQ(call("resume"), MethodResult::success(Value()));
+    clock.restart();
+    QTest::qWait(1500);
+    const MethodResult stopped = call("stop");
+    active += clock.elapsed();
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+
+    const qint64 durationMs = stopped.value["durationMs"].toInt().value_or(0);
+    // The time actually recorded (give or take the first frame's render), not the 5 s of wall time.
+    EXPECT_NEAR(double(durationMs), double(active), 250.0) << "active " << active;
+    const ProbeResult p = probe(dir.filePath("paused.mp4"));
+    ASSERT_TRUE(p.ok);
+    EXPECT_NEAR(p.duration, durationMs / 1000.0, 1.0 / 30 + 0.01);
+}
+
+TEST_F(RecorderChannel, StopWhilePausedEndsAtThePause)
+{
+    QElapsedTimer clock;
+    ASSERT_EQ(startRecording("stop-paused.mp4"), MethodResult::success(Value()));
+    clock.start();
+    QTest::qWait(1000);
+    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
+    const qint64 active = clock.elapsed();
+    QTest::qWait(1500);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_NEAR(double(stopped.value["durationMs"].toInt().value_or(0)), double(active), 250.0);
+    EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false},
+                                                             {"frames", call("status").value["frames"]}}));
+}
+
+TEST_F(RecorderChannel, LongEdgeLimitAndOddSizesGiveEvenFrames)
+{
+    const struct {
+        QSize window;
+        int maxLongEdge;
+        int width, height;
+    } cases[] = {
+        {{1001, 701}, 1920, 1000, 700},
+        {{1440, 900}, 960, 960, 600},
+        {{1440, 900}, 1000, 1000, 624}, // 1440/1.44 x 900/1.44 = 1000 x 625 -> even 624
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        openWindow(c.window);
+        const QString name = QStringLiteral("size-%1.mp4").arg(n++);
+        ASSERT_EQ(startRecording(name, {{"maxLongEdge", c.maxLongEdge}}), MethodResult::success(Value()));
+        QTest::qWait(400);
+        ASSERT_TRUE(call("stop").ok());
+        const ProbeResult p = probe(dir.filePath(name));
+        ASSERT_TRUE(p.ok) << p.error.toStdString();
+        EXPECT_EQ(p.video["width"].toInt(), c.width) << name.toStdString();
+        EXPECT_EQ(p.video["height"].toInt(), c.height) << name.toStdString();
+        // The picture is scaled, not cropped: red still fills the top-left block.
+        const QImage frame = frameAt(dir.filePath(name), 0.1, QSize(c.width, c.height));
+        ASSERT_FALSE(frame.isNull());
+        const double s = double(c.width) / c.window.width();
+        EXPECT_TRUE(near(frame.pixelColor(int(380 * s), int(280 * s)), Qt::red));
+        EXPECT_TRUE(near(frame.pixelColor(int(420 * s), int(280 * s)), Qt::white));
+    }
+}
+
+TEST_F(RecorderChannel, SecondRecordingWithTheSameNameGetsANewFile)
+{
+    ASSERT_EQ(startRecording("same.mp4"), MethodResult::success(Value()));
+    QTest::qWait(500);
+    const MethodResult first = call("stop");
+    ASSERT_TRUE(first.ok());
+    const QString firstPath = dir.filePath("same.mp4");
+    ASSERT_EQ(first.value["mp4"], Value(firstPath));
+    const QByteArray firstHash = sha1(firstPath);
+    // A sidecar left by another recording also keeps its name from being reused.
+    QFile sidecar(dir.filePath("same (2).m4a"));
+    ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+    sidecar.close();
+
+    ASSERT_EQ(startRecording("same.mp4"), MethodResult::success(Value()));
+    QTest::qWait(500);
+    const MethodResult second = call("stop");
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.value["mp4"], Value(dir.filePath("same (3).mp4")));
+    EXPECT_EQ(sha1(firstPath), firstHash);
+    EXPECT_TRUE(probe(dir.filePath("same (3).mp4")).ok);
+}
+
+TEST_F(RecorderChannel, UnwritableFolderFailsTheStart)
+{
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const MethodResult r = startRecording("file/inside/x.mp4");
+    ASSERT_EQ(r.kind, MethodResult::Kind::Error);
+    EXPECT_EQ(r.error.code, "START_FAILED");
+    EXPECT_TRUE(r.error.message.startsWith("Video writer failed to start: ")) << r.error.message.toStdString();
+    EXPECT_EQ(call("status").value["isRecording"], Value(false));
+}
+
+TEST_F(RecorderChannel, MissingRecordingsFolderIsCreated)
+{
+    ASSERT_EQ(startRecording("deep/recordings/x.mp4"), MethodResult::success(Value()));
+    QTest::qWait(300);
+    ASSERT_TRUE(call("stop").ok());
+    EXPECT_TRUE(probe(dir.filePath("deep/recordings/x.mp4")).ok);
+}
+
+TEST_F(RecorderChannel, EnlargedCursorIsDrawnAtThePointerAfterTheWindowMoves)
+{
+    // A 16 x 24 point red cursor with its hot spot at (4, 4): drawn 28 x 42 pixels at 1x.
+    QPixmap pixmap(16, 24);
+    pixmap.fill(QColor(255, 0, 255));
+    window->setCursor(QCursor(pixmap, 4, 4));
+    QCursor::setPos(window->mapToGlobal(QPoint(700, 200)));
+    ASSERT_EQ(startRecording("cursor.mp4"), MethodResult::success(Value()));
+    QTest::qWait(1000);
+    // Moving the window under a pointer that keeps its place inside it.
+    window->setPosition(window->position() + QPoint(120, 60));
+    ASSERT_TRUE(waitUntil([&] { return window->mapToGlobal(QPoint(0, 0)).x() >= 120; }));
+    QCursor::setPos(window->mapToGlobal(QPoint(700, 200)));
+    QTest::qWait(1000);
+    QCursor::setPos(window->mapToGlobal(QPoint(1500, 200))); // outside: no cursor
+    QTest::qWait(1000);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok());
+    const QString path = dir.filePath("cursor.mp4");
+
+    const QColor magenta(255, 0, 255);
+    for (double t : {0.5, 1.6}) {
+        const QImage frame = frameAt(path, t, QSize(1440, 900));
+        ASSERT_FALSE(frame.isNull());
+        // Cursor rectangle: x 693..720, y 193..234 (hot spot 7 px in from its corner).
+        EXPECT_TRUE(near(frame.pixelColor(695, 195), magenta)) << t << " " << frame.pixelColor(695, 195).name().toStdString();
+        EXPECT_TRUE(near(frame.pixelColor(718, 232), magenta)) << t << " " << frame.pixelColor(718, 232).name().toStdString();
+        EXPECT_TRUE(near(frame.pixelColor(690, 190), Qt::white)) << t;
+        EXPECT_TRUE(near(frame.pixelColor(724, 238), Qt::white)) << t;
+    }
+    const QImage after = frameAt(path, 2.8, QSize(1440, 900));
+    ASSERT_FALSE(after.isNull());
+    EXPECT_TRUE(near(after.pixelColor(705, 210), Qt::white));
+}

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The real host window with a small scene, its channels, and a folder for recordings.
+#include "support/eventloop.h"
+#include "window/hostchannels.h"
+#include "window/mainwindow.h"
+
+#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/methodchannel.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvanta::test {
+
+// Red top-left block, blue bottom-left band, white elsewhere; a green square that moves
+// while "animate" is set.
+inline const char *kScene = R"(
+import QtQuick
+Rectangle {
+    color: "white"
+    property bool animate: false
+    Rectangle { x: 0; y: 0; width: 400; height: 300; color: "#ff0000" }
+    Rectangle { x: 0; y: parent.height - 200; width: 400; height: 200; color: "#0000ff" }
+    Rectangle {
+        x: 900; y: 500; width: 120; height: 120; color: "#00a000"
+        NumberAnimation on x { from: 900; to: 1200; duration: 1000; loops: Animation.Infinite; running: animate }
+    }
+}
+)";
+
+class RecorderFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.setAutoRemove(!qEnvironmentVariableIsSet("ORVANTA_KEEP_TEST_FILES"));
+        openWindow(QSize(1440, 900));
+    }
+
+    void openWindow(QSize size)
+    {
+        channels.reset();
+        window = std::make_unique<host::MainWindow>();
+        window->setResizeMode(QQuickView::SizeRootObjectToView);
+        QQmlComponent component(window->engine());
+        component.setData(kScene, QUrl());
+        auto *root = qobject_cast<QQuickItem *>(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        window->setContent(QUrl(), &component, root);
+        window->setMinimumSize(QSize(100, 100));
+        window->resize(size);
+        window->setPosition(0, 0);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        channels = std::make_unique<host::HostChannels>(messenger.host(), window.get());
+    }
+
+    channel::MethodResult call(const QString &method, const channel::Value &args = {}, int timeoutMs = 60000)
+    {
+        std::optional<channel::MethodResult> result;
+        channel::MethodChannel(messenger.app(), channel::names::recorder)
+            .invokeMethod(method, args, [&](channel::MethodResult r) { result = r; });
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, timeoutMs)) << method.toStdString();
+        return result.value_or(channel::MethodResult::failure("timeout", ""));
+    }
+
+    channel::MethodResult startRecording(const QString &name, channel::ValueMap extra = {})
+    {
+        extra[QStringLiteral("outputPath")] = dir.filePath(name);
+        return call(QStringLiteral("start"), extra);
+    }
+
+    void setAnimating(bool on) { window->rootObject()->setProperty("animate", on); }
+
+    channel::Messenger messenger;
+    std::unique_ptr<host::MainWindow> window;
+    std::unique_ptr<host::HostChannels> channels;
+    QTemporaryDir dir;
+};
+
+} // namespace orvanta::test
