@@ -3,6 +3,7 @@
 
 // The real host window with a small scene, its channels, and a folder for recordings.
 #include "support/eventloop.h"
+#include "testscene.h"
 #include "window/hostchannels.h"
 #include "window/mainwindow.h"
 
@@ -20,21 +21,6 @@
 
 namespace orvanta::test {
 
-// Red top-left block, blue bottom-left band, white elsewhere; a green square that moves
-// while "animate" is set.
-inline const char *kScene = R"(
-import QtQuick
-Rectangle {
-    color: "white"
-    property bool animate: false
-    Rectangle { x: 0; y: 0; width: 400; height: 300; color: "#ff0000" }
-    Rectangle { x: 0; y: parent.height - 200; width: 400; height: 200; color: "#0000ff" }
-    Rectangle {
-        x: 900; y: 500; width: 120; height: 120; color: "#00a000"
-        NumberAnimation on x { from: 900; to: 1200; duration: 1000; loops: Animation.Infinite; running: animate }
-    }
-}
-)";
 
 class RecorderFixture : public ::testing::Test {
 protected:
@@ -64,8 +50,14 @@ protected:
 
     channel::MethodResult call(const QString &method, const channel::Value &args = {}, int timeoutMs = 60000)
     {
+        return callOn(channel::names::recorder, method, args, timeoutMs);
+    }
+
+    channel::MethodResult callOn(const QString &name, const QString &method, const channel::Value &args = {},
+                                 int timeoutMs = 60000)
+    {
         std::optional<channel::MethodResult> result;
-        channel::MethodChannel(messenger.app(), channel::names::recorder)
+        channel::MethodChannel(messenger.app(), name)
             .invokeMethod(method, args, [&](channel::MethodResult r) { result = r; });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, timeoutMs)) << method.toStdString();
         return result.value_or(channel::MethodResult::failure("timeout", ""));

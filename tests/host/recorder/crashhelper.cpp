@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Records its animated window to argv[1] until it is killed; prints "RECORDING <path>"
+// once frames flow. The crash test kills it with SIGKILL.
+#include "testscene.h"
+#include "recorder/windowrecorder.h"
+#include "window/mainwindow.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    orvanta::host::MainWindow window;
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlComponent component(window.engine());
+    component.setData(orvanta::test::kScene, QUrl());
+    auto *root = qobject_cast<QQuickItem *>(component.create());
+    if (!root)
+        return 3;
+    window.setContent(QUrl(), &component, root);
+    root->setProperty("animate", true);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 4;
+    orvanta::host::WindowRecorder recorder(&window);
+    recorder.start({QString::fromLocal8Bit(argv[1])}, [](std::optional<orvanta::host::RecorderError> error) {
+        if (error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error->description()));
+            QCoreApplication::exit(5);
+            return;
+        }
+        std::printf("RECORDING\n");
+        std::fflush(stdout);
+    });
+    return app.exec();
+}
