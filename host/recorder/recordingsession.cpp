@@ -5,9 +5,12 @@
 #include "recorder/videoencoder.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 
 #include <ctime>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace orvanta::host {
 
@@ -19,6 +22,27 @@ std::int64_t threadCpuNs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
+
+// CPU time of every thread of this process with the given name (Linux /proc).
+std::int64_t cpuNsOfThreadsNamed(const QByteArray &name)
+{
+    std::int64_t total = 0;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        total += (fields.value(11).toLongLong() + fields.value(12).toLongLong()) * (1'000'000'000 / ticks);
+    }
+    return total;
+}
+
+constexpr char kThreadName[] = "orvanta-encode";
 
 } // namespace
 
@@ -219,11 +243,14 @@ RecordingStats RecordingSession::stats() const
     RecordingStats stats = m_stats;
     stats.framesEncoded = m_framesEncoded.load();
     stats.workerCpuNs = m_workerCpuNs.load();
+    stats.encoderCpuNs = m_encoderCpuNs.load();
     return stats;
 }
 
 void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
 {
+    // The encoder's own threads inherit the name, so its CPU time can be told apart.
+    pthread_setname_np(pthread_self(), kThreadName);
     const std::int64_t cpuStart = threadCpuNs();
     try {
         m_writer = std::make_unique<Writer>(m_settings);
@@ -334,6 +361,8 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
             if (!m_failure)
                 m_failure = error.text();
         }
+        // The encoder's threads inherited this thread's name; they end with the encoder.
+        m_encoderCpuNs = cpuNsOfThreadsNamed(kThreadName);
         try {
             m_writer->file.finish();
         } catch (const MediaError &error) {

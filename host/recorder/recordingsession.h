@@ -28,6 +28,7 @@ struct RecordingStats {
     std::int64_t framesEncoded = 0;  ///< frames handed to the encoder
     std::int64_t framesDropped = 0;  ///< refused because the queue was full
     std::int64_t workerCpuNs = 0;    ///< CPU time of the conversion thread (cursor, colour conversion, encoder calls)
+    std::int64_t encoderCpuNs = 0;   ///< CPU time of that thread and the encoder's own threads together
 };
 
 /// How one recording ended.
@@ -147,6 +148,7 @@ private:
     std::optional<QString> m_failure;
     std::atomic<std::int64_t> m_framesEncoded{0};
     std::atomic<std::int64_t> m_workerCpuNs{0};
+    std::atomic<std::int64_t> m_encoderCpuNs{0};
 };
 
 } // namespace orvanta::host

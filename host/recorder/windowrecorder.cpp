@@ -140,6 +140,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     m_session = session;
     m_outputSize = size;
     m_guiNs = 0;
+    m_guiSamplesUs.clear();
     m_hub->renderNs = 0;
     m_state = State::Starting;
     const bool sidecar = options.audioSidecar;
@@ -223,7 +224,7 @@ void WindowRecorder::onFrameSwapped()
         else
             m_session->submitContent(std::move(image), false, renderedAt);
     }
-    m_guiNs += timer.nsecsElapsed();
+    noteGuiTime(timer.nsecsElapsed());
 }
 
 void WindowRecorder::onTick()
@@ -238,7 +239,14 @@ void WindowRecorder::onTick()
     }
     if (m_session->tick(readCursor()) == RecordingSession::TickAction::RenderAgain)
         m_window->update();
-    m_guiNs += timer.nsecsElapsed();
+    noteGuiTime(timer.nsecsElapsed());
+}
+
+void WindowRecorder::noteGuiTime(std::int64_t ns)
+{
+    m_guiNs += ns;
+    if (m_guiSamplesUs.size() < 1'000'000)
+        m_guiSamplesUs.push_back(std::int32_t(ns / 1000));
 }
 
 CursorState WindowRecorder::readCursor()

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace orvanta::host {
 
@@ -71,6 +72,8 @@ public:
     RecordingStats stats() const;
     /// GUI-thread time spent taking frames and following the pointer, and how often.
     std::int64_t guiThreadNs() const { return m_guiNs; }
+    /// The GUI-thread time of each frame grab or pointer check, in microseconds.
+    const std::vector<std::int32_t> &guiThreadSamplesUs() const { return m_guiSamplesUs; }
     /// Render-thread time spent reading frames back.
     std::int64_t renderThreadNs() const;
     CapturePath capturePath() const { return m_capturePath; }
@@ -101,6 +104,8 @@ private:
     QTimer m_tick;
     QSize m_outputSize;
     std::int64_t m_guiNs = 0;
+    std::vector<std::int32_t> m_guiSamplesUs;
+    void noteGuiTime(std::int64_t ns);
     qint64 m_bitmapKey = 0;
     QImage m_bitmap;
     bool m_grabbing = false;
