@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/recording/domain/recordingoutput.h"
+
+namespace orvanta::app {
+
+namespace {
+
+QString orNull(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("null");
+}
+
+} // namespace
+
+RecordingOutput RecordingOutput::fromJson(const Json &map)
+{
+    json::expectObject(map, "RecordingOutput");
+    RecordingOutput output;
+    output.mp4 = json::requiredText(map, "mp4");
+    output.duration = std::chrono::milliseconds(json::required(map, "durationMs", JsonKind::integer).get<std::int64_t>());
+    output.m4a = json::optionalText(map, "m4a");
+    output.sidecarFailureReason = json::optionalText(map, "sidecarFailureReason");
+    return output;
+}
+
+Json RecordingOutput::toJson() const
+{
+    Json map = Json::object();
+    map["mp4"] = json::text(mp4);
+    map["m4a"] = m4a ? json::text(*m4a) : Json(nullptr);
+    map["durationMs"] = std::int64_t(duration.count());
+    if (sidecarFailureReason)
+        map["sidecarFailureReason"] = json::text(*sidecarFailureReason);
+    return map;
+}
+
+QString durationText(std::chrono::milliseconds duration)
+{
+    const qint64 ms = duration.count();
+    const qint64 abs = ms < 0 ? -ms : ms;
+    return QStringLiteral("%1%2:%3:%4.%5")
+        .arg(ms < 0 ? QStringLiteral("-") : QString())
+        .arg(abs / 3'600'000)
+        .arg((abs / 60'000) % 60, 2, 10, QLatin1Char('0'))
+        .arg((abs / 1000) % 60, 2, 10, QLatin1Char('0'))
+        .arg((abs % 1000) * 1000, 6, 10, QLatin1Char('0'));
+}
+
+QString RecordingOutput::toString() const
+{
+    return QStringLiteral("RecordingOutput(mp4: %1, m4a: %2, duration: %3, sidecarFailureReason: %4)")
+        .arg(mp4, orNull(m4a), durationText(duration), orNull(sidecarFailureReason));
+}
+
+QString StopOutcomeSuccess::toString() const
+{
+    return QStringLiteral("StopOutcomeSuccess(%1)").arg(output.toString());
+}
+
+QString StopOutcomeFailed::toString() const
+{
+    return QStringLiteral("StopOutcomeFailed(%1)").arg(message);
+}
+
+QString toString(const RecordingStopOutcome &outcome)
+{
+    return std::visit([](const auto &o) { return o.toString(); }, outcome);
+}
+
+} // namespace orvanta::app

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/config/jsonread.h"
+#include "main/appexport.h"
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <variant>
+
+namespace orvanta::app {
+
+/// A finished recording: the files written and how long it is.
+class ORVANTA_APP_EXPORT RecordingOutput {
+public:
+    QString mp4;                                 ///< absolute path of the video
+    std::optional<QString> m4a;                  ///< the audio sidecar, when one was made
+    std::chrono::milliseconds duration{0};
+    std::optional<QString> sidecarFailureReason; ///< why the sidecar failed
+
+    /// The recorder's stop reply: "mp4" and "durationMs" required (missing or null fails
+    /// like a missing configuration key), "m4a" and "sidecarFailureReason" optional.
+    static RecordingOutput fromJson(const Json &map);
+    /// "mp4", "m4a" (null when none), "durationMs", and "sidecarFailureReason" when present.
+    Json toJson() const;
+    /// "RecordingOutput(mp4: …, m4a: …, duration: …, sidecarFailureReason: …)".
+    QString toString() const;
+
+    friend bool operator==(const RecordingOutput &, const RecordingOutput &) = default;
+};
+
+/// A stop that produced a recording.
+struct ORVANTA_APP_EXPORT StopOutcomeSuccess {
+    RecordingOutput output;
+    QString toString() const;
+    friend bool operator==(const StopOutcomeSuccess &, const StopOutcomeSuccess &) = default;
+};
+
+/// A stop that failed, with the recorder's message.
+struct ORVANTA_APP_EXPORT StopOutcomeFailed {
+    QString message;
+    QString toString() const;
+    friend bool operator==(const StopOutcomeFailed &, const StopOutcomeFailed &) = default;
+};
+
+/// What a stop produced: exactly one of the two.
+using RecordingStopOutcome = std::variant<StopOutcomeSuccess, StopOutcomeFailed>;
+
+ORVANTA_APP_EXPORT QString toString(const RecordingStopOutcome &outcome);
+
+/// Text of a duration as the outcome texts print it: "0:01:02.345000".
+ORVANTA_APP_EXPORT QString durationText(std::chrono::milliseconds duration);
+
+} // namespace orvanta::app
