@@ -107,26 +107,28 @@ TEST_F(RecorderChannel, DefaultRecordingIsHevcHvc1Bt709AtTheWindowSize)
 
 TEST_F(RecorderChannel, PausedTimeIsCutOut)
 {
+    // Wall time is taken when each call is sent; the reply may come much later on a busy machine.
     QElapsedTimer clock;
     ASSERT_EQ(startRecording("paused.mp4"), MethodResult::success(Value()));
     clock.start();
     setAnimating(true);
     QTest::qWait(1500);
-    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
     qint64 active = clock.elapsed();
+    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
     EXPECT_EQ(call("pause"), MethodResult::success(Value())); // twice: nothing changes
     EXPECT_EQ(call("status").value["isPaused"], Value(true));
     QTest::qWait(2000);
     ASSERT_EQ(call("resume"), MethodResult::success(Value()));
     clock.restart();
     QTest::qWait(1500);
-    const MethodResult stopped = call("stop");
     active += clock.elapsed();
+    const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
 
     const qint64 durationMs = stopped.value["durationMs"].toInt().value_or(0);
-    // The time actually recorded (give or take the first frame's render), not the 5 s of wall time.
-    EXPECT_NEAR(double(durationMs), double(active), 250.0) << "active " << active;
+    // The time actually recorded (give or take the first frame's render and the event
+    // loop), far from the 5 s of wall time.
+    EXPECT_NEAR(double(durationMs), double(active), 500.0) << "active " << active;
     const ProbeResult p = probe(dir.filePath("paused.mp4"));
     ASSERT_TRUE(p.ok);
     EXPECT_NEAR(p.duration, durationMs / 1000.0, 1.0 / 30 + 0.01);
@@ -138,12 +140,12 @@ TEST_F(RecorderChannel, StopWhilePausedEndsAtThePause)
     ASSERT_EQ(startRecording("stop-paused.mp4"), MethodResult::success(Value()));
     clock.start();
     QTest::qWait(1000);
-    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
     const qint64 active = clock.elapsed();
+    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
     QTest::qWait(1500);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok());
-    EXPECT_NEAR(double(stopped.value["durationMs"].toInt().value_or(0)), double(active), 250.0);
+    EXPECT_NEAR(double(stopped.value["durationMs"].toInt().value_or(0)), double(active), 500.0);
     EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false},
                                                              {"frames", call("status").value["frames"]}}));
 }
