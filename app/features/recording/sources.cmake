@@ -6,5 +6,6 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/elapsedtext.h ${CMAKE_CURRENT_LIST_DIR}/domain/elapsedtext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/recordingoutput.h ${CMAKE_CURRENT_LIST_DIR}/domain/recordingoutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/outputpath.h ${CMAKE_CURRENT_LIST_DIR}/domain/outputpath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data/nativerecorder.h ${CMAKE_CURRENT_LIST_DIR}/data/nativerecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/recordingsessionstores.h ${CMAKE_CURRENT_LIST_DIR}/application/recordingsessionstores.cpp
 )

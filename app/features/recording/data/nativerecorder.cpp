@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/recording/data/nativerecorder.h"
+
+#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/platformexception.h>
+
+#include <stdexcept>
+
+namespace orvanta::app {
+
+using channel::Value;
+using channel::ValueMap;
+
+Json jsonOf(const Value &value)
+{
+    switch (value.type()) {
+    case Value::Type::Null: return Json(nullptr);
+    case Value::Type::Bool: return Json(*value.toBool());
+    case Value::Type::Int: return Json(*value.toInt());
+    case Value::Type::Double: return Json(*value.toDouble());
+    case Value::Type::Text: return json::text(*value.toText());
+    case Value::Type::Bytes: return Json(value.toBytes()->toBase64().toStdString());
+    case Value::Type::List: {
+        Json list = Json::array();
+        for (const Value &item : *value.asList())
+            list.push_back(jsonOf(item));
+        return list;
+    }
+    case Value::Type::Map: {
+        Json map = Json::object();
+        for (const auto &[key, item] : *value.asMap())
+            map[key.toStdString()] = jsonOf(item);
+        return map;
+    }
+    }
+    return Json(nullptr);
+}
+
+NativeRecorder::NativeRecorder(channel::Endpoint &host) : m_channel(host, channel::names::recorder) {}
+
+QCoro::Task<Value> NativeRecorder::call(QString method, Value arguments)
+{
+    const channel::MethodResult result = co_await m_channel.invoke(method, arguments);
+    co_return channel::PlatformException::check(result, m_channel, method);
+}
+
+QCoro::Task<> NativeRecorder::start(QString outputPath, bool audioSidecar, int maxLongEdge, qint64 averageBitRate)
+{
+    // Built outside the co_await: GCC 12 cannot take braced lists inside coroutines there.
+    ValueMap arguments;
+    arguments[QStringLiteral("outputPath")] = outputPath;
+    arguments[QStringLiteral("audioSidecar")] = audioSidecar;
+    arguments[QStringLiteral("maxLongEdge")] = maxLongEdge;
+    arguments[QStringLiteral("averageBitRate")] = std::int64_t(averageBitRate);
+    co_await call(QStringLiteral("start"), Value(std::move(arguments)));
+}
+
+QCoro::Task<> NativeRecorder::pause()
+{
+    co_await call(QStringLiteral("pause"));
+}
+
+QCoro::Task<> NativeRecorder::resume()
+{
+    co_await call(QStringLiteral("resume"));
+}
+
+QCoro::Task<RecordingOutput> NativeRecorder::stop()
+{
+    const Value reply = co_await call(QStringLiteral("stop"));
+    if (reply.isNull())
+        throw std::logic_error("Native stop returned null");
+    co_return RecordingOutput::fromJson(jsonOf(reply));
+}
+
+} // namespace orvanta::app

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/recording/domain/recordingoutput.h"
+#include "main/appexport.h"
+
+#include <orvanta/channel/methodchannel.h>
+
+#include <QCoro/QCoroTask>
+
+namespace orvanta::app {
+
+/// Client of the host's recorder channel. Holds no state. A coded error of the host
+/// arrives as channel::PlatformException; other failures pass through unchanged.
+class ORVANTA_APP_EXPORT NativeRecorder {
+public:
+    explicit NativeRecorder(channel::Endpoint &host);
+
+    /// Starts recording the window into outputPath; completes once it runs.
+    QCoro::Task<> start(QString outputPath, bool audioSidecar, int maxLongEdge, qint64 averageBitRate);
+    QCoro::Task<> pause();
+    QCoro::Task<> resume();
+    /// Stops and answers what was written; a null reply fails with std::logic_error
+    /// "Native stop returned null".
+    QCoro::Task<RecordingOutput> stop();
+
+private:
+    QCoro::Task<channel::Value> call(QString method, channel::Value arguments = {});
+    channel::MethodChannel m_channel;
+};
+
+/// JSON form of a channel value (maps, lists, texts, numbers, booleans, null; bytes as Base64).
+ORVANTA_APP_EXPORT Json jsonOf(const channel::Value &value);
+
+} // namespace orvanta::app

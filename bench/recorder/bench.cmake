@@ -1,0 +1,2 @@
+add_executable(recorder_bench ${CMAKE_CURRENT_LIST_DIR}/recorder_bench.cpp)
+target_link_libraries(recorder_bench PRIVATE orvanta_host orvanta_warnings Qt6::Quick Qt6::Qml Qt6::Test)
