@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Records its animated window to argv[1] until it is killed; prints "RECORDING <path>"
-// once frames flow. The crash test kills it with SIGKILL.
+// Records its animated window to argv[1] until it is killed; prints "RECORDING" once
+// frames flow and "ENCODED <frames>" ten times a second. The crash test kills it.
 #include "testscene.h"
 #include "recorder/windowrecorder.h"
 #include "window/mainwindow.h"
@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -40,5 +41,12 @@ int main(int argc, char **argv)
         std::printf("RECORDING\n");
         std::fflush(stdout);
     });
+    // How many frames the encoder has taken so far, for the test to compare with the file.
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, [&] {
+        std::printf("ENCODED %lld\n", static_cast<long long>(recorder.frameCount()));
+        std::fflush(stdout);
+    });
+    progress.start(100);
     return app.exec();
 }
