@@ -16,3 +16,9 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/webstagecontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/webstagecontroller.cpp
 )
 list(APPEND ORVANTA_QML_FILES features/slots/qml/WebStage.qml)
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/domain/slotrules.h ${CMAKE_CURRENT_LIST_DIR}/domain/slotrules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data/slotrepo.h ${CMAKE_CURRENT_LIST_DIR}/data/slotrepo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/slotproviders.h ${CMAKE_CURRENT_LIST_DIR}/application/slotproviders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/slotsmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/slotsmodel.cpp
+)

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/config/slot.h"
+#include "main/appexport.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvanta::app {
+
+class AppScope;
+class AppConfigNotifier;
+class BookmarkChannel;
+
+/// Adds, edits, duplicates, reorders and deletes slots. Every change is computed inside
+/// AppConfigNotifier::update, so changes run one at a time on the latest configuration.
+class ORVANTA_APP_EXPORT SlotRepo {
+public:
+    explicit SlotRepo(AppScope &scope);
+
+    QCoro::Task<Slot> add(QString workspaceId, QString title, SlotType type, QString source,
+                          std::optional<SecurityScopedBookmark> sourceBookmark = std::nullopt);
+    QCoro::Task<Slot> update(Slot slot);
+    /// delete (a C++ keyword).
+    QCoro::Task<> deleteSlot(QString id);
+    QCoro::Task<Slot> duplicate(QString id);
+    QCoro::Task<> reorder(QString workspaceId, QStringList slotIds);
+
+private:
+    void invalidateContent(const QString &slotId);
+
+    AppScope &m_scope;
+    AppConfigNotifier &m_config;
+    BookmarkChannel &m_bookmarks;
+};
+
+} // namespace orvanta::app
