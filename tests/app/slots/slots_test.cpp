@@ -19,8 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace orvanta;
 using namespace orvanta::app;
@@ -32,8 +32,7 @@ struct NoPicker : host::FilePicker {
     std::optional<QString> pickImage(const host::ImagePickerRequest &) override { return std::nullopt; }
 };
 
-template<typename Error, typename T>
-Error expectThrows(QCoro::Task<T> &&task)
+template <typename Error, typename T> Error expectThrows(QCoro::Task<T> &&task)
 {
     try {
         orvanta::test::awaitTask(std::move(task));
@@ -72,7 +71,7 @@ struct Slots : ::testing::Test {
     QTemporaryDir files;
     channel::Messenger messenger;
     QWindow window;
-    host::BookmarksHandler host{messenger.host(), &window, std::make_unique<NoPicker>()};
+    host::BookmarksHandler host { messenger.host(), &window, std::make_unique<NoPicker>() };
     std::unique_ptr<AppScope> scope;
 
     void SetUp() override
@@ -105,8 +104,8 @@ struct Slots : ::testing::Test {
         writeFile(path, text);
         return path;
     }
-    Slot add(const QString &workspaceId, const QString &title,
-             std::optional<SecurityScopedBookmark> bookmark = std::nullopt)
+    Slot add(
+        const QString &workspaceId, const QString &title, std::optional<SecurityScopedBookmark> bookmark = std::nullopt)
     {
         return orvanta::test::awaitTask(
             repo().add(workspaceId, title, SlotType::markdown, file(title + ".md", title.toUtf8()), bookmark));
@@ -132,10 +131,10 @@ TEST_F(Slots, AddAfterTheWelcomeSlotGivesOrdersOneThenTwo)
     EXPECT_EQ(first.title(), "Intro");
     EXPECT_TRUE(first.id().startsWith("slot_"));
     const Slot second = add(w.id(), "Agenda");
-    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int> { 0, 1, 2 }));
     EXPECT_EQ(stored(w.id()).slotList().last(), second);
-    EXPECT_EQ(expectThrows<WorkspaceError>(repo().add("nope", "X", SlotType::url, "https://a.example")).code(),
-              "notFound");
+    EXPECT_EQ(
+        expectThrows<WorkspaceError>(repo().add("nope", "X", SlotType::url, "https://a.example")).code(), "notFound");
 }
 
 TEST_F(Slots, ChangesRequestedTogetherAllLand)
@@ -147,7 +146,7 @@ TEST_F(Slots, ChangesRequestedTogetherAllLand)
         tasks.push_back(repo().add(w.id(), QString("S%1").arg(i), SlotType::markdown, path));
     for (auto &t : tasks)
         orvanta::test::awaitTask(std::move(t));
-    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int> { 0, 1, 2, 3, 4, 5 }));
 }
 
 TEST_F(Slots, UrlRules)
@@ -157,17 +156,17 @@ TEST_F(Slots, UrlRules)
         QString url;
         bool accepted;
     };
-    const QList<Case> cases{
-        {"https://example.com/talk", true},
-        {"HTTPS://Example.com/talk", true},
-        {"https://example.com/talk?x=1", true},
-        {"https://example.com/talk#part-2", false},
-        {"https://example.com/talk#", false},
-        {"http://example.com/talk", false},
-        {"ftp://example.com/talk", false},
-        {"example.com/talk", false},
-        {"//example.com/talk", false},
-        {"", false},
+    const QList<Case> cases {
+        { "https://example.com/talk", true },
+        { "HTTPS://Example.com/talk", true },
+        { "https://example.com/talk?x=1", true },
+        { "https://example.com/talk#part-2", false },
+        { "https://example.com/talk#", false },
+        { "http://example.com/talk", false },
+        { "ftp://example.com/talk", false },
+        { "example.com/talk", false },
+        { "//example.com/talk", false },
+        { "", false },
     };
     for (const Case &c : cases) {
         const AppConfig before = current();
@@ -176,7 +175,8 @@ TEST_F(Slots, UrlRules)
             EXPECT_EQ(s.source(), c.url);
         } else {
             const auto e = expectThrows<SlotValidationError>(repo().add(w.id(), "Web", SlotType::url, c.url));
-            EXPECT_EQ(e.technicalDetail(), SlotValidationError::invalidUrl(c.url).technicalDetail()) << c.url.toStdString();
+            EXPECT_EQ(e.technicalDetail(), SlotValidationError::invalidUrl(c.url).technicalDetail())
+                << c.url.toStdString();
             EXPECT_EQ(current(), before);
         }
     }
@@ -185,15 +185,16 @@ TEST_F(Slots, UrlRules)
 TEST_F(Slots, TitleIsCheckedFirstAndLocalSourcesMustBeRegularFiles)
 {
     const Workspace w = workspace("Acme");
-    EXPECT_EQ(expectThrows<SlotValidationError>(repo().add(w.id(), " \t", SlotType::url, "http://x")).code(),
-              "emptyTitle");
+    EXPECT_EQ(
+        expectThrows<SlotValidationError>(repo().add(w.id(), " \t", SlotType::url, "http://x")).code(), "emptyTitle");
     QDir(files.path()).mkdir("folder.md");
     struct Case {
         SlotType type;
         QString source;
     };
-    for (const Case &c : {Case{SlotType::markdown, files.filePath("folder.md")}, Case{SlotType::html, files.path()},
-                          Case{SlotType::markdown, files.filePath("missing.md")}, Case{SlotType::html, ""}}) {
+    for (const Case &c :
+        { Case { SlotType::markdown, files.filePath("folder.md") }, Case { SlotType::html, files.path() },
+            Case { SlotType::markdown, files.filePath("missing.md") }, Case { SlotType::html, "" } }) {
         const auto e = expectThrows<SlotValidationError>(repo().add(w.id(), "Doc", c.type, c.source));
         EXPECT_EQ(e.technicalDetail(), SlotValidationError::fileMissing(c.source).technicalDetail());
     }
@@ -204,12 +205,12 @@ TEST_F(Slots, UpdateValidatesAndKeepsThePosition)
 {
     const Workspace w = withThree();
     const Slot middle = w.slotList()[1];
-    expectThrows<SlotValidationError>(repo().update(middle.copyWith({.title = "  "})));
+    expectThrows<SlotValidationError>(repo().update(middle.copyWith({ .title = "  " })));
     EXPECT_EQ(
-        expectThrows<SlotValidationError>(repo().update(middle.copyWith({.id = "slot_gone"}))).technicalDetail(),
+        expectThrows<SlotValidationError>(repo().update(middle.copyWith({ .id = "slot_gone" }))).technicalDetail(),
         SlotValidationError::notFound("slot_gone").technicalDetail());
     EXPECT_EQ(stored(w.id()).slotList(), w.slotList());
-    const Slot renamed = orvanta::test::awaitTask(repo().update(middle.copyWith({.title = " Renamed "})));
+    const Slot renamed = orvanta::test::awaitTask(repo().update(middle.copyWith({ .title = " Renamed " })));
     EXPECT_EQ(renamed.title(), " Renamed "); // not trimmed by update
     EXPECT_EQ(stored(w.id()).slotList()[1], renamed);
     EXPECT_NE(stored(w.id()).updatedAt(), w.updatedAt());
@@ -218,16 +219,16 @@ TEST_F(Slots, UpdateValidatesAndKeepsThePosition)
 TEST_F(Slots, DeleteRenumbersAndKeepsTheLastSlot)
 {
     const Workspace w = withThree();
-    EXPECT_EQ(ordersOf(w.slotList()), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(ordersOf(w.slotList()), (QList<int> { 1, 2, 3 }));
     const QStringList ids = idsOf(w.slotList());
     orvanta::test::awaitTask(repo().deleteSlot(ids[1]));
-    EXPECT_EQ(idsOf(stored(w.id()).slotList()), (QStringList{ids[0], ids[2]}));
-    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int>{1, 2}));
+    EXPECT_EQ(idsOf(stored(w.id()).slotList()), (QStringList { ids[0], ids[2] }));
+    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int> { 1, 2 }));
     orvanta::test::awaitTask(repo().deleteSlot(ids[0]));
     EXPECT_EQ(expectThrows<SlotValidationError>(repo().deleteSlot(ids[2])).code(), "cannotDeleteLastSlot");
     EXPECT_EQ(expectThrows<SlotValidationError>(repo().deleteSlot("slot_gone")).code(), "notFound");
-    EXPECT_EQ(idsOf(stored(w.id()).slotList()), (QStringList{ids[2]}));
-    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int>{1}));
+    EXPECT_EQ(idsOf(stored(w.id()).slotList()), (QStringList { ids[2] }));
+    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int> { 1 }));
 }
 
 TEST_F(Slots, DuplicateInsertsTheCopyAfterItsSourceWithoutBookmark)
@@ -235,8 +236,8 @@ TEST_F(Slots, DuplicateInsertsTheCopyAfterItsSourceWithoutBookmark)
     const Workspace w = workspace("Acme");
     const QString path = file("marked.md");
     const QString data = orvanta::test::awaitTask(scope->get<BookmarkChannel>().create(path));
-    const Slot marked = orvanta::test::awaitTask(repo().add(w.id(), "Marked", SlotType::markdown, path,
-                                                            SecurityScopedBookmark({data, path, false})));
+    const Slot marked = orvanta::test::awaitTask(
+        repo().add(w.id(), "Marked", SlotType::markdown, path, SecurityScopedBookmark({ data, path, false })));
     add(w.id(), "B");
     add(w.id(), "C");
     orvanta::test::awaitTask(repo().deleteSlot(w.slotList().first().id()));
@@ -245,8 +246,8 @@ TEST_F(Slots, DuplicateInsertsTheCopyAfterItsSourceWithoutBookmark)
 
     const Slot copy = orvanta::test::awaitTask(repo().duplicate(marked.id()));
     const QList<Slot> after = stored(w.id()).slotList();
-    EXPECT_EQ(idsOf(after), (QStringList{ids[0], copy.id(), ids[1], ids[2]}));
-    EXPECT_EQ(ordersOf(after), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(idsOf(after), (QStringList { ids[0], copy.id(), ids[1], ids[2] }));
+    EXPECT_EQ(ordersOf(after), (QList<int> { 1, 2, 3, 4 }));
     EXPECT_EQ(after[1], copy);
     EXPECT_EQ(copy.title(), "Marked (copy)");
     EXPECT_FALSE(copy.sourceBookmark().has_value());
@@ -263,23 +264,22 @@ TEST_F(Slots, ReorderNeedsAPermutation)
         QStringList given;
         QStringList reported;
     };
-    const QList<Case> cases{
-        {{ids[0], ids[1]}, {ids[0], ids[1]}},
-        {{ids[0], ids[1], ids[2], "slot_x"}, {ids[0], ids[1], ids[2], "slot_x"}},
-        {{ids[0], ids[1], ids[1]}, {ids[0], ids[1]}},
-        {{ids[0], ids[1], "slot_x"}, {ids[0], ids[1], "slot_x"}},
+    const QList<Case> cases {
+        { { ids[0], ids[1] }, { ids[0], ids[1] } },
+        { { ids[0], ids[1], ids[2], "slot_x" }, { ids[0], ids[1], ids[2], "slot_x" } },
+        { { ids[0], ids[1], ids[1] }, { ids[0], ids[1] } },
+        { { ids[0], ids[1], "slot_x" }, { ids[0], ids[1], "slot_x" } },
     };
     for (const Case &c : cases) {
         const auto e = expectThrows<SlotValidationError>(repo().reorder(w.id(), c.given));
-        EXPECT_EQ(e.technicalDetail(),
-                  "reorderMismatch: expected " + brace(ids) + ", received " + brace(c.reported));
+        EXPECT_EQ(e.technicalDetail(), "reorderMismatch: expected " + brace(ids) + ", received " + brace(c.reported));
     }
     EXPECT_EQ(stored(w.id()).slotList(), w.slotList());
     expectThrows<WorkspaceError>(repo().reorder("nope", ids));
 
-    orvanta::test::awaitTask(repo().reorder(w.id(), {ids[2], ids[0], ids[1]}));
-    EXPECT_EQ(idsOf(stored(w.id()).slotList()), (QStringList{ids[2], ids[0], ids[1]}));
-    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int>{1, 2, 3}));
+    orvanta::test::awaitTask(repo().reorder(w.id(), { ids[2], ids[0], ids[1] }));
+    EXPECT_EQ(idsOf(stored(w.id()).slotList()), (QStringList { ids[2], ids[0], ids[1] }));
+    EXPECT_EQ(ordersOf(stored(w.id()).slotList()), (QList<int> { 1, 2, 3 }));
 }
 
 TEST_F(Slots, SelectionFallsBackToTheFirstSlot)
@@ -301,7 +301,8 @@ TEST_F(Slots, SelectionFallsBackToTheFirstSlot)
 
     // Workspace switch: the selection is reset and B's first slot (in display order) shows.
     model.select(a.slotList()[1].id());
-    orvanta::test::awaitTask(repo().reorder(b.id(), {b.slotList()[1].id(), b.slotList()[0].id(), b.slotList()[2].id()}));
+    orvanta::test::awaitTask(
+        repo().reorder(b.id(), { b.slotList()[1].id(), b.slotList()[0].id(), b.slotList()[2].id() }));
     activate(b.id());
     EXPECT_EQ(model.activeSlotId(), b.slotList()[1].id());
     EXPECT_FALSE(scope->get<UserSelectedSlotIdProvider>().value().has_value());
@@ -366,8 +367,8 @@ TEST_F(Slots, BookmarkedSourceIsOpenWhileItsAccessIsHeldAndClosedOnDelete)
     const Workspace w = workspace("Acme");
     const QString path = file("marked.md", "marked text");
     const QString data = orvanta::test::awaitTask(scope->get<BookmarkChannel>().create(path));
-    const Slot marked = orvanta::test::awaitTask(repo().add(w.id(), "Marked", SlotType::markdown, path,
-                                                            SecurityScopedBookmark({data, path, false})));
+    const Slot marked = orvanta::test::awaitTask(
+        repo().add(w.id(), "Marked", SlotType::markdown, path, SecurityScopedBookmark({ data, path, false })));
     activate(w.id());
     {
         SlotContentHandle content(*scope);

@@ -26,16 +26,14 @@ namespace orvanta::app {
 namespace {
 
 /// Failures compare by their text: a recomputation that fails the same way is no change.
-template<typename T>
-bool sameValue(const AsyncValue<T> &a, const AsyncValue<T> &b)
+template <typename T> bool sameValue(const AsyncValue<T> &a, const AsyncValue<T> &b)
 {
     if (a.hasError() && b.hasError())
         return a.failure()->text == b.failure()->text;
     return a == b;
 }
 
-template<typename T>
-AsyncValue<T> failed(std::exception_ptr error)
+template <typename T> AsyncValue<T> failed(std::exception_ptr error)
 {
     QString text = errorText(error);
     return AsyncValue<T>::failure(std::move(error), std::move(text));
@@ -69,7 +67,8 @@ QString readSlotText(const QString &path)
 // --- workspaceSlotsProvider(id)
 
 WorkspaceSlotsProvider::WorkspaceSlotsProvider(AppConfigNotifier &config, QString workspaceId)
-    : m_config(config), m_workspaceId(std::move(workspaceId))
+    : m_config(config)
+    , m_workspaceId(std::move(workspaceId))
 {
     connect(&config, &AppConfigNotifier::stateChanged, this, &WorkspaceSlotsProvider::recompute);
     recompute();
@@ -101,16 +100,16 @@ void WorkspaceSlotsProvider::recompute()
 }
 
 WorkspaceSlotsFamily::WorkspaceSlotsFamily(AppScope &scope)
-    : ProviderFamily([&config = scope.get<AppConfigNotifier>()](const QString &id) {
-          return std::make_unique<WorkspaceSlotsProvider>(config, id);
-      })
+    : ProviderFamily([&config = scope.get<AppConfigNotifier>()](
+                         const QString &id) { return std::make_unique<WorkspaceSlotsProvider>(config, id); })
 {
 }
 
 // --- activeWorkspaceSlotsProvider
 
 ActiveWorkspaceSlotsProvider::ActiveWorkspaceSlotsProvider(AppScope &scope)
-    : m_active(scope.get<ActiveWorkspaceProvider>()), m_family(scope.get<WorkspaceSlotsFamily>())
+    : m_active(scope.get<ActiveWorkspaceProvider>())
+    , m_family(scope.get<WorkspaceSlotsFamily>())
 {
     connect(&m_active, &ActiveWorkspaceProvider::changed, this, &ActiveWorkspaceSlotsProvider::follow);
     follow();
@@ -138,7 +137,7 @@ void ActiveWorkspaceSlotsProvider::follow()
 void ActiveWorkspaceSlotsProvider::recompute()
 {
     const SlotList *data = m_watched ? m_watched->value().data() : nullptr;
-    SlotList next = data ? *data : SlotList{};
+    SlotList next = data ? *data : SlotList {};
     if (next == m_value)
         return;
     m_value = std::move(next);
@@ -147,7 +146,8 @@ void ActiveWorkspaceSlotsProvider::recompute()
 
 // --- slotsProvider
 
-SlotsProvider::SlotsProvider(AppScope &scope) : m_upstream(scope.get<ActiveWorkspaceSlotsProvider>())
+SlotsProvider::SlotsProvider(AppScope &scope)
+    : m_upstream(scope.get<ActiveWorkspaceSlotsProvider>())
 {
     connect(&m_upstream, &ActiveWorkspaceSlotsProvider::changed, this, &SlotsProvider::recompute);
     m_value = sortedByDisplayOrder(m_upstream.value());
@@ -176,7 +176,7 @@ UserSelectedSlotIdProvider::UserSelectedSlotIdProvider(AppScope &scope)
 {
     // The id provider emits only when the id really changed.
     connect(&scope.get<ActiveWorkspaceIdProvider>(), &ActiveWorkspaceIdProvider::changed, this,
-            [this] { set(std::nullopt); });
+        [this] { set(std::nullopt); });
 }
 
 void UserSelectedSlotIdProvider::set(std::optional<QString> id)
@@ -190,7 +190,8 @@ void UserSelectedSlotIdProvider::set(std::optional<QString> id)
 // --- activeSlotIdProvider
 
 ActiveSlotIdProvider::ActiveSlotIdProvider(AppScope &scope)
-    : m_selected(scope.get<UserSelectedSlotIdProvider>()), m_slots(scope.get<SlotsProvider>())
+    : m_selected(scope.get<UserSelectedSlotIdProvider>())
+    , m_slots(scope.get<SlotsProvider>())
 {
     connect(&m_selected, &UserSelectedSlotIdProvider::changed, this, &ActiveSlotIdProvider::recompute);
     connect(&m_slots, &SlotsProvider::changed, this, &ActiveSlotIdProvider::recompute);
@@ -213,7 +214,8 @@ void ActiveSlotIdProvider::recompute()
 // --- activeSlotProvider
 
 ActiveSlotProvider::ActiveSlotProvider(AppScope &scope)
-    : m_id(scope.get<ActiveSlotIdProvider>()), m_slots(scope.get<SlotsProvider>())
+    : m_id(scope.get<ActiveSlotIdProvider>())
+    , m_slots(scope.get<SlotsProvider>())
 {
     connect(&m_id, &ActiveSlotIdProvider::changed, this, &ActiveSlotProvider::recompute);
     connect(&m_slots, &SlotsProvider::changed, this, &ActiveSlotProvider::recompute);
@@ -232,7 +234,9 @@ void ActiveSlotProvider::recompute()
 // --- slotSourceAccessProvider(slotId)
 
 SlotSourceAccessProvider::SlotSourceAccessProvider(SlotsProvider &items, BookmarkChannel &bookmarks, QString slotId)
-    : m_slots(items), m_bookmarks(bookmarks), m_slotId(std::move(slotId))
+    : m_slots(items)
+    , m_bookmarks(bookmarks)
+    , m_slotId(std::move(slotId))
 {
     connect(&items, &SlotsProvider::changed, this, &SlotSourceAccessProvider::recompute);
     recompute();
@@ -306,26 +310,27 @@ QCoro::Task<> SlotSourceAccessProvider::ready()
 }
 
 SlotSourceAccessFamily::SlotSourceAccessFamily(AppScope &scope)
-    : ProviderFamily([&items = scope.get<SlotsProvider>(), &bookmarks = scope.get<BookmarkChannel>()](
-                         const QString &id) { return std::make_unique<SlotSourceAccessProvider>(items, bookmarks, id); })
+    : ProviderFamily(
+        [&items = scope.get<SlotsProvider>(), &bookmarks = scope.get<BookmarkChannel>()](
+            const QString &id) { return std::make_unique<SlotSourceAccessProvider>(items, bookmarks, id); })
 {
 }
 
 // --- slotContentProvider(slotId)
 
 SlotContentProvider::SlotContentProvider(AppScope &scope, QString slotId)
-    : m_scope(scope),
-      m_slots(scope.get<SlotsProvider>()),
-      m_access(scope.get<SlotSourceAccessFamily>()),
-      m_slotId(std::move(slotId))
+    : m_scope(scope)
+    , m_slots(scope.get<SlotsProvider>())
+    , m_access(scope.get<SlotSourceAccessFamily>())
+    , m_slotId(std::move(slotId))
 {
     m_accessMember = m_access.acquire(m_slotId);
     connect(&m_slots, &SlotsProvider::changed, this, &SlotContentProvider::recompute);
     connect(&scope.get<slot::HotReloadSignalProvider>(), &slot::HotReloadSignalProvider::bumped, this,
-            [this](const QString &id) {
-                if (id == m_slotId)
-                    recompute();
-            });
+        [this](const QString &id) {
+            if (id == m_slotId)
+                recompute();
+        });
     recompute();
 }
 

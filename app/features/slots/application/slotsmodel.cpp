@@ -27,9 +27,9 @@ QString typeName(SlotType type)
 } // namespace
 
 SlotListModel::SlotListModel(AppScope &scope)
-    : m_slots(scope.get<SlotsProvider>()),
-      m_activeId(scope.get<ActiveSlotIdProvider>()),
-      m_selected(scope.get<UserSelectedSlotIdProvider>())
+    : m_slots(scope.get<SlotsProvider>())
+    , m_activeId(scope.get<ActiveSlotIdProvider>())
+    , m_selected(scope.get<UserSelectedSlotIdProvider>())
 {
     connect(&m_slots, &SlotsProvider::changed, this, [this] {
         beginResetModel();
@@ -75,7 +75,7 @@ QVariant SlotListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SlotListModel::roleNames() const
 {
-    return {{SlotIdRole, "slotId"}, {TitleRole, "title"}, {TypeRole, "type"}, {SourceRole, "source"}};
+    return { { SlotIdRole, "slotId" }, { TitleRole, "title" }, { TypeRole, "type" }, { SourceRole, "source" } };
 }
 
 int SlotListModel::count() const
@@ -103,9 +103,17 @@ void SlotListModel::select(const QString &slotId)
 
 // --- SlotContent
 
-SlotContentHandle::SlotContentHandle(QObject *parent) : QObject(parent), m_scope(AppScope::current()) {}
+SlotContentHandle::SlotContentHandle(QObject *parent)
+    : QObject(parent)
+    , m_scope(AppScope::current())
+{
+}
 
-SlotContentHandle::SlotContentHandle(AppScope &scope, QObject *parent) : QObject(parent), m_scope(&scope) {}
+SlotContentHandle::SlotContentHandle(AppScope &scope, QObject *parent)
+    : QObject(parent)
+    , m_scope(&scope)
+{
+}
 
 SlotContentHandle::~SlotContentHandle() = default;
 

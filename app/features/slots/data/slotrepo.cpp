@@ -69,14 +69,16 @@ QStringList distinctInOrder(const QStringList &ids)
 AppConfig replaced(const AppConfig &config, qsizetype index, QList<Slot> items)
 {
     QList<Workspace> list = config.workspaces();
-    list[index] = list[index].copyWith({.slotList = std::move(items), .updatedAt = Timestamp::now()});
-    return config.copyWith({.workspaces = list});
+    list[index] = list[index].copyWith({ .slotList = std::move(items), .updatedAt = Timestamp::now() });
+    return config.copyWith({ .workspaces = list });
 }
 
 } // namespace
 
 SlotRepo::SlotRepo(AppScope &scope)
-    : m_scope(scope), m_config(scope.get<AppConfigNotifier>()), m_bookmarks(scope.get<BookmarkChannel>())
+    : m_scope(scope)
+    , m_config(scope.get<AppConfigNotifier>())
+    , m_bookmarks(scope.get<BookmarkChannel>())
 {
 }
 
@@ -87,7 +89,7 @@ void SlotRepo::invalidateContent(const QString &slotId)
 }
 
 QCoro::Task<Slot> SlotRepo::add(QString workspaceId, QString title, SlotType type, QString source,
-                                std::optional<SecurityScopedBookmark> sourceBookmark)
+    std::optional<SecurityScopedBookmark> sourceBookmark)
 {
     QCoro::Task<AppConfig> loading = loadedConfig(m_config);
     co_await std::move(loading);
@@ -96,19 +98,19 @@ QCoro::Task<Slot> SlotRepo::add(QString workspaceId, QString title, SlotType typ
         const qsizetype index = workspaceIndex(config.workspaces(), workspaceId);
         if (index < 0)
             throw WorkspaceError::notFound(workspaceId);
-        Slot slot({.id = newSlotId(),
-                   .title = title.trimmed(),
-                   .type = type,
-                   .source = source,
-                   .sourceBookmark = sourceBookmark,
-                   .displayOrder = 1,
-                   .createdAt = Timestamp::now()});
+        Slot slot({ .id = newSlotId(),
+            .title = title.trimmed(),
+            .type = type,
+            .source = source,
+            .sourceBookmark = sourceBookmark,
+            .displayOrder = 1,
+            .createdAt = Timestamp::now() });
         validateSlot(slot);
         QList<Slot> items = config.workspaces()[index].slotList();
         int highest = 0;
         for (const Slot &s : items)
             highest = std::max(highest, s.displayOrder());
-        made = slot.copyWith({.displayOrder = items.isEmpty() ? 1 : highest + 1});
+        made = slot.copyWith({ .displayOrder = items.isEmpty() ? 1 : highest + 1 });
         items.append(made);
         log().i(QStringLiteral("Adding slot \"") + made.title() + QStringLiteral("\" to workspace ") + workspaceId);
         return replaced(config, index, items);
@@ -134,7 +136,7 @@ QCoro::Task<Slot> SlotRepo::update(Slot slot)
                 break;
             }
         log().i(QStringLiteral("Updating slot \"") + slot.title() + QStringLiteral("\" (") + slot.id()
-                + QStringLiteral(")"));
+            + QStringLiteral(")"));
         return replaced(config, index, items);
     };
     QCoro::Task<AppConfig> saving = m_config.update(std::move(change));
@@ -204,10 +206,10 @@ QCoro::Task<Slot> SlotRepo::duplicate(QString id)
             if (s.id() == id && copyId.isEmpty()) {
                 copyId = newSlotId();
                 copyTitle = s.title() + QStringLiteral(" (copy)");
-                inOrder.append(s.copyWith({.id = copyId,
-                                           .title = copyTitle,
-                                           .sourceBookmark = Clearable<SecurityScopedBookmark>(std::nullopt),
-                                           .createdAt = Timestamp::now()}));
+                inOrder.append(s.copyWith({ .id = copyId,
+                    .title = copyTitle,
+                    .sourceBookmark = Clearable<SecurityScopedBookmark>(std::nullopt),
+                    .createdAt = Timestamp::now() }));
             }
         }
         const QList<Slot> items = numbered(inOrder);
@@ -234,8 +236,7 @@ QCoro::Task<> SlotRepo::reorder(QString workspaceId, QStringList slotIds)
         const QStringList currentIds = idsOf(current);
         const QStringList given = distinctInOrder(slotIds);
         const bool permutation = slotIds.size() == current.size() && given.size() == slotIds.size()
-                                 && QSet<QString>(given.begin(), given.end())
-                                        == QSet<QString>(currentIds.begin(), currentIds.end());
+            && QSet<QString>(given.begin(), given.end()) == QSet<QString>(currentIds.begin(), currentIds.end());
         if (!permutation)
             throw SlotValidationError::reorderMismatch(distinctInOrder(currentIds), given);
         QList<Slot> inOrder;

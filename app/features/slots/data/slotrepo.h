@@ -22,7 +22,7 @@ public:
     explicit SlotRepo(AppScope &scope);
 
     QCoro::Task<Slot> add(QString workspaceId, QString title, SlotType type, QString source,
-                          std::optional<SecurityScopedBookmark> sourceBookmark = std::nullopt);
+        std::optional<SecurityScopedBookmark> sourceBookmark = std::nullopt);
     QCoro::Task<Slot> update(Slot slot);
     /// delete (a C++ keyword).
     QCoro::Task<> deleteSlot(QString id);

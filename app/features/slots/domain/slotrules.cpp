@@ -39,8 +39,8 @@ void validateSlot(const Slot &slot)
 
 QList<Slot> sortedByDisplayOrder(QList<Slot> items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Slot &a, const Slot &b) { return a.displayOrder() < b.displayOrder(); });
+    std::stable_sort(
+        items.begin(), items.end(), [](const Slot &a, const Slot &b) { return a.displayOrder() < b.displayOrder(); });
     return items;
 }
 
@@ -50,7 +50,7 @@ QList<Slot> numbered(const QList<Slot> &inOrder)
     out.reserve(inOrder.size());
     int order = 1;
     for (const Slot &s : inOrder)
-        out.append(s.copyWith({.displayOrder = order++}));
+        out.append(s.copyWith({ .displayOrder = order++ }));
     return out;
 }
 
