@@ -382,6 +382,9 @@ void SlotContentProvider::set(AsyncValue<QString> value)
 SlotContentFamily::SlotContentFamily(AppScope &scope)
     : ProviderFamily([&scope](const QString &id) { return std::make_unique<SlotContentProvider>(scope, id); })
 {
+    // Made before the family so that they outlive it.
+    scope.get<SlotSourceAccessFamily>();
+    scope.get<slot::HotReloadSignalProvider>();
 }
 
 } // namespace orvanta::app
