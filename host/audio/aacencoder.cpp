@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/aacencoder.h"
 
+#include "media/ffmpeg.h"
+
 #include "audio/samplebuffer.h"
 
 extern "C" {
@@ -18,17 +20,11 @@ namespace {
 void check(int code, const char *what)
 {
     if (code < 0)
-        throw AudioError(QStringLiteral("%1: %2").arg(QLatin1String(what), audioErrorText(code)));
+        throw AudioError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
 }
 
 } // namespace
 
-QString audioErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 AacEncoder::AacEncoder(bool globalHeader)
 {

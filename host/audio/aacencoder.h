@@ -31,8 +31,6 @@ private:
     bool m_writerFailed = false;
 };
 
-/// FFmpeg's description of an error code.
-QString audioErrorText(int code);
 
 /// FFmpeg's native AAC encoder at 48 kHz mono 128 kbit/s, fed with 16-bit samples placed
 /// on a continuous timeline of 48 kHz ticks. Samples placed after the end of the previous

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/audiofilewriter.h"
 
+#include "media/ffmpeg.h"
+
 #include "audio/aacencoder.h"
 #include "audio/samplebuffer.h"
 
@@ -24,23 +26,12 @@ namespace {
 void check(int code, const char *what)
 {
     if (code < 0)
-        throw AudioError(QStringLiteral("%1: %2").arg(QLatin1String(what), audioErrorText(code)));
+        throw AudioError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
 }
 
-struct InputCloser {
-    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
-};
-struct OutputCloser {
-    void operator()(AVFormatContext *c) const
-    {
-        if (c->pb)
-            avio_closep(&c->pb);
-        avformat_free_context(c);
-    }
-};
-struct PacketFree {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
+using ffmpeg::InputCloser;
+using ffmpeg::OutputCloser;
+using ffmpeg::PacketFree;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/mediawriter.h"
 
+#include "media/ffmpeg.h"
+
 #include <QFile>
 
 extern "C" {
@@ -21,29 +23,11 @@ void check(int code, const char *what)
         throw MediaError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
 }
 
-struct InputCloser {
-    void operator()(AVFormatContext *c) const { avformat_close_input(&c); }
-};
-struct OutputCloser {
-    void operator()(AVFormatContext *c) const
-    {
-        if (c->pb)
-            avio_closep(&c->pb);
-        avformat_free_context(c);
-    }
-};
-struct PacketFree {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
+using ffmpeg::InputCloser;
+using ffmpeg::OutputCloser;
+using ffmpeg::PacketFree;
 
 } // namespace
-
-QString ffmpegErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 MediaWriter::MediaWriter(QString path) : m_path(std::move(path))
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "media/ffmpeg.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,8 +23,6 @@ public:
     QString text() const { return QString::fromStdString(what()); }
 };
 
-/// FFmpeg's description of an error code.
-QString ffmpegErrorText(int code);
 
 /// One MP4 file being written as a fragmented MP4, so that a process killed mid-write
 /// leaves a playable file. Streams are added before start(); packets may then come from

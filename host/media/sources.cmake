@@ -1,0 +1,1 @@
+target_sources(orvanta_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ffmpeg.h)
