@@ -8,4 +8,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/outputpath.h ${CMAKE_CURRENT_LIST_DIR}/domain/outputpath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data/nativerecorder.h ${CMAKE_CURRENT_LIST_DIR}/data/nativerecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/recordingsessionstores.h ${CMAKE_CURRENT_LIST_DIR}/application/recordingsessionstores.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/recordingelapsed.h ${CMAKE_CURRENT_LIST_DIR}/application/recordingelapsed.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/recorderbridge.h ${CMAKE_CURRENT_LIST_DIR}/application/recorderbridge.cpp
 )
+list(APPEND ORVANTA_QML_FILES features/recording/qml/ElapsedTimer.qml)

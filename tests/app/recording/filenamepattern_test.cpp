@@ -19,15 +19,15 @@ TEST(FileNamePattern, ExpandsThePlaceholders)
         QString workspace;
         const char *expected;
     } cases[] = {
-        {"{date}_{time}", QString("Intro"), "Acme", "2024-03-05_09-07-02"},
-        {"{workspace}-{slot-title}", QString("Q3 Review!"), "Acme Corp.", "acme-corp--q3-review-"},
-        {"{slot-title}", std::nullopt, "Acme", "project-update"},
-        {"{workspace}", std::nullopt, QString::fromUtf8("Ünïcode Näme"), "-n-code-n-me"},
-        {"{date}/{date}", std::nullopt, "Acme", "2024-03-05/2024-03-05"},
-        {"plain name", QString("Intro"), "Acme", "plain name"},
-        {"{other}_{DATE}_{date", std::nullopt, "Acme", "{other}_{DATE}_{date"},
-        {"{slot-title}_{date}", QString("Kick-off"), "Acme", "kick-off_2024-03-05"},
-        {"{workspace}", std::nullopt, "", ""},
+        { "{date}_{time}", QString("Intro"), "Acme", "2024-03-05_09-07-02" },
+        { "{workspace}-{slot-title}", QString("Q3 Review!"), "Acme Corp.", "acme-corp--q3-review-" },
+        { "{slot-title}", std::nullopt, "Acme", "project-update" },
+        { "{workspace}", std::nullopt, QString::fromUtf8("Ünïcode Näme"), "-n-code-n-me" },
+        { "{date}/{date}", std::nullopt, "Acme", "2024-03-05/2024-03-05" },
+        { "plain name", QString("Intro"), "Acme", "plain name" },
+        { "{other}_{DATE}_{date", std::nullopt, "Acme", "{other}_{DATE}_{date" },
+        { "{slot-title}_{date}", QString("Kick-off"), "Acme", "kick-off_2024-03-05" },
+        { "{workspace}", std::nullopt, "", "" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(expandFileNamePattern(c.pattern, c.slot, c.workspace, kMarch5), c.expected) << c.pattern;
@@ -46,13 +46,13 @@ TEST(Slugify, KeepsOnlyLowerCaseLettersDigitsAndHyphens)
         QString in;
         const char *out;
     } cases[] = {
-        {"", ""},
-        {"Hello World", "hello-world"},
-        {"--Already-slug--", "--already-slug--"},
-        {"a  b\t\nc", "a-b-c"},
-        {"R&D 2024", "r-d-2024"},
-        {QString::fromUtf8("Ünïcode Näme"), "-n-code-n-me"},
-        {"under_score", "under-score"},
+        { "", "" },
+        { "Hello World", "hello-world" },
+        { "--Already-slug--", "--already-slug--" },
+        { "a  b\t\nc", "a-b-c" },
+        { "R&D 2024", "r-d-2024" },
+        { QString::fromUtf8("Ünïcode Näme"), "-n-code-n-me" },
+        { "under_score", "under-score" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(slugify(c.in), c.out) << c.in.toStdString();

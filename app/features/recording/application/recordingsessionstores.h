@@ -19,7 +19,7 @@ class AppScope;
 class ORVANTA_APP_EXPORT RecordingWarningNotifier : public QObject {
     Q_OBJECT
 public:
-    explicit RecordingWarningNotifier(AppScope &) {}
+    explicit RecordingWarningNotifier(AppScope &) { }
     const std::optional<RecordingError> &value() const { return m_value; }
     void set(RecordingError error);
     /// No warning.
@@ -36,7 +36,7 @@ private:
 class ORVANTA_APP_EXPORT RecoverySheetController : public QObject {
     Q_OBJECT
 public:
-    explicit RecoverySheetController(AppScope &) {}
+    explicit RecoverySheetController(AppScope &) { }
     const std::optional<RecordingStopOutcome> &value() const { return m_value; }
     void set(RecordingStopOutcome outcome);
     /// No outcome (the sheet was closed).
@@ -52,7 +52,7 @@ private:
 /// recordingHistoryRepoProvider: there is no recording history yet.
 class ORVANTA_APP_EXPORT RecordingHistoryRepo {
 public:
-    explicit RecordingHistoryRepo(AppScope &) {}
+    explicit RecordingHistoryRepo(AppScope &) { }
     /// Always false, so deleting a slot never asks for an extra confirmation.
     QCoro::Task<bool> wasSlotUsedRecently(QString slotId);
 };

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The control bar's recording clock.
+import QtQuick
+import Orvanta.App
+
+Text {
+    readonly property font baseFont: Theme.text.labelMedium.font
+    text: ElapsedClock.text
+    font.family: baseFont.family
+    font.pixelSize: baseFont.pixelSize
+    font.weight: Font.DemiBold
+    color: ElapsedClock.active ? Theme.colorScheme.onSurface : Theme.colorScheme.onSurfaceVariant
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/config/workspace.h"
+
+#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/messenger.h>
+#include <orvanta/channel/methodchannel.h>
+
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orvanta::test {
+
+inline app::Workspace workspaceWith(std::optional<QString> storage,
+    app::RecordingQuality quality = app::RecordingQuality::high, bool sidecar = true, QString pattern = "{date}_{time}")
+{
+    using namespace orvanta::app;
+    Workspace::Fields f;
+    f.id = "w1";
+    f.name = "Acme Corp.";
+    if (storage)
+        f.storageFolderBookmark = SecurityScopedBookmark({ "data", *storage, false });
+    RecordingPolicy::Fields p;
+    p.audioSidecar = sidecar;
+    p.fileNamingPattern = pattern;
+    p.recordingQuality = quality;
+    f.recordingPolicy = RecordingPolicy(p);
+    return Workspace(f);
+}
+
+/// The host's recorder channel, scripted: records calls and answers from a table
+/// (success with no value for methods not in it).
+struct ScriptedRecorderHost {
+    channel::Messenger messenger;
+    channel::MethodChannel channel { messenger.host(), channel::names::recorder };
+    std::vector<std::pair<QString, channel::Value>> calls;
+    std::map<QString, channel::MethodResult> answers;
+
+    ScriptedRecorderHost()
+    {
+        using channel::MethodResult;
+        channel.setMethodCallHandler([this](const channel::MethodCall &call, channel::MethodResultSink result) {
+            calls.emplace_back(call.method, call.arguments);
+            const auto it = answers.find(call.method);
+            const MethodResult r = it == answers.end() ? MethodResult::success(channel::Value()) : it->second;
+            if (r.kind == MethodResult::Kind::Success)
+                result.success(r.value);
+            else if (r.kind == MethodResult::Kind::Error)
+                result.error(r.error.code, r.error.message);
+            else
+                result.notImplemented();
+        });
+    }
+    QStringList methods() const
+    {
+        QStringList m;
+        for (const auto &c : calls)
+            m << c.first;
+        return m;
+    }
+};
+
+} // namespace orvanta::test
