@@ -159,6 +159,14 @@ QString ThemeObject::icon(const QString &name)
         { QStringLiteral("close"), 0xe5cd },
         { QStringLiteral("menu"), 0xe5d2 },
         { QStringLiteral("person"), 0xe7fd },
+        { QStringLiteral("play_arrow"), 0xe037 },
+        { QStringLiteral("videocam_off"), 0xe04c },
+        { QStringLiteral("mic_off"), 0xe02b },
+        { QStringLiteral("menu_open"), 0xe9bd },
+        { QStringLiteral("slideshow"), 0xe41b },
+        { QStringLiteral("closed_caption"), 0xe01c },
+        { QStringLiteral("broken_image"), 0xe3ad },
+        { QStringLiteral("refresh"), 0xe5d5 },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));
