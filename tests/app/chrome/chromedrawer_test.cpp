@@ -15,7 +15,7 @@ struct Drawer : ::testing::Test {
     AppScope scope;
     ManualScheduler &clock = scope.override<Scheduler>(std::make_unique<ManualScheduler>());
     ChromeDrawerNotifier &drawer = scope.get<ChromeDrawerNotifier>();
-    ChromeDrawerState open{true, false}, closed{false, false}, pinned{true, true};
+    ChromeDrawerState open { true, false }, closed { false, false }, pinned { true, true };
 };
 
 } // namespace

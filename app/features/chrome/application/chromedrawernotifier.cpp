@@ -8,7 +8,9 @@
 namespace orvanta::app::chrome {
 
 ChromeDrawerNotifier::ChromeDrawerNotifier(AppScope &scope)
-    : m_pinTimer(scope.get<Scheduler>()), m_closeTimer(scope.get<Scheduler>()), m_edgeTimer(scope.get<Scheduler>())
+    : m_pinTimer(scope.get<Scheduler>())
+    , m_closeTimer(scope.get<Scheduler>())
+    , m_edgeTimer(scope.get<Scheduler>())
 {
 }
 
@@ -31,7 +33,7 @@ void ChromeDrawerNotifier::openOnHover()
 {
     m_closeTimer.cancel();
     if (!m_state.isOpen)
-        set({true, false});
+        set({ true, false });
 }
 
 void ChromeDrawerNotifier::closeOnExit()
@@ -40,7 +42,7 @@ void ChromeDrawerNotifier::closeOnExit()
         return;
     m_closeTimer.restart(kCloseDelayMs, [this] {
         if (!m_state.isPinned)
-            set({false, false});
+            set({ false, false });
     });
 }
 
@@ -53,9 +55,9 @@ void ChromeDrawerNotifier::pinAfterClick()
 {
     m_closeTimer.cancel();
     m_pinTimer.cancel();
-    set({true, true});
+    set({ true, true });
     m_pinTimer.restart(kPinMs, [this] {
-        set({true, false});
+        set({ true, false });
         closeOnExit();
     });
 }

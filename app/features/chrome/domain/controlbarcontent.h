@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/recording/domain/recstate.h"
+#include "main/appexport.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace orvanta::app::chrome {
+
+/// What one control bar button shows: a theme icon name, its tooltip and the colour token
+/// of the icon.
+struct ControlButtonContent {
+    QString icon;
+    QString tooltip;
+    QString colorToken;
+    friend bool operator==(const ControlButtonContent &, const ControlButtonContent &) = default;
+};
+
+/// Record / pause / resume, with the toggle shortcut's glyph ("Ctrl+R") in the tooltip.
+ORVANTA_APP_EXPORT ControlButtonContent recordButtonContent(RecState state, const QString &toggleGlyph);
+/// The stop button; none while idle, where an empty space of the same size stands in.
+ORVANTA_APP_EXPORT std::optional<ControlButtonContent> stopButtonContent(RecState state, const QString &stopGlyph);
+ORVANTA_APP_EXPORT ControlButtonContent webcamButtonContent(bool webcamShown);
+ORVANTA_APP_EXPORT ControlButtonContent microphoneButtonContent(bool muted);
+
+} // namespace orvanta::app::chrome
