@@ -13,6 +13,7 @@
 #include "features/workspace/data/workspacerepo.h"
 #include "main/appservices.h"
 #include "support/awaittask.h"
+#include "support/liveconfig.h"
 #include "support/eventloop.h"
 
 #include <QDir>
@@ -25,23 +26,9 @@
 using namespace orvanta;
 using namespace orvanta::app;
 
+using orvanta::test::expectThrows;
+
 namespace {
-
-struct NoPicker : host::FilePicker {
-    std::optional<QString> pickFolder(const host::FolderPickerRequest &) override { return std::nullopt; }
-    std::optional<QString> pickImage(const host::ImagePickerRequest &) override { return std::nullopt; }
-};
-
-template <typename Error, typename T> Error expectThrows(QCoro::Task<T> &&task)
-{
-    try {
-        orvanta::test::awaitTask(std::move(task));
-    } catch (const Error &e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected " << typeid(Error).name();
-    throw std::runtime_error("no error");
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -66,26 +53,10 @@ QStringList idsOf(const QList<Slot> &items)
     return out;
 }
 
-struct Slots : ::testing::Test {
-    QTemporaryDir data;
+struct Slots : orvanta::test::LiveConfig {
     QTemporaryDir files;
-    channel::Messenger messenger;
-    QWindow window;
-    host::BookmarksHandler host { messenger.host(), &window, std::make_unique<NoPicker>() };
-    std::unique_ptr<AppScope> scope;
 
-    void SetUp() override
-    {
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
-        scope = std::make_unique<AppScope>();
-        ASSERT_TRUE(orvanta::test::waitUntil([&] { return !config().isLoading(); }));
-    }
-    void TearDown() override { scope.reset(); }
-
-    AppConfigNotifier &config() { return scope->get<AppConfigNotifier>(); }
     SlotRepo &repo() { return scope->get<SlotRepo>(); }
-    const AppConfig &current() { return *config().state().data(); }
     Workspace stored(const QString &id)
     {
         for (const Workspace &w : current().workspaces())

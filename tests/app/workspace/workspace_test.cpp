@@ -15,6 +15,7 @@
 #include <QQuickView>
 #include "main/appservices.h"
 #include "support/awaittask.h"
+#include "support/liveconfig.h"
 #include "support/eventloop.h"
 
 #include <orvanta/channel/channelnames.h>
@@ -33,12 +34,9 @@ using channel::MethodResultSink;
 using channel::Value;
 using channel::ValueMap;
 
-namespace {
+using orvanta::test::expectThrows;
 
-struct NoPicker : host::FilePicker {
-    std::optional<QString> pickFolder(const host::FolderPickerRequest &) override { return std::nullopt; }
-    std::optional<QString> pickImage(const host::ImagePickerRequest &) override { return std::nullopt; }
-};
+namespace {
 
 QString readAll(const QString &path)
 {
@@ -46,38 +44,10 @@ QString readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-template<typename Error, typename T>
-Error expectThrows(QCoro::Task<T> &&task)
-{
-    try {
-        orvanta::test::awaitTask(std::move(task));
-    } catch (const Error &e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected " << typeid(Error).name();
-    throw std::runtime_error("no error");
-}
-
-struct Workspaces : ::testing::Test {
-    QTemporaryDir data;
+struct Workspaces : orvanta::test::LiveConfig {
     QTemporaryDir userFolder;
-    channel::Messenger messenger;
-    QWindow window;
-    host::BookmarksHandler host{messenger.host(), &window, std::make_unique<NoPicker>()};
-    std::unique_ptr<AppScope> scope;
 
-    void SetUp() override
-    {
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
-        scope = std::make_unique<AppScope>();
-        ASSERT_TRUE(orvanta::test::waitUntil([&] { return !config().isLoading(); }));
-    }
-    void TearDown() override { scope.reset(); }
-
-    AppConfigNotifier &config() { return scope->get<AppConfigNotifier>(); }
     WorkspaceRepo &repo() { return scope->get<WorkspaceRepo>(); }
-    const AppConfig &current() { return *config().state().data(); }
     Workspace create(const QString &name, std::optional<QString> folder = std::nullopt)
     {
         return orvanta::test::awaitTask(repo().create(name, folder, "slate"));
