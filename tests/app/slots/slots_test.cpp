@@ -6,6 +6,7 @@
 #include "core/state/appscope.h"
 #include "features/slots/application/slotproviders.h"
 #include "features/slots/application/slotsmodel.h"
+#include "features/shortcuts/application/shortcutactions.h"
 #include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/slots/domain/slotrules.h"
@@ -285,6 +286,27 @@ TEST_F(Slots, SelectionFallsBackToTheFirstSlot)
     orvanta::test::awaitTask(repo().deleteSlot(b.slotList()[0].id()));
     EXPECT_EQ(model.activeSlotId(), b.slotList()[1].id());
     EXPECT_EQ(active.value()->id(), b.slotList()[1].id());
+}
+
+TEST_F(Slots, SwitchToSlotPicksByDisplayPosition)
+{
+    ShortcutActions &actions = scope->get<ShortcutActions>();
+    UserSelectedSlotIdProvider &selected = scope->get<UserSelectedSlotIdProvider>();
+    actions.dispatch(SwitchToSlotIntent{1}); // no workspace: nothing
+    EXPECT_FALSE(selected.value().has_value());
+
+    const Workspace a = withThree("A");
+    activate(a.id());
+    orvanta::test::awaitTask(
+        repo().reorder(a.id(), {a.slotList()[2].id(), a.slotList()[0].id(), a.slotList()[1].id()}));
+    actions.dispatch(SwitchToSlotIntent{2});
+    EXPECT_EQ(selected.value(), a.slotList()[0].id());
+    for (int outside : {0, 4, 9}) {
+        actions.dispatch(SwitchToSlotIntent{outside});
+        EXPECT_EQ(selected.value(), a.slotList()[0].id()) << outside;
+    }
+    actions.dispatch(SwitchToSlotIntent{1});
+    EXPECT_EQ(selected.value(), a.slotList()[2].id());
 }
 
 TEST_F(Slots, ContentFollowsTheFileOnEveryReloadSignal)

@@ -1,26 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/shortcuts/application/actiontargets.h"
 
+#include "core/state/appscope.h"
+#include "features/slots/application/slotproviders.h"
+
 namespace orvanta::app {
 
 namespace {
 
-// Stands in until the settings screen, workspace dialog, slot selection, sidebar and
-// webcam exist; they replace one method each.
-class PendingActionTargets final : public ActionTargets {
+// The settings screen, workspace dialog, sidebar and webcam are not built yet; each
+// replaces its method when it arrives.
+class ScopeActionTargets final : public ActionTargets {
 public:
-    void switchToSlot(int) override { }
+    explicit ScopeActionTargets(AppScope &scope)
+        : m_scope(scope)
+    {
+    }
+
+    void switchToSlot(int position) override
+    {
+        // The active workspace's slots in display order; empty without a workspace.
+        const SlotList &slotItems = m_scope.get<SlotsProvider>().value();
+        if (position < 1 || position > slotItems.size())
+            return;
+        m_scope.get<UserSelectedSlotIdProvider>().set(slotItems.at(position - 1).id());
+    }
     void openSettings() override { }
     void cycleSidebar() override { }
     void showAddWorkspaceDialog() override { }
     void toggleWebcamFullstage() override { }
+
+private:
+    AppScope &m_scope;
 };
 
 } // namespace
 
-ActionTargets *ActionTargets::create(AppScope &)
+ActionTargets *ActionTargets::create(AppScope &scope)
 {
-    return new PendingActionTargets;
+    return new ScopeActionTargets(scope);
 }
 
 } // namespace orvanta::app
