@@ -3,7 +3,6 @@ list(APPEND ORVANTA_QML_FILES
     qml/AppMenuItem.qml
     qml/BootSplash.qml
     qml/BootError.qml
-    qml/placeholders/PresenterScreen.qml
     qml/placeholders/NoWorkspacesHome.qml
     qml/placeholders/OnboardingScreen.qml
 )

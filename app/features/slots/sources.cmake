@@ -22,3 +22,12 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/slotproviders.h ${CMAKE_CURRENT_LIST_DIR}/application/slotproviders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotsmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/slotsmodel.cpp
 )
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/application/markdownstagecontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/markdownstagecontroller.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/slotstagebinding.h ${CMAKE_CURRENT_LIST_DIR}/application/slotstagebinding.cpp
+)
+list(APPEND ORVANTA_QML_FILES
+    features/slots/qml/SlotStage.qml
+    features/slots/qml/MarkdownStage.qml
+    features/slots/qml/EmptyStage.qml
+)

@@ -9,7 +9,7 @@ namespace orvanta::app {
 struct ShellPages {
     static QUrl bootSplash() { return page("qml/BootSplash.qml"); }
     static QUrl bootError() { return page("qml/BootError.qml"); }
-    static QUrl presenterScreen() { return page("qml/placeholders/PresenterScreen.qml"); }
+    static QUrl presenterScreen() { return page("features/presenter/qml/PresenterScreen.qml"); }
     static QUrl noWorkspacesHome() { return page("qml/placeholders/NoWorkspacesHome.qml"); }
     static QUrl onboardingScreen() { return page("qml/placeholders/OnboardingScreen.qml"); }
 

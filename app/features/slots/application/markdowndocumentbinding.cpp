@@ -102,10 +102,11 @@ void MarkdownDocumentBinding::measure()
     QVariantMap offsets;
     for (const auto &[slug, top] : measureHeadings(*m_target->textDocument(), m_headings))
         offsets.insert(slug, top);
-    if (offsets == m_headingOffsets)
-        return;
-    m_headingOffsets = offsets;
-    Q_EMIT headingOffsetsChanged();
+    if (offsets != m_headingOffsets) {
+        m_headingOffsets = offsets;
+        Q_EMIT headingOffsetsChanged();
+    }
+    Q_EMIT measured();
 }
 
 } // namespace orvanta::app::slot

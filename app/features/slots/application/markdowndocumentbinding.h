@@ -61,6 +61,8 @@ Q_SIGNALS:
     void styleChanged();
     void headingOffsetsChanged();
     void rendered();
+    /// The laid-out document was measured (also when no offset moved).
+    void measured();
 
 private:
     void setColour(QColor &field, const QColor &value);

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/presenter/application/presenterscreenstate.h"
+
+#include "core/errors/errorhandlers.h"
+#include "core/logging/taggedlogger.h"
+#include "core/state/appscope.h"
+#include "core/state/derivedproviders.h"
+#include "features/captions/application/captioncontroller.h"
+#include "features/captions/data/nativespeech.h"
+#include "features/presenter/data/webcamcontrolchannel.h"
+#include "features/presenter/domain/webcamplacementrules.h"
+#include "features/recording/application/recordingsessionstores.h"
+#include "features/recording/application/recordingstatenotifier.h"
+#include "features/shortcuts/application/actiontargets.h"
+#include "features/shortcuts/application/shortcutactions.h"
+#include "features/workspace/data/workspacerepo.h"
+
+#include <QPointer>
+
+namespace orvanta::app {
+
+namespace {
+
+AppScope &currentScope()
+{
+    AppScope *scope = AppScope::current();
+    Q_ASSERT_X(scope, "PresenterScreenState", "created outside the application's scope");
+    return *scope;
+}
+
+QCoro::Task<> saveWorkspace(WorkspaceRepo *repo, Workspace next)
+{
+    QCoro::Task<Workspace> update = repo->update(std::move(next));
+    co_await std::move(update);
+}
+
+} // namespace
+
+PresenterScreenState::PresenterScreenState(QObject *parent)
+    : PresenterScreenState(currentScope(), parent)
+{
+}
+
+PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
+    : QObject(parent)
+    , m_scope(scope)
+    , m_recording(scope.get<RecordingStateNotifier>())
+    , m_workspace(scope.get<ActiveWorkspaceProvider>())
+    , m_recoverySheet(scope.get<RecoverySheetController>())
+    , m_webcamControl(scope.get<WebcamControlChannel>())
+    , m_captions(new CaptionController(scope.get<NativeSpeech>(), this))
+{
+    m_hadOutcome = m_recoverySheet.value().has_value();
+    connect(&m_recording, &RecordingStateNotifier::changed, this, &PresenterScreenState::recordingStateChanged);
+    connect(&m_workspace, &ActiveWorkspaceProvider::changed, this, &PresenterScreenState::workspaceChanged);
+    connect(&m_recoverySheet, &RecoverySheetController::changed, this, &PresenterScreenState::onRecoverySheetChanged);
+    connect(m_captions, &CaptionController::captionsOnChanged, this, &PresenterScreenState::captionsOnChanged);
+
+    QPointer<PresenterScreenState> self(this);
+    m_webcamControl.installHandler(this, [self] {
+        if (self)
+            self->onCameraReady();
+    });
+}
+
+PresenterScreenState::~PresenterScreenState()
+{
+    m_webcamControl.removeHandler(this);
+    // The caption controller (a child) stops the captions when it goes.
+}
+
+QString PresenterScreenState::recordingState() const
+{
+    return recStateText(m_recording.value()).section(QLatin1Char('.'), 1);
+}
+
+bool PresenterScreenState::recordingActive() const
+{
+    return m_recording.value() != RecState::idle;
+}
+
+bool PresenterScreenState::captionsOn() const
+{
+    return m_captions->captionsOn();
+}
+
+QString PresenterScreenState::captionLanguageLabel() const
+{
+    return m_captions->localeLabel();
+}
+
+bool PresenterScreenState::sidebarOpen() const
+{
+    const Workspace *w = m_workspace.workspace();
+    return !w || w->sidebarState() == SidebarState::open;
+}
+
+int PresenterScreenState::sidebarWidth() const
+{
+    const Workspace *w = m_workspace.workspace();
+    switch (w ? w->sidebarState() : SidebarState::open) {
+    case SidebarState::open:
+        return 260;
+    case SidebarState::semiOpen:
+        return 72;
+    case SidebarState::hidden:
+        return 6;
+    }
+    return 260;
+}
+
+WebcamPlacement PresenterScreenState::webcamPlacement() const
+{
+    return presenter::shownPlacement(m_workspace.workspace());
+}
+
+bool PresenterScreenState::webcamStartsBottomRight() const
+{
+    return !presenter::initialOverlayPosition(webcamPlacement()).has_value();
+}
+
+QPointF PresenterScreenState::webcamStartPosition(double stageWidth, double stageHeight) const
+{
+    const WebcamPlacement placement = webcamPlacement();
+    return presenter::initialOverlayPosition(placement)
+        .value_or(presenter::bottomRightOverlayPosition(QSizeF(stageWidth, stageHeight), placement.scale()));
+}
+
+void PresenterScreenState::setWebcamShown(bool shown)
+{
+    if (m_webcamShown == shown)
+        return;
+    m_webcamShown = shown;
+    Q_EMIT webcamShownChanged();
+}
+
+void PresenterScreenState::toggleWebcam()
+{
+    if (m_webcamShown) {
+        setWebcamShown(false);
+        m_webcamControl.stopCamera();
+    } else {
+        // The overlay comes back only once frames arrive ("cameraReady").
+        m_webcamControl.startCamera();
+    }
+}
+
+void PresenterScreenState::onCameraReady()
+{
+    setWebcamShown(true);
+}
+
+void PresenterScreenState::toggleMicrophone()
+{
+    m_microphoneMuted = !m_microphoneMuted;
+    Q_EMIT microphoneMutedChanged();
+}
+
+void PresenterScreenState::toggleCaptions()
+{
+    m_captions->toggle();
+}
+
+void PresenterScreenState::toggleRecording()
+{
+    m_scope.get<ShortcutActions>().dispatch(ToggleRecordingIntent{});
+}
+
+void PresenterScreenState::stopRecording()
+{
+    m_scope.get<ShortcutActions>().dispatch(StopRecordingIntent{});
+}
+
+void PresenterScreenState::openSettings()
+{
+    // The button is gone while recording; a click that raced the change does nothing.
+    if (settingsAvailable())
+        m_scope.get<ActionTargets>().openSettings();
+}
+
+void PresenterScreenState::cycleSidebar()
+{
+    m_scope.get<ActionTargets>().cycleSidebar();
+}
+
+QCoro::Task<> PresenterScreenState::savePlacement(WebcamPlacement next)
+{
+    std::optional<Workspace> target = presenter::placementSaveTarget(m_workspace.workspace(), next);
+    if (!target)
+        co_return;
+    QCoro::Task<> save = saveWorkspace(&m_scope.get<WorkspaceRepo>(), std::move(*target));
+    co_await std::move(save);
+}
+
+void PresenterScreenState::saveWebcamPosition(double dx, double dy)
+{
+    const WebcamPlacement next = webcamPlacement().copyWith({.dx = dx, .dy = dy});
+    launchGuarded(savePlacement(next));
+}
+
+void PresenterScreenState::saveWebcamScale(double scale)
+{
+    const WebcamPlacement next = webcamPlacement().copyWith({.scale = scale});
+    launchGuarded(savePlacement(next));
+}
+
+void PresenterScreenState::onRecoverySheetChanged()
+{
+    const auto &outcome = m_recoverySheet.value();
+    const bool had = std::exchange(m_hadOutcome, outcome.has_value());
+    if (outcome && !had) {
+        m_shownOutcome = *outcome;
+        m_recoverySheetOpen = true;
+        Q_EMIT recoverySheetChanged();
+        Q_EMIT recoverySheetRequested();
+    } else if (!outcome && m_recoverySheetOpen) {
+        // Cleared elsewhere (the sheet's own actions): the sheet goes.
+        m_recoverySheetOpen = false;
+        Q_EMIT recoverySheetChanged();
+    }
+}
+
+void PresenterScreenState::recoverySheetClosed()
+{
+    if (m_recoverySheetOpen) {
+        m_recoverySheetOpen = false;
+        Q_EMIT recoverySheetChanged();
+    }
+    m_recoverySheet.clear();
+}
+
+QString PresenterScreenState::recoverySheetTitle() const
+{
+    if (!m_shownOutcome)
+        return {};
+    return std::holds_alternative<StopOutcomeSuccess>(*m_shownOutcome) ? QStringLiteral("Recording stopped")
+                                                                       : QStringLiteral("Recording failed");
+}
+
+QString PresenterScreenState::recoverySheetText() const
+{
+    if (!m_shownOutcome)
+        return {};
+    if (const auto *failed = std::get_if<StopOutcomeFailed>(&*m_shownOutcome))
+        return failed->message;
+    return std::get<StopOutcomeSuccess>(*m_shownOutcome).output.mp4;
+}
+
+} // namespace orvanta::app

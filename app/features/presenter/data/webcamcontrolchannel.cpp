@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/presenter/data/webcamcontrolchannel.h"
+
+#include "main/appservices.h"
+
+#include <orvanta/channel/channelnames.h>
+
+namespace orvanta::app {
+
+WebcamControlChannel::WebcamControlChannel(AppScope &)
+    : WebcamControlChannel(AppServices::hostChannels())
+{
+}
+
+WebcamControlChannel::WebcamControlChannel(channel::Endpoint &hostChannels)
+    : m_channel(hostChannels, channel::names::webcamControl)
+{
+}
+
+void WebcamControlChannel::startCamera() const
+{
+    m_channel.invokeMethod(QStringLiteral("startCamera"), {}, [](channel::MethodResult) {});
+}
+
+void WebcamControlChannel::stopCamera() const
+{
+    m_channel.invokeMethod(QStringLiteral("stopCamera"), {}, [](channel::MethodResult) {});
+}
+
+void WebcamControlChannel::installHandler(const void *owner, std::function<void()> onReady)
+{
+    m_owner = owner;
+    m_channel.setMethodCallHandler(
+        [onReady = std::move(onReady)](const channel::MethodCall &call, channel::MethodResultSink result) {
+            result.success();
+            if (call.method == QLatin1String("cameraReady"))
+                onReady();
+        });
+}
+
+void WebcamControlChannel::removeHandler(const void *owner)
+{
+    // A screen that replaced this one keeps its handler.
+    if (owner != m_owner)
+        return;
+    m_owner = nullptr;
+    m_channel.setMethodCallHandler({});
+}
+
+} // namespace orvanta::app

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Orvanta.App
+
+// The main screen: the sidebar column on the left and the stage area with its layers.
+// Later parts fill the named layers; their z order is the stack order.
+Rectangle {
+    id: screen
+    objectName: "PresenterScreen"
+
+    property alias screenState: screenState
+    property alias stageArea: stageArea
+
+    color: Theme.tokens.surface
+
+    PresenterScreenState {
+        id: screenState
+        objectName: "presenterScreenState"
+        onRecoverySheetRequested: recoverySheet.open()
+        onRecoverySheetChanged: {
+            if (!screenState.recoverySheetOpen && recoverySheet.opened)
+                recoverySheet.close()
+        }
+    }
+
+    // The slot list sidebar takes this column.
+    Rectangle {
+        id: sidebarArea
+        objectName: "sidebarArea"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: screenState.sidebarWidth
+        color: Theme.tokens.surfaceContainer
+    }
+
+    Item {
+        id: stageArea
+        objectName: "stageArea"
+        anchors.left: sidebarArea.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        clip: true
+
+        // 1: the active slot, or the empty stage.
+        SlotStage {
+            id: slotStage
+            z: 1
+            anchors.fill: parent
+        }
+
+        // 2: sidebar header button.
+        HeaderAction {
+            objectName: "sidebarHeaderButton"
+            z: 2
+            x: 16
+            y: 20
+            iconName: screenState.sidebarOpen ? "menu_open" : "menu"
+            onClicked: screenState.cycleSidebar()
+        }
+
+        // 3: settings header button, gone while recording or paused.
+        HeaderAction {
+            objectName: "settingsHeaderButton"
+            z: 3
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            y: 20
+            iconName: "settings"
+            visible: screenState.settingsAvailable
+            enabled: screenState.settingsAvailable
+            onClicked: screenState.openSettings()
+        }
+
+        // 4: the draggable webcam overlay.
+        Item {
+            id: webcamOverlayLayer
+            objectName: "webcamOverlayLayer"
+            z: 4
+            anchors.fill: parent
+        }
+
+        // 5: the full-stage webcam (not hit-testable).
+        Item {
+            id: fullstageWebcamLayer
+            objectName: "fullstageWebcamLayer"
+            z: 5
+            anchors.fill: parent
+            enabled: false
+        }
+
+        // 6-7: the chrome drawer with the control bar, its peek tab and edge hover zone.
+        Item {
+            id: chromeLayer
+            objectName: "chromeLayer"
+            z: 6
+            anchors.fill: parent
+        }
+
+        // 8: the full-stage transition flash (not hit-testable).
+        Item {
+            id: transitionLayer
+            objectName: "transitionLayer"
+            z: 8
+            anchors.fill: parent
+            enabled: false
+        }
+
+        // 9: error pills.
+        Item {
+            id: errorPillLayer
+            objectName: "errorPillLayer"
+            z: 9
+            anchors.fill: parent
+        }
+
+        // 10: live captions.
+        CCSubtitle {
+            objectName: "ccSubtitle"
+            z: 10
+            visible: screenState.captions.captionsOn
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 120
+            width: parent.width - 96
+            currentChunk: screenState.captions.currentChunk
+            previousChunk: screenState.captions.previousChunk
+        }
+    }
+
+    // Stands in for the recovery sheet: it cannot be dismissed by a click outside.
+    Dialog {
+        id: recoverySheet
+        objectName: "recoverySheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(540, screen.width - 48)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        title: screenState.recoverySheetTitle
+
+        contentItem: Text {
+            objectName: "recoverySheetText"
+            text: screenState.recoverySheetText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.text.bodyMedium.font
+            color: Theme.tokens.onSurfaceVariant
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "recoverySheetClose"
+                text: "Close"
+                highlighted: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+
+        onClosed: screenState.recoverySheetClosed()
+    }
+}

@@ -1,0 +1,439 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real presenter screen in a real window on the real configuration store: the stage
+// per slot, the Markdown stage's look, heading offsets, scroll restore, the header buttons
+// while recording and the recovery sheet hook.
+#include "core/state/appconfignotifier.h"
+#include "core/state/appscope.h"
+#include "core/state/framescheduler.h"
+#include "core/theme/themeobject.h"
+#include "features/presenter/application/presenterscreenstate.h"
+#include "features/recording/application/recordingsessionstores.h"
+#include "features/recording/application/recordingstatenotifier.h"
+#include "features/shell/application/shellpages.h"
+#include "features/shortcuts/application/actiontargets.h"
+#include "features/slots/application/markdowndocumentbinding.h"
+#include "features/slots/application/slotproviders.h"
+#include "features/slots/application/stagestate.h"
+#include "features/slots/data/slotrepo.h"
+#include "features/toc/application/tocstate.h"
+#include "features/workspace/data/workspacerepo.h"
+#include "main/appservices.h"
+#include "main/entry.h"
+#include "support/awaittask.h"
+#include "support/eventloop.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::app;
+using orvanta::test::waitUntil;
+
+namespace {
+
+const QString kDeck = QStringLiteral(ORVANTA_TEST_DATA "/markdown/deck.md");
+
+QString screenshotDir()
+{
+    const QString dir = QDir::current().filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+int distance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+/// Whether text drawn in the region on this background is in this colour: the pixel that
+/// departs most from the background (full-coverage ink) is close to the expected colour.
+bool inkIs(const QImage &img, const QRect &region, const QColor &background, const QColor &ink)
+{
+    const QRect r = region.intersected(img.rect());
+    QRgb inkiest = background.rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (distance(img.pixel(x, y), background.rgb()) > distance(inkiest, background.rgb()))
+                inkiest = img.pixel(x, y);
+    const bool ok = distance(inkiest, ink.rgb()) <= std::max(8, distance(background.rgb(), ink.rgb()) / 4);
+    if (!ok)
+        qWarning() << "inkiest" << QColor(inkiest) << "expected" << ink << "in" << r;
+    return ok;
+}
+
+QRect sceneRect(QQuickItem *i)
+{
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+}
+
+class RecordingTargets : public ActionTargets {
+public:
+    void switchToSlot(int) override {}
+    void openSettings() override { ++settingsOpened; }
+    void cycleSidebar() override { ++sidebarCycles; }
+    void showAddWorkspaceDialog() override {}
+    void toggleWebcamFullstage() override {}
+    int settingsOpened = 0;
+    int sidebarCycles = 0;
+};
+
+class PresenterWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
+        ASSERT_TRUE(data.isValid() && files.isValid());
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        AppServices::install(&messenger.app());
+        scope = std::make_unique<AppScope>();
+        AppScope::setCurrent(scope.get());
+        targets = &scope->override<ActionTargets>(std::make_unique<RecordingTargets>());
+        scope->get<ThemeSingleton>().setBlendDuration(0);
+        ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
+        QDir().mkpath(files.filePath("img"));
+        QFile::copy(QStringLiteral(ORVANTA_TEST_DATA "/markdown/img/chart.png"), files.filePath("img/chart.png"));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        scope.reset();
+        AppScope::setCurrent(nullptr);
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    void mount()
+    {
+        view = std::make_unique<QQuickView>();
+        prepareQmlEngine(*view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1280, 800);
+        scope->get<FrameScheduler>().attach(view.get());
+        view->setSource(ShellPages::presenterScreen());
+        ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    Workspace activeWorkspace()
+    {
+        Workspace w = orvanta::test::awaitTask(scope->get<WorkspaceRepo>().create("Acme", std::nullopt, "slate"));
+        orvanta::test::awaitTask(scope->get<AppConfigNotifier>().setActiveWorkspace(w.id()));
+        return w;
+    }
+    Slot addMarkdown(const QString &workspaceId, const QString &title, const QByteArray &text)
+    {
+        const QString path = files.filePath(title + ".md");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        return orvanta::test::awaitTask(
+            scope->get<SlotRepo>().add(workspaceId, title, SlotType::markdown, path, std::nullopt));
+    }
+    static QByteArray readDeck()
+    {
+        QFile f(kDeck);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    static QByteArray longDocument()
+    {
+        QByteArray text = "# Long\n\n";
+        for (int i = 1; i <= 12; ++i) {
+            text += "## Part " + QByteArray::number(i) + "\n\n";
+            for (int p = 0; p < 3; ++p)
+                text += "A paragraph of filler text that takes a few lines on the stage so that the document "
+                        "is many screens long and scrolling has somewhere to go.\n\n";
+        }
+        return text;
+    }
+    void select(const QString &slotId) { scope->get<UserSelectedSlotIdProvider>().set(slotId); }
+
+    QQuickItem *item(const QString &name) const { return view->rootObject()->findChild<QQuickItem *>(name); }
+    QQuickItem *stage() const
+    {
+        return view->rootObject()->findChild<QQuickItem *>("slotStage")->property("stage").value<QQuickItem *>();
+    }
+    QQuickItem *documentView() const
+    {
+        QQuickItem *s = stage();
+        return s ? s->property("documentView").value<QQuickItem *>() : nullptr;
+    }
+    QQuickItem *flickable() const { return documentView()->property("flickable").value<QQuickItem *>(); }
+    /// The stage of this slot shows its document, and the heading offsets of this
+    /// document (named by one of its slugs) are published.
+    bool showsDocumentOf(const QString &slotId, const QString &slug) const
+    {
+        QQuickItem *s = stage();
+        return s && s->property("slotId").toString() == slotId && documentView()
+               && scope->get<slot::StageHeadingOffsetsProvider>().value().contains(slug);
+    }
+    QColor token(const QString &name) const
+    {
+        return scope->get<ThemeSingleton>().tokens().value(name).value<QColor>();
+    }
+    QImage grab()
+    {
+        waitUntil([] { return false; }, 150);
+        return view->grabWindow();
+    }
+    QQuickItem *textEdit() const { return documentView()->findChild<QQuickItem *>("markdownText"); }
+    /// Scene rectangle of the block holding this text.
+    QRect blockRect(const QString &needle) const
+    {
+        QQuickItem *text = textEdit();
+        QTextDocument *doc = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.text().contains(needle)) {
+                const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+                return text->mapRectToScene(r).toAlignedRect();
+            }
+        ADD_FAILURE() << "no block with " << needle.toStdString();
+        return {};
+    }
+    void scrollTo(double y)
+    {
+        flickable()->setProperty("contentY", y);
+        orvanta::test::drainEvents();
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir files;
+    channel::Messenger messenger;
+    std::unique_ptr<AppScope> scope;
+    RecordingTargets *targets = nullptr;
+    std::unique_ptr<QQuickView> view;
+};
+
+} // namespace
+
+TEST_F(PresenterWindow, EmptyStageWithoutASlot)
+{
+    mount();
+    ASSERT_TRUE(waitUntil([&] { return item("emptyStage") && item("emptyStage")->isVisible(); }));
+    EXPECT_EQ(item("emptyStageTitle")->property("text").toString(), "No slot selected");
+    EXPECT_EQ(item("emptyStageBody")->property("text").toString(), "Pick a document on the left to present it here.");
+    QQuickItem *icon = item("emptyStageIcon");
+    EXPECT_EQ(icon->property("text").toString(), QString(QChar(0xe41b)));
+    EXPECT_EQ(icon->property("font").value<QFont>().pixelSize(), 64);
+    const QColor iconColour = icon->property("color").value<QColor>();
+    EXPECT_NEAR(iconColour.alphaF(), 0.4, 0.01);
+    EXPECT_EQ(iconColour.rgb(), token("onSurfaceVariant").rgb());
+
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-empty.png");
+    const QColor surface = token("surface");
+    const QRect stageArea = sceneRect(item("stageArea"));
+    EXPECT_EQ(QColor(shot.pixel(stageArea.center().x(), stageArea.bottom() - 10)), surface);
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("emptyStageTitle")), surface, token("onSurface")));
+    // The sidebar column is the open width.
+    EXPECT_EQ(item("sidebarArea")->width(), 260);
+    EXPECT_EQ(stageArea.left(), 260);
+    // Captions are off: the subtitle layer is hidden.
+    EXPECT_FALSE(item("ccSubtitle")->isVisible());
+}
+
+TEST_F(PresenterWindow, MarkdownStageDrawsTheStyleSheet)
+{
+    const Workspace w = activeWorkspace();
+    const Slot deck = addMarkdown(w.id(), "Deck", readDeck());
+    select(deck.id());
+    mount();
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
+    EXPECT_EQ(scope->get<slot::StageHeadingOffsetsProvider>().value().size(), 3);
+
+    const QColor surface = token("surface");
+    QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-markdown-top.png");
+    const QRect stageArea = sceneRect(item("stageArea"));
+    EXPECT_EQ(QColor(shot.pixel(stageArea.left() + 20, stageArea.bottom() - 20)), surface);
+    // The 720 column sits centred in the stage, 64 below its top.
+    const QRect h1 = blockRect("Quarterly Review");
+    EXPECT_EQ(h1.top(), 64);
+    EXPECT_NEAR(h1.center().x(), stageArea.center().x(), 2);
+    EXPECT_TRUE(inkIs(shot, h1, surface, token("onSurface"))) << "h1 in onSurface";
+    const QRect results = blockRect("Results");
+    EXPECT_TRUE(inkIs(shot, results, surface, token("onSurface"))) << "h2 in onSurface";
+    EXPECT_GT(h1.height(), results.height()) << "h1 is larger than h2";
+
+    // Lower blocks: bring the quote and the code block into view.
+    scrollTo(blockRect("Quotes are set").top() - stageArea.top() - 100 + flickable()->property("contentY").toDouble());
+    shot = grab();
+    shot.save(screenshotDir() + "/presenter-markdown-middle.png");
+    EXPECT_TRUE(inkIs(shot, blockRect("Quotes are set"), surface, token("onSurfaceVariant")))
+        << "quote in onSurfaceVariant";
+    const QRect code = blockRect("int main");
+    // The code block's frame is filled with surfaceContainer around the text.
+    EXPECT_EQ(QColor(shot.pixel(code.right() - 4, code.center().y())), token("surfaceContainer"));
+    EXPECT_TRUE(inkIs(shot, code.adjusted(0, 0, -300, 0), token("surfaceContainer"), token("onSurface")));
+
+    // The chart image (solid green in the fixture) shows below "Chart".
+    scrollTo(scope->get<slot::StageHeadingOffsetsProvider>().value().value("chart"));
+    shot = grab();
+    shot.save(screenshotDir() + "/presenter-markdown-chart.png");
+    int green = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            green += shot.pixelColor(x, y) == QColor(0x22, 0x88, 0x44);
+    EXPECT_GT(green, 1000);
+}
+
+TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
+{
+    const Workspace w = activeWorkspace();
+    const Slot deck = addMarkdown(w.id(), "Deck", readDeck() + longDocument());
+    select(deck.id());
+    mount();
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
+    orvanta::test::drainEvents();
+
+    auto *binding = documentView()->property("binding").value<slot::MarkdownDocumentBinding *>();
+    const auto &offsets = scope->get<slot::StageHeadingOffsetsProvider>().value();
+    QQuickItem *text = textEdit();
+    QTextDocument *doc = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    ASSERT_FALSE(binding->headings().isEmpty());
+    for (const auto &h : binding->headings()) {
+        const QRectF r = doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(h.blockNumber));
+        // Position in the scroll content: the text's top plus the block's top.
+        EXPECT_NEAR(offsets.value(h.slug), text->y() + r.top(), 1.0) << h.slug.toStdString();
+    }
+    EXPECT_GT(offsets.value("results"), 64 + 28 * 7 + 40) << "the wrapped paragraph pushes it below the estimate";
+
+    // An outline jump animates to the heading and clears the request.
+    auto &jumps = scope->get<toc::TocJumpRequestNotifier>();
+    jumps.requestJump({2, "Part 3", QString("part-3")}, deck.id());
+    ASSERT_TRUE(waitUntil([&] { return !jumps.value().has_value(); }));
+    EXPECT_NEAR(flickable()->property("contentY").toDouble(), offsets.value("part-3"), 0.5);
+    EXPECT_NEAR(blockRect("Part 3").top(), sceneRect(item("stageArea")).top(), 1.0) << "heading at the stage top";
+    ASSERT_TRUE(waitUntil(
+        [&] { return qAbs(scope->get<slot::StageScrollOffsetProvider>().value() - offsets.value("part-3")) < 0.5; }))
+        << "scroll reported";
+
+    // An id without an offset only clears the request.
+    const double before = flickable()->property("contentY").toDouble();
+    jumps.requestJump({2, "Gone", QString("nowhere")}, deck.id());
+    EXPECT_FALSE(jumps.value().has_value());
+    EXPECT_EQ(flickable()->property("contentY").toDouble(), before);
+    // Another slot's request is left for that slot's stage.
+    jumps.requestJump({2, "Part 1", QString("part-1")}, "other-slot");
+    orvanta::test::drainEvents();
+    EXPECT_TRUE(jumps.value().has_value());
+}
+
+TEST_F(PresenterWindow, ScrollIsRestoredOncePerSlotAfterSwitching)
+{
+    const Workspace w = activeWorkspace();
+    const Slot a = addMarkdown(w.id(), "Long", longDocument());
+    const Slot b = addMarkdown(w.id(), "Deck", readDeck());
+    select(a.id());
+    mount();
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "part-1"); }));
+    QQuickItem *stageA = stage();
+    scrollTo(800);
+    auto &preserved = scope->get<slot::PreservedSlotScrollOffsetProvider>();
+    ASSERT_TRUE(waitUntil([&] { return preserved.offsetFor(a.id()) == 800.0; }));
+    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 800.0);
+
+    select(b.id());
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(b.id(), "quarterly-review"); }));
+    EXPECT_NE(stage(), stageA) << "a new stage for another slot";
+    EXPECT_EQ(flickable()->property("contentY").toDouble(), 0.0) << "B starts at the top";
+    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 0.0);
+
+    select(a.id());
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "part-1"); }));
+    ASSERT_TRUE(waitUntil([&] { return flickable()->property("contentY").toDouble() == 800.0; }));
+    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 800.0);
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-restored.png");
+
+    // A preserved offset beyond the end is clamped to the end.
+    preserved.setFor(b.id(), 100000);
+    select(b.id());
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(b.id(), "quarterly-review"); }));
+    QQuickItem *flick = flickable();
+    const double maxScroll = flick->property("contentHeight").toDouble() - flick->height();
+    ASSERT_GT(maxScroll, 0);
+    ASSERT_TRUE(waitUntil([&] { return flick->property("contentY").toDouble() == maxScroll; }));
+    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), maxScroll);
+}
+
+TEST_F(PresenterWindow, SettingsButtonIsGoneAndInertWhileRecording)
+{
+    activeWorkspace();
+    mount();
+    QQuickItem *settings = item("settingsHeaderButton");
+    QQuickItem *sidebar = item("sidebarHeaderButton");
+    ASSERT_TRUE(settings && sidebar);
+    const QRect stageArea = sceneRect(item("stageArea"));
+    // Placement: 40 × 40, sidebar button left 16 top 20, settings button right 16 top 20.
+    EXPECT_EQ(sceneRect(sidebar), QRect(stageArea.left() + 16, 20, 40, 40));
+    EXPECT_EQ(sceneRect(settings), QRect(stageArea.right() + 1 - 16 - 40, 20, 40, 40));
+    EXPECT_EQ(sidebar->property("iconName").toString(), "menu_open");
+
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-header-buttons.png");
+    const QRect s = sceneRect(settings);
+    EXPECT_EQ(QColor(shot.pixel(s.left(), s.center().y())).rgb(), token("outlineVariant").rgb()) << "1 px border";
+    EXPECT_TRUE(inkIs(shot, s.adjusted(8, 8, -8, -8), token("surface"), token("onSurfaceVariant"))) << "gear icon";
+
+    const QPoint settingsCentre = s.center();
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, settingsCentre);
+    EXPECT_EQ(targets->settingsOpened, 1);
+
+    auto &recording = scope->get<RecordingStateNotifier>();
+    for (auto enter : {&RecordingStateNotifier::start, &RecordingStateNotifier::pause}) {
+        (recording.*enter)();
+        ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, settingsCentre);
+        EXPECT_EQ(targets->settingsOpened, 1) << "not clickable while " << recStateText(recording.value()).toStdString();
+        const int cycles = targets->sidebarCycles;
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(sidebar).center());
+        EXPECT_EQ(targets->sidebarCycles, cycles + 1) << "the sidebar button still works";
+    }
+    const QImage recordingShot = grab();
+    EXPECT_EQ(QColor(recordingShot.pixel(s.center())), QColor(recordingShot.pixel(s.center().x(), s.bottom() + 20)))
+        << "nothing drawn where the button was";
+    recording.stop();
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, settingsCentre);
+    EXPECT_EQ(targets->settingsOpened, 2);
+}
+
+TEST_F(PresenterWindow, RecoverySheetOpensOnAStopAndOutsideClicksDoNotCloseIt)
+{
+    activeWorkspace();
+    mount();
+    auto &controller = scope->get<RecoverySheetController>();
+    controller.set(StopOutcomeFailed{"The recorder stopped unexpectedly"});
+    QObject *sheet = view->rootObject()->findChild<QObject *>("recoverySheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(sheet->property("title").toString(), "Recording failed");
+    grab().save(screenshotDir() + "/presenter-recovery-sheet.png");
+
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    orvanta::test::drainEvents();
+    EXPECT_TRUE(sheet->property("opened").toBool()) << "not dismissed by a click outside";
+    EXPECT_TRUE(controller.value().has_value());
+
+    auto *close = view->rootObject()->findChild<QQuickItem *>("recoverySheetClose");
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(waitUntil([&] { return close->isVisible() && close->width() > 0; }));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(close).center());
+    ASSERT_TRUE(waitUntil([&] { return !sheet->property("visible").toBool(); }));
+    EXPECT_FALSE(controller.value().has_value()) << "closing clears the outcome";
+}
