@@ -12,6 +12,7 @@
 #include "features/recording/application/recordingstatenotifier.h"
 #include "features/shell/application/orvantaapp.h"
 #include "features/shell/application/shellconfigbinding.h"
+#include "main/appservices.h"
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -55,6 +56,9 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
+        // The presenter screen reads the configuration store and the host's channels.
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        AppServices::install(&messenger.app());
         AppScope::setCurrent(&scope);
         binding = &scope.override<ShellConfigBinding>(std::make_unique<ManualBinding>(scope));
         view = std::make_unique<QQuickView>();
@@ -75,6 +79,8 @@ protected:
     {
         view.reset();
         AppScope::setCurrent(nullptr);
+        AppServices::install(nullptr);
+        qunsetenv("XDG_DATA_HOME");
     }
 
     QQuickItem *item(const QString &name) const { return view->rootObject()->findChild<QQuickItem *>(name); }
@@ -102,6 +108,8 @@ protected:
         return top ? top->objectName() : QString();
     }
 
+    QTemporaryDir data;
+    orvanta::channel::Messenger messenger;
     AppScope scope;
     ManualBinding *binding = nullptr;
     std::unique_ptr<QQuickView> view;
@@ -290,13 +298,14 @@ TEST_P(ThemedPage, PixelsComeFromTheTokens)
     EXPECT_EQ(scope.get<ThemeSingleton>().dark(), QString(preset).endsWith("Dark"));
     const QImage shot = grab();
     shot.save(screenshotDir() + QStringLiteral("/themed-%1.png").arg(preset));
-    const QRect page = rectOf(item("PresenterScreen"));
-    EXPECT_EQ(QColor(shot.pixel(page.left() + 5, page.bottom() - 5)), tokenColor(preset, Token::surface));
-    EXPECT_EQ(QColor(shot.pixel(page.right() - 5, page.top() + 5)), tokenColor(preset, Token::surface));
+    // No workspace is loaded: the stage is the empty stage.
+    const QRect stage = rectOf(item("stageArea"));
+    EXPECT_EQ(QColor(shot.pixel(stage.left() + 5, stage.bottom() - 5)), tokenColor(preset, Token::surface));
+    EXPECT_EQ(QColor(shot.pixel(stage.right() - 5, stage.top() + 80)), tokenColor(preset, Token::surface));
     const QColor surface = tokenColor(preset, Token::surface);
-    EXPECT_TRUE(inkIs(shot, rectOf(item("pageTitle")), surface, tokenColor(preset, Token::onSurface)))
+    EXPECT_TRUE(inkIs(shot, rectOf(item("emptyStageTitle")), surface, tokenColor(preset, Token::onSurface)))
         << "title in onSurface";
-    EXPECT_TRUE(inkIs(shot, rectOf(item("pageBody")), surface, tokenColor(preset, Token::bodyText)))
+    EXPECT_TRUE(inkIs(shot, rectOf(item("emptyStageBody")), surface, tokenColor(preset, Token::bodyText)))
         << "body in bodyText";
     // The menu bar sits on the page background too.
     const QRect bar = rectOf(item("appMenuBar"));
@@ -316,6 +325,7 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        AppServices::install(&messenger.app());
         QDir().mkpath(home.filePath("orvanta"));
         if (!configJson.isNull()) {
             QFile f(home.filePath("orvanta/config.json"));
@@ -338,6 +348,7 @@ protected:
     {
         view.reset();
         AppScope::setCurrent(nullptr);
+        AppServices::install(nullptr);
         qunsetenv("XDG_DATA_HOME");
     }
     QQuickItem *item(const QString &name) const { return view->rootObject()->findChild<QQuickItem *>(name); }
@@ -348,6 +359,7 @@ protected:
     }
 
     QTemporaryDir home;
+    orvanta::channel::Messenger messenger;
     AppScope scope;
     std::unique_ptr<QQuickView> view;
 };
