@@ -18,15 +18,17 @@ namespace orvanta::app {
 class AppScope;
 class ActiveWorkspaceProvider;
 class CaptionController;
+class RecorderBridge;
 class RecordingStateNotifier;
 class RecoverySheetController;
 class WebcamControlChannel;
 
 /// The presenter screen's own state, one per screen (declare one in the screen): the webcam
 /// and microphone flags, the captions, the recording controls' view of the recording state,
-/// the webcam placement and its saving, and the recovery sheet hook. It lives exactly as
-/// long as the screen; creating it installs the webcam control handler, destroying it
-/// removes the handler and stops the captions.
+/// the webcam placement and its saving, the recorder bridge and the recovery sheet hook. It
+/// lives exactly as long as the screen; creating it installs the webcam control handler and
+/// the recorder bridge, destroying it removes both and stops the captions (a recording in
+/// progress goes on).
 class ORVANTA_APP_EXPORT PresenterScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -123,6 +125,8 @@ Q_SIGNALS:
     void recoverySheetChanged();
     /// Open the recovery sheet now (its outcome just became set).
     void recoverySheetRequested();
+    /// Show an error pill with this text (the recorder bridge's failures).
+    void errorPillRequested(const QString &text);
 
 private:
     void setWebcamShown(bool shown);
@@ -135,6 +139,7 @@ private:
     RecoverySheetController &m_recoverySheet;
     WebcamControlChannel &m_webcamControl;
     CaptionController *m_captions;
+    RecorderBridge *m_recorderBridge;
     bool m_webcamShown = true;
     bool m_microphoneMuted = false;
     bool m_recoverySheetOpen = false;
