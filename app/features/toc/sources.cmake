@@ -5,3 +5,6 @@ target_sources(orvanta_app PRIVATE
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/tocstate.h ${CMAKE_CURRENT_LIST_DIR}/application/tocstate.cpp
 )
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/application/slotoutline.h ${CMAKE_CURRENT_LIST_DIR}/application/slotoutline.cpp
+)

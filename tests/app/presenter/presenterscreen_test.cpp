@@ -55,7 +55,7 @@ QString screenshotDir()
 
 int distance(QRgb a, QRgb b)
 {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
 }
 
 /// Whether text drawn in the region on this background is in this colour: the pixel that
@@ -81,11 +81,11 @@ QRect sceneRect(QQuickItem *i)
 
 class RecordingTargets : public ActionTargets {
 public:
-    void switchToSlot(int) override {}
+    void switchToSlot(int) override { }
     void openSettings() override { ++settingsOpened; }
     void cycleSidebar() override { ++sidebarCycles; }
-    void showAddWorkspaceDialog() override {}
-    void toggleWebcamFullstage() override {}
+    void showAddWorkspaceDialog() override { }
+    void toggleWebcamFullstage() override { }
     int settingsOpened = 0;
     int sidebarCycles = 0;
 };
@@ -179,7 +179,7 @@ protected:
     {
         QQuickItem *s = stage();
         return s && s->property("slotId").toString() == slotId && documentView()
-               && scope->get<slot::StageHeadingOffsetsProvider>().value().contains(slug);
+            && scope->get<slot::StageHeadingOffsetsProvider>().value().contains(slug);
     }
     QColor token(const QString &name) const
     {
@@ -314,21 +314,21 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
 
     // An outline jump animates to the heading and clears the request.
     auto &jumps = scope->get<toc::TocJumpRequestNotifier>();
-    jumps.requestJump({2, "Part 3", QString("part-3")}, deck.id());
+    jumps.requestJump({ 2, "Part 3", QString("part-3") }, deck.id());
     ASSERT_TRUE(waitUntil([&] { return !jumps.value().has_value(); }));
     EXPECT_NEAR(flickable()->property("contentY").toDouble(), offsets.value("part-3"), 0.5);
     EXPECT_NEAR(blockRect("Part 3").top(), sceneRect(item("stageArea")).top(), 1.0) << "heading at the stage top";
-    ASSERT_TRUE(waitUntil(
-        [&] { return qAbs(scope->get<slot::StageScrollOffsetProvider>().value() - offsets.value("part-3")) < 0.5; }))
-        << "scroll reported";
+    ASSERT_TRUE(waitUntil([&] {
+        return qAbs(scope->get<slot::StageScrollOffsetProvider>().value() - offsets.value("part-3")) < 0.5;
+    })) << "scroll reported";
 
     // An id without an offset only clears the request.
     const double before = flickable()->property("contentY").toDouble();
-    jumps.requestJump({2, "Gone", QString("nowhere")}, deck.id());
+    jumps.requestJump({ 2, "Gone", QString("nowhere") }, deck.id());
     EXPECT_FALSE(jumps.value().has_value());
     EXPECT_EQ(flickable()->property("contentY").toDouble(), before);
     // Another slot's request is left for that slot's stage.
-    jumps.requestJump({2, "Part 1", QString("part-1")}, "other-slot");
+    jumps.requestJump({ 2, "Part 1", QString("part-1") }, "other-slot");
     orvanta::test::drainEvents();
     EXPECT_TRUE(jumps.value().has_value());
 }
@@ -395,11 +395,12 @@ TEST_F(PresenterWindow, SettingsButtonIsGoneAndInertWhileRecording)
     EXPECT_EQ(targets->settingsOpened, 1);
 
     auto &recording = scope->get<RecordingStateNotifier>();
-    for (auto enter : {&RecordingStateNotifier::start, &RecordingStateNotifier::pause}) {
+    for (auto enter : { &RecordingStateNotifier::start, &RecordingStateNotifier::pause }) {
         (recording.*enter)();
         ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, settingsCentre);
-        EXPECT_EQ(targets->settingsOpened, 1) << "not clickable while " << recStateText(recording.value()).toStdString();
+        EXPECT_EQ(targets->settingsOpened, 1)
+            << "not clickable while " << recStateText(recording.value()).toStdString();
         const int cycles = targets->sidebarCycles;
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(sidebar).center());
         EXPECT_EQ(targets->sidebarCycles, cycles + 1) << "the sidebar button still works";
@@ -418,7 +419,7 @@ TEST_F(PresenterWindow, RecoverySheetOpensOnAStopAndOutsideClicksDoNotCloseIt)
     activeWorkspace();
     mount();
     auto &controller = scope->get<RecoverySheetController>();
-    controller.set(StopOutcomeFailed{"The recorder stopped unexpectedly"});
+    controller.set(StopOutcomeFailed { "The recorder stopped unexpectedly" });
     QObject *sheet = view->rootObject()->findChild<QObject *>("recoverySheet");
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool(); }));

@@ -30,7 +30,7 @@ namespace {
 
 WebcamPlacement placement(double dx, double dy, double scale)
 {
-    return WebcamPlacement({.dx = dx, .dy = dy, .scale = scale});
+    return WebcamPlacement({ .dx = dx, .dy = dy, .scale = scale });
 }
 
 } // namespace
@@ -47,32 +47,32 @@ TEST(WebcamPlacementRules, DefaultPlacementStartsBottomRight)
     // 1000 × 700 stage, scale 2: 1000 − 32 − 336, 700 − 32 − 382.
     EXPECT_EQ(presenter::bottomRightOverlayPosition(QSizeF(1000, 700), 2.0), QPointF(632, 286));
 
-    const Workspace w({.id = "w", .name = "Acme", .webcamPlacement = placement(5, 6, 3.0)});
+    const Workspace w({ .id = "w", .name = "Acme", .webcamPlacement = placement(5, 6, 3.0) });
     EXPECT_EQ(presenter::shownPlacement(&w), placement(5, 6, 3.0));
 }
 
 TEST(WebcamPlacementRules, SaveDecisionTable)
 {
-    const Workspace stored({.id = "w", .name = "Acme", .webcamPlacement = placement(10, 20, 2.0)});
+    const Workspace stored({ .id = "w", .name = "Acme", .webcamPlacement = placement(10, 20, 2.0) });
     struct Case {
         const char *what;
         const Workspace *active;
         WebcamPlacement next;
         bool saves;
     } cases[] = {
-        {"no active workspace", nullptr, placement(1, 2, 2.0), false},
-        {"same in all three values", &stored, placement(10, 20, 2.0), false},
-        {"dx moved", &stored, placement(11, 20, 2.0), true},
-        {"dy moved", &stored, placement(10, 21, 2.0), true},
-        {"scale changed", &stored, placement(10, 20, 1.0), true},
-        {"back to the default", &stored, placement(0, 0, 2.0), true},
+        { "no active workspace", nullptr, placement(1, 2, 2.0), false },
+        { "same in all three values", &stored, placement(10, 20, 2.0), false },
+        { "dx moved", &stored, placement(11, 20, 2.0), true },
+        { "dy moved", &stored, placement(10, 21, 2.0), true },
+        { "scale changed", &stored, placement(10, 20, 1.0), true },
+        { "back to the default", &stored, placement(0, 0, 2.0), true },
     };
     for (const Case &c : cases) {
         const auto target = presenter::placementSaveTarget(c.active, c.next);
         EXPECT_EQ(target.has_value(), c.saves) << c.what;
         if (target) {
             EXPECT_EQ(target->webcamPlacement(), c.next) << c.what;
-            EXPECT_EQ(target->copyWith({.webcamPlacement = stored.webcamPlacement()}), stored)
+            EXPECT_EQ(target->copyWith({ .webcamPlacement = stored.webcamPlacement() }), stored)
                 << c.what << ": nothing but the placement changes";
         }
     }
@@ -84,7 +84,8 @@ namespace {
 /// "cameraReady" when told.
 class FakeWebcamHost {
 public:
-    explicit FakeWebcamHost(channel::Endpoint &host) : m_channel(host, channel::names::webcamControl)
+    explicit FakeWebcamHost(channel::Endpoint &host)
+        : m_channel(host, channel::names::webcamControl)
     {
         m_channel.setMethodCallHandler([this](const channel::MethodCall &call, const channel::MethodResultSink &r) {
             calls.append(call.method);
@@ -110,11 +111,11 @@ private:
 
 class RecordingTargets : public ActionTargets {
 public:
-    void switchToSlot(int) override {}
+    void switchToSlot(int) override { }
     void openSettings() override { ++settingsOpened; }
     void cycleSidebar() override { ++sidebarCycles; }
-    void showAddWorkspaceDialog() override {}
-    void toggleWebcamFullstage() override {}
+    void showAddWorkspaceDialog() override { }
+    void toggleWebcamFullstage() override { }
     int settingsOpened = 0;
     int sidebarCycles = 0;
 };
@@ -158,7 +159,7 @@ protected:
 
     QTemporaryDir data;
     channel::Messenger messenger;
-    FakeWebcamHost host{messenger.host()};
+    FakeWebcamHost host { messenger.host() };
     std::unique_ptr<AppScope> scope;
     RecordingTargets *targets = nullptr;
     std::unique_ptr<PresenterScreenState> state;
@@ -185,10 +186,10 @@ TEST_F(ScreenState, HidingStopsTheCameraAndShowingWaitsForCameraReady)
 
     s.toggleWebcam();
     EXPECT_FALSE(s.webcamShown()) << "hidden at once";
-    ASSERT_TRUE(waitUntil([&] { return host.calls == QStringList{"stopCamera"}; }));
+    ASSERT_TRUE(waitUntil([&] { return host.calls == QStringList { "stopCamera" }; }));
 
     s.toggleWebcam();
-    ASSERT_TRUE(waitUntil([&] { return host.calls == (QStringList{"stopCamera", "startCamera"}); }));
+    ASSERT_TRUE(waitUntil([&] { return host.calls == (QStringList { "stopCamera", "startCamera" }); }));
     drainEvents();
     EXPECT_FALSE(s.webcamShown()) << "stays hidden until the camera delivers frames";
     EXPECT_EQ(shown.count(), 1);
@@ -209,7 +210,7 @@ TEST_F(ScreenState, HidingStopsTheCameraAndShowingWaitsForCameraReady)
     EXPECT_TRUE(host.send("cameraReady").ok());
     EXPECT_TRUE(s.webcamShown());
     EXPECT_EQ(shown.count(), 2);
-    EXPECT_EQ(host.calls, (QStringList{"stopCamera", "startCamera"}));
+    EXPECT_EQ(host.calls, (QStringList { "stopCamera", "startCamera" }));
 }
 
 TEST_F(ScreenState, CameraReadyAfterDisposalChangesNothing)
@@ -299,17 +300,17 @@ TEST_F(ScreenState, RecoverySheetOpensWhenAnOutcomeArrivesAndClearsOnClose)
 {
     auto &controller = scope->get<RecoverySheetController>();
     // An outcome already set before the screen exists does not open the sheet.
-    controller.set(StopOutcomeFailed{"earlier"});
+    controller.set(StopOutcomeFailed { "earlier" });
     auto &s = mount();
     QSignalSpy requested(&s, &PresenterScreenState::recoverySheetRequested);
     EXPECT_FALSE(s.recoverySheetOpen());
-    controller.set(StopOutcomeFailed{"still earlier"});
+    controller.set(StopOutcomeFailed { "still earlier" });
     EXPECT_EQ(requested.count(), 0) << "only none -> outcome opens it";
 
     controller.clear();
     RecordingOutput output;
     output.mp4 = "/tmp/rec/acme.mp4";
-    controller.set(StopOutcomeSuccess{output});
+    controller.set(StopOutcomeSuccess { output });
     EXPECT_EQ(requested.count(), 1);
     EXPECT_TRUE(s.recoverySheetOpen());
     EXPECT_EQ(s.recoverySheetTitle(), "Recording stopped");
@@ -319,7 +320,7 @@ TEST_F(ScreenState, RecoverySheetOpensWhenAnOutcomeArrivesAndClearsOnClose)
     EXPECT_FALSE(s.recoverySheetOpen());
     EXPECT_FALSE(controller.value().has_value());
 
-    controller.set(StopOutcomeFailed{"Disk full"});
+    controller.set(StopOutcomeFailed { "Disk full" });
     EXPECT_EQ(requested.count(), 2);
     EXPECT_EQ(s.recoverySheetTitle(), "Recording failed");
     EXPECT_EQ(s.recoverySheetText(), "Disk full");
@@ -333,7 +334,8 @@ namespace {
 /// The host's recorder channel: records calls; "stop" answers a finished recording.
 class FakeRecorderHost {
 public:
-    explicit FakeRecorderHost(channel::Endpoint &host) : m_channel(host, channel::names::recorder)
+    explicit FakeRecorderHost(channel::Endpoint &host)
+        : m_channel(host, channel::names::recorder)
     {
         m_channel.setMethodCallHandler([this](const channel::MethodCall &call, const channel::MethodResultSink &r) {
             calls.append(call.method);

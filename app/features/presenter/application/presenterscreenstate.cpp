@@ -55,7 +55,7 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
 {
     ActiveSlotProvider &activeSlot = scope.get<ActiveSlotProvider>();
     QPointer<PresenterScreenState> owner(this);
-    m_recorderBridge = new RecorderBridge(RecorderBridge::Deps{
+    m_recorderBridge = new RecorderBridge(RecorderBridge::Deps {
         .state = m_recording,
         .recorder = scope.get<PresenterRecorderClient>().recorder(),
         .warning = scope.get<RecordingWarningNotifier>(),
@@ -68,10 +68,11 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
             const auto &s = activeSlot.value();
             return s ? std::optional<QString>(s->title()) : std::nullopt;
         },
-        .pushErrorPill = [owner](const QString &text) {
-            if (owner)
-                Q_EMIT owner->errorPillRequested(text);
-        },
+        .pushErrorPill =
+            [owner](const QString &text) {
+                if (owner)
+                    Q_EMIT owner->errorPillRequested(text);
+            },
     });
     m_recorderBridge->setParent(this);
 
@@ -146,8 +147,8 @@ bool PresenterScreenState::webcamStartsBottomRight() const
 QPointF PresenterScreenState::webcamStartPosition(double stageWidth, double stageHeight) const
 {
     const WebcamPlacement placement = webcamPlacement();
-    return presenter::initialOverlayPosition(placement)
-        .value_or(presenter::bottomRightOverlayPosition(QSizeF(stageWidth, stageHeight), placement.scale()));
+    return presenter::initialOverlayPosition(placement).value_or(
+        presenter::bottomRightOverlayPosition(QSizeF(stageWidth, stageHeight), placement.scale()));
 }
 
 void PresenterScreenState::setWebcamShown(bool shown)
@@ -187,12 +188,12 @@ void PresenterScreenState::toggleCaptions()
 
 void PresenterScreenState::toggleRecording()
 {
-    m_scope.get<ShortcutActions>().dispatch(ToggleRecordingIntent{});
+    m_scope.get<ShortcutActions>().dispatch(ToggleRecordingIntent {});
 }
 
 void PresenterScreenState::stopRecording()
 {
-    m_scope.get<ShortcutActions>().dispatch(StopRecordingIntent{});
+    m_scope.get<ShortcutActions>().dispatch(StopRecordingIntent {});
 }
 
 void PresenterScreenState::openSettings()
@@ -218,13 +219,13 @@ QCoro::Task<> PresenterScreenState::savePlacement(WebcamPlacement next)
 
 void PresenterScreenState::saveWebcamPosition(double dx, double dy)
 {
-    const WebcamPlacement next = webcamPlacement().copyWith({.dx = dx, .dy = dy});
+    const WebcamPlacement next = webcamPlacement().copyWith({ .dx = dx, .dy = dy });
     launchGuarded(savePlacement(next));
 }
 
 void PresenterScreenState::saveWebcamScale(double scale)
 {
-    const WebcamPlacement next = webcamPlacement().copyWith({.scale = scale});
+    const WebcamPlacement next = webcamPlacement().copyWith({ .scale = scale });
     launchGuarded(savePlacement(next));
 }
 

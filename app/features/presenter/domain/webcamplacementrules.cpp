@@ -5,7 +5,7 @@ namespace orvanta::app::presenter {
 
 WebcamPlacement defaultWebcamPlacement()
 {
-    return WebcamPlacement({.dx = 0.0, .dy = 0.0, .scale = 2.0});
+    return WebcamPlacement({ .dx = 0.0, .dy = 0.0, .scale = 2.0 });
 }
 
 WebcamPlacement shownPlacement(const Workspace *active)
@@ -15,7 +15,7 @@ WebcamPlacement shownPlacement(const Workspace *active)
 
 QSizeF overlayBox(double scale)
 {
-    return {kBaseCameraDiameter * scale, kOverlayLabelHeight + kBaseCameraDiameter * scale};
+    return { kBaseCameraDiameter * scale, kOverlayLabelHeight + kBaseCameraDiameter * scale };
 }
 
 std::optional<QPointF> initialOverlayPosition(const WebcamPlacement &placement)
@@ -28,14 +28,14 @@ std::optional<QPointF> initialOverlayPosition(const WebcamPlacement &placement)
 QPointF bottomRightOverlayPosition(const QSizeF &stage, double scale)
 {
     const QSizeF box = overlayBox(scale);
-    return {stage.width() - kOverlayMargin - box.width(), stage.height() - kOverlayMargin - box.height()};
+    return { stage.width() - kOverlayMargin - box.width(), stage.height() - kOverlayMargin - box.height() };
 }
 
 std::optional<Workspace> placementSaveTarget(const Workspace *active, const WebcamPlacement &next)
 {
     if (!active || active->webcamPlacement() == next)
         return std::nullopt;
-    return active->copyWith({.webcamPlacement = next});
+    return active->copyWith({ .webcamPlacement = next });
 }
 
 } // namespace orvanta::app::presenter

@@ -12,7 +12,10 @@
 
 namespace orvanta::app::slot {
 
-MarkdownStageController::MarkdownStageController(QObject *parent) : QObject(parent) {}
+MarkdownStageController::MarkdownStageController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 MarkdownStageController::MarkdownStageController(AppScope &scope, QString slotId, QObject *parent)
     : QObject(parent)
@@ -86,7 +89,7 @@ void MarkdownStageController::start()
     connect(&m_scope->get<SlotsProvider>(), &SlotsProvider::changed, this, &MarkdownStageController::updateSourcePath);
     updateSourcePath();
     connect(&m_scope->get<toc::TocJumpRequestNotifier>(), &toc::TocJumpRequestNotifier::changed, this,
-            &MarkdownStageController::onJumpRequest);
+        &MarkdownStageController::onJumpRequest);
 
     // Common start, after the first frame: this stage owns the shared stage values now.
     m_scope->get<FrameScheduler>().afterNextFrame(this, [this] {

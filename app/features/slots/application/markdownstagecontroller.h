@@ -73,7 +73,7 @@ public:
     /// The outline jump animation the controller asked for has ended.
     Q_INVOKABLE void jumpFinished();
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:

@@ -6,10 +6,14 @@
 
 namespace orvanta::app::slot {
 
-SlotStageBinding::SlotStageBinding(QObject *parent) : SlotStageBinding(*AppScope::current(), parent) {}
+SlotStageBinding::SlotStageBinding(QObject *parent)
+    : SlotStageBinding(*AppScope::current(), parent)
+{
+}
 
 SlotStageBinding::SlotStageBinding(AppScope &scope, QObject *parent)
-    : QObject(parent), m_active(scope.get<ActiveSlotProvider>())
+    : QObject(parent)
+    , m_active(scope.get<ActiveSlotProvider>())
 {
     m_key = key();
     connect(&m_active, &ActiveSlotProvider::changed, this, &SlotStageBinding::recompute);

@@ -7,6 +7,7 @@
 #include "core/state/appscope.h"
 #include "features/slots/application/slotproviders.h"
 #include "features/slots/domain/slotrules.h"
+#include "features/toc/application/slotoutline.h"
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "features/workspace/domain/ids.h"
@@ -86,6 +87,8 @@ void SlotRepo::invalidateContent(const QString &slotId)
 {
     if (auto content = m_scope.get<SlotContentFamily>().peek(slotId))
         content->invalidate();
+    if (auto outline = m_scope.get<toc::SlotOutlineFamily>().peek(slotId))
+        outline->invalidate();
 }
 
 QCoro::Task<Slot> SlotRepo::add(QString workspaceId, QString title, SlotType type, QString source,

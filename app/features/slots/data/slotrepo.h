@@ -30,6 +30,7 @@ public:
     QCoro::Task<> reorder(QString workspaceId, QStringList slotIds);
 
 private:
+    /// Computes the slot's content and outline again.
     void invalidateContent(const QString &slotId);
 
     AppScope &m_scope;
