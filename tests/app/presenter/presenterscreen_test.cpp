@@ -438,3 +438,28 @@ TEST_F(PresenterWindow, RecoverySheetOpensOnAStopAndOutsideClicksDoNotCloseIt)
     ASSERT_TRUE(waitUntil([&] { return !sheet->property("visible").toBool(); }));
     EXPECT_FALSE(controller.value().has_value()) << "closing clears the outcome";
 }
+
+TEST_F(PresenterWindow, UnreadableSourceShowsTheErrorInPlaceOfTheDocument)
+{
+    const Workspace w = activeWorkspace();
+    const Slot gone = addMarkdown(w.id(), "Gone", "# Soon gone\n");
+    QFile::remove(gone.source());
+    select(gone.id());
+    mount();
+    ASSERT_TRUE(waitUntil([&] { return item("markdownStageError") && item("markdownStageError")->isVisible(); }));
+    EXPECT_EQ(documentView(), nullptr);
+    EXPECT_EQ(item("markdownStageErrorTitle")->property("text").toString(), "Failed to load content");
+    EXPECT_EQ(item("markdownStageErrorText")->property("text").toString(), "Slot file not found.");
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-markdown-error.png");
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("markdownStageErrorTitle")), token("surface"), token("onSurface")));
+
+    // The file comes back and a live reload reads it: the document replaces the error.
+    QFile f(gone.source());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# Back again\n");
+    f.close();
+    scope->get<slot::HotReloadSignalProvider>().bump(gone.id());
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(gone.id(), "back-again"); }));
+    EXPECT_FALSE(item("markdownStageError")->isVisible());
+}
