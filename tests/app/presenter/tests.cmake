@@ -5,3 +5,6 @@ orvanta_add_test(presenter_ui_tests DISPLAY
     SOURCES presenterscreen_test.cpp
     LIBS orvanta_app Qt6::Quick)
 target_compile_definitions(presenter_ui_tests PRIVATE ORVANTA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+orvanta_add_test(presenter_web_tests DISPLAY WEBENGINE
+    SOURCES webslot_test.cpp
+    LIBS orvanta_app Qt6::Quick)
