@@ -8,3 +8,6 @@ target_compile_definitions(presenter_ui_tests PRIVATE ORVANTA_TEST_DATA="${PROJE
 orvanta_add_test(presenter_web_tests DISPLAY WEBENGINE
     SOURCES webslot_test.cpp
     LIBS orvanta_app Qt6::Quick)
+orvanta_add_test(presenter_webaccess_tests
+    SOURCES webaccess_test.cpp
+    LIBS orvanta_app orvanta_host)

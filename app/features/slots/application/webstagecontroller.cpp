@@ -2,6 +2,7 @@
 #include "features/slots/application/webstagecontroller.h"
 
 #include "core/state/appscope.h"
+#include "features/slots/application/slotproviders.h"
 #include "features/slots/application/stagestate.h"
 #include "features/slots/domain/webstagescripts.h"
 #include "features/toc/application/tocstate.h"
@@ -10,7 +11,8 @@
 
 namespace orvanta::app::slot {
 
-WebStageController::WebStageController(QObject *parent) : QObject(parent)
+WebStageController::WebStageController(QObject *parent)
+    : QObject(parent)
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(100);
@@ -53,17 +55,39 @@ void WebStageController::componentComplete()
 QString WebStageController::errorDomainName(int errorDomain)
 {
     // The web view's ErrorDomain values, in their declared order.
-    static const char *const names[] = {"NoErrorDomain",   "InternalErrorDomain", "ConnectionErrorDomain",
-                                        "CertificateErrorDomain", "HttpErrorDomain", "FtpErrorDomain",
-                                        "DnsErrorDomain"};
+    static const char *const names[] = { "NoErrorDomain", "InternalErrorDomain", "ConnectionErrorDomain",
+        "CertificateErrorDomain", "HttpErrorDomain", "FtpErrorDomain", "DnsErrorDomain" };
     if (errorDomain >= 0 && errorDomain < int(std::size(names)))
         return QString::fromLatin1(names[errorDomain]);
     return QStringLiteral("UnknownErrorDomain");
 }
 
+bool WebStageController::accessReady() const
+{
+    return !m_access || m_access->value().hasData();
+}
+
+bool WebStageController::accessLoading() const
+{
+    return m_access && m_access->value().isLoading();
+}
+
+QString WebStageController::accessErrorText() const
+{
+    const auto *failure = m_access ? m_access->value().failure() : nullptr;
+    return failure ? QStringLiteral("Failed to access slot source: ") + failure->text : QString();
+}
+
 void WebStageController::start()
 {
     m_started = true;
+    // A bookmarked local page loads once its source is open, and keeps it open while shown.
+    const std::optional<Slot> slot = m_scope->get<SlotsProvider>().find(m_slotId);
+    if (!m_urlSlot && slot && slot->sourceBookmark()) {
+        m_access = m_scope->get<SlotSourceAccessFamily>().acquire(m_slotId);
+        connect(m_access.get(), &SlotSourceAccessProvider::changed, this, &WebStageController::accessChanged);
+        Q_EMIT accessChanged();
+    }
     m_preserved = m_scope->get<PreservedSlotScrollOffsetProvider>().offsetFor(m_slotId);
     auto &reloadState = m_scope->get<UrlSlotReloadStateProvider>();
     // A reload asked for while this slot was off stage had nobody to finish it.
@@ -81,7 +105,7 @@ void WebStageController::start()
             Q_EMIT reloadRequested();
     });
     connect(&m_scope->get<toc::TocJumpRequestNotifier>(), &toc::TocJumpRequestNotifier::changed, this,
-            &WebStageController::onJumpRequest);
+        &WebStageController::onJumpRequest);
 
     // Common start, after the first frame: this stage owns the shared stage values now.
     QTimer::singleShot(0, this, [this] {

@@ -7,11 +7,13 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace orvanta::app {
 class AppScope;
-}
+class SlotSourceAccessProvider;
+} // namespace orvanta::app
 
 namespace orvanta::app::slot {
 
@@ -26,6 +28,12 @@ class WebStageController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString slotId READ slotId WRITE setSlotId NOTIFY slotIdChanged)
     /// True for an https slot, false for a local HTML file.
     Q_PROPERTY(bool urlSlot READ urlSlot WRITE setUrlSlot NOTIFY urlSlotChanged)
+    /// The page may load: no source bookmark, or its access is open.
+    Q_PROPERTY(bool accessReady READ accessReady NOTIFY accessChanged)
+    /// The bookmarked source is being opened.
+    Q_PROPERTY(bool accessLoading READ accessLoading NOTIFY accessChanged)
+    /// "Failed to access slot source: " and the error; empty without one.
+    Q_PROPERTY(QString accessErrorText READ accessErrorText NOTIFY accessChanged)
 
 public:
     explicit WebStageController(QObject *parent = nullptr);
@@ -36,6 +44,9 @@ public:
     void setSlotId(const QString &id);
     bool urlSlot() const { return m_urlSlot; }
     void setUrlSlot(bool url);
+    bool accessReady() const;
+    bool accessLoading() const;
+    QString accessErrorText() const;
 
     /// The web view finished loading a page.
     Q_INVOKABLE void loadFinished();
@@ -46,7 +57,7 @@ public:
     /// Result of a script this controller asked the view to run.
     Q_INVOKABLE void scriptResult(const QString &tag, const QVariant &result);
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
     static QString errorDomainName(int errorDomain);
@@ -54,6 +65,7 @@ public:
 Q_SIGNALS:
     void slotIdChanged();
     void urlSlotChanged();
+    void accessChanged();
     /// Run this script in the page and report its result under the tag (empty tag: no result wanted).
     void evaluate(const QString &script, const QString &tag);
     /// Reload the page.
@@ -76,6 +88,7 @@ private:
     double m_pendingY = 0;
     bool m_pendingRestoredFlag = false;
     QTimer m_debounce;
+    std::shared_ptr<SlotSourceAccessProvider> m_access;
 };
 
 } // namespace orvanta::app::slot

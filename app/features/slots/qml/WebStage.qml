@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import QtWebEngine
 import Orvanta.App
 
@@ -34,11 +35,32 @@ Item {
         onSnackBarRequested: (text) => stage.snackBar(text)
     }
 
+    BusyIndicator {
+        objectName: "webStageAccessLoading"
+        anchors.centerIn: parent
+        visible: controller.accessLoading
+        running: visible
+    }
+
+    Text {
+        objectName: "webStageAccessError"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 96, 560)
+        visible: controller.accessErrorText.length > 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: controller.accessErrorText
+        font: Theme.text.bodyMedium.font
+        color: Theme.text.bodyMedium.color
+    }
+
     WebEngineView {
         id: web
         objectName: "webStageView"
         anchors.fill: parent
-        url: stage.pageUrl
+        visible: controller.accessReady
+        url: controller.accessReady ? stage.pageUrl : ""
         settings.javascriptEnabled: true
         settings.localContentCanAccessFileUrls: true
         settings.localContentCanAccessRemoteUrls: true
