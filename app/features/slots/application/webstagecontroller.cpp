@@ -82,8 +82,8 @@ void WebStageController::start()
 {
     m_started = true;
     // A bookmarked local page loads once its source is open, and keeps it open while shown.
-    const std::optional<Slot> slot = m_scope->get<SlotsProvider>().find(m_slotId);
-    if (!m_urlSlot && slot && slot->sourceBookmark()) {
+    const std::optional<Slot> slot = m_urlSlot ? std::nullopt : m_scope->get<SlotsProvider>().find(m_slotId);
+    if (slot && slot->sourceBookmark()) {
         m_access = m_scope->get<SlotSourceAccessFamily>().acquire(m_slotId);
         connect(m_access.get(), &SlotSourceAccessProvider::changed, this, &WebStageController::accessChanged);
         Q_EMIT accessChanged();
