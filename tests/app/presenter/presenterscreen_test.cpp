@@ -153,7 +153,7 @@ protected:
     {
         QByteArray text = "# Long\n\n";
         for (int i = 1; i <= 12; ++i) {
-            text += "## Part " + QByteArray::number(i) + "\n\n";
+            text += "## Section " + QByteArray::number(i) + "\n\n";
             for (int p = 0; p < 3; ++p)
                 text += "A paragraph of filler text that takes a few lines on the stage so that the document "
                         "is many screens long and scrolling has somewhere to go.\n\n";
@@ -314,12 +314,12 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
 
     // An outline jump animates to the heading and clears the request.
     auto &jumps = scope->get<toc::TocJumpRequestNotifier>();
-    jumps.requestJump({ 2, "Part 3", QString("part-3") }, deck.id());
+    jumps.requestJump({ 2, "Section 3", QString("section-3") }, deck.id());
     ASSERT_TRUE(waitUntil([&] { return !jumps.value().has_value(); }));
-    EXPECT_NEAR(flickable()->property("contentY").toDouble(), offsets.value("part-3"), 0.5);
-    EXPECT_NEAR(blockRect("Part 3").top(), sceneRect(item("stageArea")).top(), 1.0) << "heading at the stage top";
+    EXPECT_NEAR(flickable()->property("contentY").toDouble(), offsets.value("section-3"), 0.5);
+    EXPECT_NEAR(blockRect("Section 3").top(), sceneRect(item("stageArea")).top(), 1.0) << "heading at the stage top";
     ASSERT_TRUE(waitUntil([&] {
-        return qAbs(scope->get<slot::StageScrollOffsetProvider>().value() - offsets.value("part-3")) < 0.5;
+        return qAbs(scope->get<slot::StageScrollOffsetProvider>().value() - offsets.value("section-3")) < 0.5;
     })) << "scroll reported";
 
     // An id without an offset only clears the request.
@@ -328,7 +328,7 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
     EXPECT_FALSE(jumps.value().has_value());
     EXPECT_EQ(flickable()->property("contentY").toDouble(), before);
     // Another slot's request is left for that slot's stage.
-    jumps.requestJump({ 2, "Part 1", QString("part-1") }, "other-slot");
+    jumps.requestJump({ 2, "Section 1", QString("section-1") }, "other-slot");
     orvanta::test::drainEvents();
     EXPECT_TRUE(jumps.value().has_value());
 }
@@ -340,7 +340,7 @@ TEST_F(PresenterWindow, ScrollIsRestoredOncePerSlotAfterSwitching)
     const Slot b = addMarkdown(w.id(), "Deck", readDeck());
     select(a.id());
     mount();
-    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "part-1"); }));
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "section-1"); }));
     QQuickItem *stageA = stage();
     scrollTo(800);
     auto &preserved = scope->get<slot::PreservedSlotScrollOffsetProvider>();
@@ -354,7 +354,7 @@ TEST_F(PresenterWindow, ScrollIsRestoredOncePerSlotAfterSwitching)
     EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 0.0);
 
     select(a.id());
-    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "part-1"); }));
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "section-1"); }));
     ASSERT_TRUE(waitUntil([&] { return flickable()->property("contentY").toDouble() == 800.0; }));
     EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 800.0);
     const QImage shot = grab();
