@@ -6,6 +6,7 @@
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 #include "core/theme/themeobject.h"
+#include "features/chrome/application/chromedrawernotifier.h"
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/recording/application/recordingstatenotifier.h"
@@ -412,6 +413,38 @@ TEST_F(PresenterWindow, SettingsButtonIsGoneAndInertWhileRecording)
     ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, settingsCentre);
     EXPECT_EQ(targets->settingsOpened, 2);
+}
+
+TEST_F(PresenterWindow, ControlBarInTheDrawerDrivesTheScreen)
+{
+    activeWorkspace();
+    mount();
+    auto &drawer = scope->get<chrome::ChromeDrawerNotifier>();
+    drawer.openOnHover();
+    QQuickItem *panel = item("chromeDrawerPanel");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->x() == 0.0; }, 5000));
+    // The drawer sits at the stage's right edge, 400 high and vertically centred.
+    const QRect stageArea = sceneRect(item("stageArea"));
+    const QRect body = sceneRect(item("chromeDrawerBody"));
+    EXPECT_EQ(body.right(), stageArea.right() - 12);
+    EXPECT_EQ(body.height(), 400);
+    EXPECT_EQ(body.center().y(), stageArea.center().y());
+
+    // Idle: the stop button's square is empty but kept.
+    EXPECT_FALSE(item("stopButton")->isVisible());
+    EXPECT_EQ(sceneRect(item("stopSlot")).size(), QSize(48, 48));
+
+    auto *state = view->rootObject()->findChild<PresenterScreenState *>("presenterScreenState");
+    ASSERT_TRUE(state);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(item("microphoneButton")).center());
+    EXPECT_TRUE(state->microphoneMuted());
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(item("recordButton")).center());
+    EXPECT_EQ(scope->get<RecordingStateNotifier>().value(), RecState::recording);
+    EXPECT_TRUE(waitUntil([&] { return item("stopButton")->isVisible(); }));
+    grab().save(screenshotDir() + "/presenter-drawer-recording.png");
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(item("stopButton")).center());
+    EXPECT_EQ(scope->get<RecordingStateNotifier>().value(), RecState::idle);
 }
 
 TEST_F(PresenterWindow, RecoverySheetOpensOnAStopAndOutsideClicksDoNotCloseIt)

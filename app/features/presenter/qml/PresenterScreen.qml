@@ -97,6 +97,32 @@ Rectangle {
             objectName: "chromeLayer"
             z: 6
             anchors.fill: parent
+
+            ControlBarModel {
+                id: controlBar
+                webcamShown: screenState.webcamShown
+                microphoneMuted: screenState.microphoneMuted
+            }
+            ChromeEdgeHoverZone {
+                anchors.fill: parent
+            }
+            ChromePeekTab {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                recording: controlBar.recording
+            }
+            ChromeDrawer {
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                controls: controlBar
+                captionsOn: screenState.captionsOn
+                captionLanguageLabel: screenState.captionLanguageLabel
+                captionTooltip: screenState.captions.tooltip
+                onToggleCaptions: screenState.toggleCaptions()
+                onToggleWebcam: screenState.toggleWebcam()
+                onToggleMicrophone: screenState.toggleMicrophone()
+            }
         }
 
         // 8: the full-stage transition flash (not hit-testable).
