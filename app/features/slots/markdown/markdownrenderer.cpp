@@ -111,7 +111,6 @@ private:
         QTextCharFormat f;
         f.setFontFamilies({m_style.bodyFamily});
         if (ctx.quote) {
-            f.setFontPointSize(0);
             f.setProperty(QTextFormat::FontPixelSize, 14);
             f.setFontItalic(true);
             f.setForeground(m_style.onSurfaceVariant);
