@@ -81,7 +81,9 @@ inline QImage frameAt(const QString &path, double seconds, QSize size)
 inline bool decodesCleanly(const QString &path, QString *errors = nullptr)
 {
     QProcess p;
-    p.start("ffmpeg", {"-v", "error", "-i", path, "-f", "null", "-"});
+    // Passthrough: the file is variable-rate; resampling it to a constant rate for the null
+    // output would report colliding time stamps that are not in the file.
+    p.start("ffmpeg", {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "null", "-"});
     p.waitForFinished(120000);
     const QString err = QString::fromUtf8(p.readAllStandardError());
     if (errors)
