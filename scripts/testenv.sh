@@ -88,7 +88,9 @@ stop_test_env() {
     for pid in "${ORVANTA_TESTENV_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    # A server that is still shutting down may write into its folder while it goes;
+    # the test result must not depend on that race.
     for dir in "${ORVANTA_TESTENV_DIRS[@]}"; do
-        rm -rf "$dir"
+        rm -rf "$dir" 2>/dev/null || { sleep 1; rm -rf "$dir" 2>/dev/null; } || true
     done
 }
