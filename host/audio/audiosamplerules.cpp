@@ -29,6 +29,8 @@ std::optional<MediaTime> AudioSampleRules::handle(const SampleBuffer &buffer, co
     const MediaTime adjusted = pts - offset;
     if (adjusted < timeline.sessionSourceTime)
         return std::nullopt;
+    if (timeline.endTime.isValid() && adjusted >= timeline.endTime)
+        return std::nullopt;
 
     std::optional<MediaTime> mp4End;
     if (mp4 && mp4->isReadyForMoreMediaData()) {

@@ -21,6 +21,9 @@ struct RecorderTimeline {
     bool sessionStarted = false;          ///< a first video frame has been written
     MediaTime sessionSourceTime = MediaTime::zero(); ///< adjusted time of that frame
     MediaTime timeOffset = MediaTime::zero();        ///< paused time so far
+    /// Adjusted time at which the recording was stopped (invalid while it runs): the
+    /// microphone is drained up to it, and nothing starting later is written.
+    MediaTime endTime = MediaTime::invalid();
 };
 
 /// The microphone sample rules of one recording: which buffer goes into which file at

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/recorderaudio.h"
 
+#include <chrono>
+#include <thread>
+
 namespace orvanta::host {
 
 namespace {
@@ -48,6 +51,7 @@ const AVCodecContext *RecorderAudio::primaryAudioInput(bool authorised,
     std::lock_guard lock(m_mutex);
     m_audioWriterInput.reset();
     m_stream.reset();
+    m_lastSeenEnd = MediaTime::negativeInfinity();
     if (!m_audioCaptureConfigured) {
         if (!authorised)
             logLine(QStringLiteral("Mic unavailable or not authorized — recording video-only"));
@@ -103,8 +107,19 @@ void RecorderAudio::startMicrophone()
     }
 }
 
-void RecorderAudio::stopMicrophoneAndFinishTrack()
+void RecorderAudio::stopMicrophoneAndFinishTrack(MediaTime until)
 {
+    if (m_microphoneRunning && until.isValid()) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_lastSeenEnd >= until)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     if (m_microphoneRunning) {
         m_microphone->stop();
         m_microphoneRunning = false;
@@ -164,6 +179,8 @@ void RecorderAudio::handleSample(const SampleBuffer &buffer)
         if (m_audioWriterInput && timeline.sessionStarted && !m_audioWriterInput->hasOrigin())
             m_audioWriterInput->setOrigin(timeline.sessionSourceTime);
         end = m_rules.handle(buffer, timeline, m_audioWriterInput.get(), m_sidecarWriter.get());
+        if (buffer.isValid())
+            m_lastSeenEnd = buffer.pts + buffer.duration() - timeline.timeOffset.convertedTo(buffer.pts.timescale());
     }
     if (end && m_observeEnd)
         m_observeEnd(*end);

@@ -44,8 +44,10 @@ public:
     /// Start: the microphone runs while there is an audio track.
     void startMicrophone();
 
-    /// Stop: the microphone stops and the MP4's audio track is finished.
-    void stopMicrophoneAndFinishTrack();
+    /// Stop: the microphone stops and the MP4's audio track is finished. With a valid
+    /// until (the adjusted stop time), first waits briefly for the audio up to it, which
+    /// the server may still hold.
+    void stopMicrophoneAndFinishTrack(MediaTime until = MediaTime::invalid());
     /// Stop: finishes the sidecar; its path when completed.
     std::optional<QString> finishSidecar();
     bool sidecarRequested() const { return m_sidecarRequested; }
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<M4aSidecar> m_sidecarWriter;
     bool m_sidecarRequested = false;
     AudioSampleRules m_rules;
+    MediaTime m_lastSeenEnd = MediaTime::negativeInfinity(); // adjusted end of the latest buffer
 };
 
 } // namespace orvanta::host

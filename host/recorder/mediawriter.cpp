@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/mediawriter.h"
 
+#include "audio/aacencoder.h"
+#include "audio/audiofilewriter.h"
 #include "media/ffmpeg.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@ extern "C" {
 #include <libavutil/time.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 namespace orvanta::host {
@@ -22,10 +25,6 @@ void check(int code, const char *what)
     if (code < 0)
         throw MediaError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
 }
-
-using ffmpeg::InputCloser;
-using ffmpeg::OutputCloser;
-using ffmpeg::PacketFree;
 
 } // namespace
 
@@ -60,6 +59,10 @@ int MediaWriter::addStream(const AVCodecContext *encoder)
     if (encoder->codec_id == AV_CODEC_ID_HEVC)
         stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1'); // hev1 does not play everywhere
     stream->time_base = encoder->time_base;
+    if (encoder->codec_type == AVMEDIA_TYPE_AUDIO) {
+        m_audioStream = stream->index;
+        m_audioTrim.priming = encoder->initial_padding;
+    }
     return stream->index;
 }
 
@@ -96,8 +99,16 @@ void MediaWriter::writeLocked(int stream, AVPacket *packet, const AVCodecContext
     if (!m_started || m_finished)
         throw MediaError(QStringLiteral("the MP4 file is not open"));
     packet->stream_index = stream;
+    if (stream == m_audioStream && packet->pts != AV_NOPTS_VALUE)
+        m_audioTrim.end = std::max(m_audioTrim.end, packet->pts + packet->duration);
     av_packet_rescale_ts(packet, encoder->time_base, m_context->streams[stream]->time_base);
     check(av_interleaved_write_frame(m_context, packet), "cannot write a packet");
+}
+
+MediaWriter::AudioTrim MediaWriter::audioTrim() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_audioTrim;
 }
 
 void MediaWriter::finish()
@@ -112,47 +123,13 @@ void MediaWriter::finish()
     check(closed, "cannot close the MP4 file");
 }
 
-void remuxToRegularMp4(const QString &source, const QString &target)
+void remuxToRegularMp4(const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim)
 {
-    AVFormatContext *rawIn = nullptr;
-    check(avformat_open_input(&rawIn, source.toUtf8().constData(), nullptr, nullptr), "cannot reopen the recording");
-    std::unique_ptr<AVFormatContext, InputCloser> in(rawIn);
-    check(avformat_find_stream_info(in.get(), nullptr), "cannot read the recording");
-
-    AVFormatContext *rawOut = nullptr;
-    check(avformat_alloc_output_context2(&rawOut, nullptr, "mp4", target.toUtf8().constData()),
-          "cannot create the MP4 muxer");
-    std::unique_ptr<AVFormatContext, OutputCloser> out(rawOut);
-    auto fail = [&](int code, const char *what) {
-        if (code < 0) {
-            out.reset();
-            QFile::remove(target);
-            check(code, what);
-        }
-    };
-    for (unsigned i = 0; i < in->nb_streams; ++i) {
-        AVStream *s = avformat_new_stream(out.get(), nullptr);
-        if (!s)
-            fail(AVERROR(ENOMEM), "cannot add a stream");
-        fail(avcodec_parameters_copy(s->codecpar, in->streams[i]->codecpar), "cannot copy stream parameters");
-        s->time_base = in->streams[i]->time_base;
+    try {
+        remuxToRegularFile(source, target, "mp4", audioTrim.priming, audioTrim.end);
+    } catch (const AudioError &error) {
+        throw MediaError(error.text());
     }
-    fail(avio_open(&out->pb, target.toUtf8().constData(), AVIO_FLAG_WRITE), "cannot open the final file");
-    fail(avformat_write_header(out.get(), nullptr), "cannot write the MP4 header");
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    for (;;) {
-        const int read = av_read_frame(in.get(), packet.get());
-        if (read == AVERROR_EOF)
-            break;
-        fail(read, "cannot read the recording");
-        AVStream *from = in->streams[packet->stream_index];
-        AVStream *to = out->streams[packet->stream_index];
-        av_packet_rescale_ts(packet.get(), from->time_base, to->time_base);
-        packet->pos = -1;
-        fail(av_interleaved_write_frame(out.get(), packet.get()), "cannot write a packet");
-    }
-    fail(av_write_trailer(out.get()), "cannot finish the MP4 file");
-    fail(avio_closep(&out->pb), "cannot close the MP4 file");
 }
 
 } // namespace orvanta::host

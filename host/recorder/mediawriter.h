@@ -50,18 +50,29 @@ public:
 
     const QString &path() const { return m_path; }
 
+    /// What the final rewrite needs to trim the audio track: the encoder's priming and the
+    /// end of the last audio packet, in 48 kHz ticks (end -1: no audio).
+    struct AudioTrim {
+        std::int64_t priming = 0;
+        std::int64_t end = -1;
+    };
+    AudioTrim audioTrim() const;
+
 private:
     void writeLocked(int stream, AVPacket *packet, const AVCodecContext *encoder);
 
     QString m_path;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     AVFormatContext *m_context = nullptr;
     bool m_started = false;
     bool m_finished = false;
+    int m_audioStream = -1;
+    AudioTrim m_audioTrim;
 };
 
 /// Copies the streams of a (fragmented) MP4 into a regular MP4 at target, without
-/// re-encoding. Throws MediaError; target is removed on failure.
-void remuxToRegularMp4(const QString &source, const QString &target);
+/// re-encoding; the audio track is trimmed as audioTrim says. Throws MediaError; target is
+/// removed on failure.
+void remuxToRegularMp4(const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim = {});
 
 } // namespace orvanta::host

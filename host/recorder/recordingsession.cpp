@@ -2,12 +2,14 @@
 #include "recorder/recordingsession.h"
 
 #include "recorder/mediawriter.h"
+#include "recorder/mp4audiooutput.h"
 #include "recorder/videoencoder.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <ctime>
 #include <pthread.h>
 #include <unistd.h>
@@ -49,10 +51,12 @@ constexpr char kThreadName[] = "orvanta-encode";
 struct RecordingSession::Writer {
     MediaWriter file;
     VideoEncoder video;
+    Mp4AudioOutput audio{file};
     Writer(const Settings &settings)
         : file(settings.path), video(VideoEncoderSettings{settings.size, settings.averageBitRate, 60, 30}, file)
     {
-        // The microphone track joins here, before the header is written.
+        if (settings.addAudioTrack)
+            settings.addAudioTrack(audio);
         file.start();
     }
 };
@@ -234,6 +238,7 @@ void RecordingSession::end(std::function<void(RecordingResult)> done)
     m_done = std::move(done);
     // Stopped while paused: the pause is never added, the file ends where it began.
     const std::int64_t stop = (m_paused ? m_pauseStartNs : nowNs()) - m_offsetNs;
+    m_stopNs = stop;
     pushLocked({Job::Kind::Stop, {}, false, stop, {}});
 }
 
@@ -312,6 +317,9 @@ void RecordingSession::encodeLast(std::int64_t adjustedNs, const CursorState &cu
     if (!m_sessionStarted) {
         m_sessionStarted = true;
         m_sessionSourceNs = adjustedNs;
+        std::lock_guard lock(m_mutex);
+        m_sharedSessionStarted = true;
+        m_sharedSessionSourceNs = adjustedNs;
     }
     std::int64_t ptsUs = (adjustedNs - m_sessionSourceNs) / 1000;
     if (ptsUs <= m_lastPtsUs)
@@ -323,13 +331,40 @@ void RecordingSession::encodeLast(std::int64_t adjustedNs, const CursorState &cu
         m_writer->video.encode(m_last, m_lastBottomUp, ptsUs);
         m_lastPtsUs = ptsUs;
         ++m_framesEncoded;
-        if (adjustedNs > m_lastObservedNs)
-            m_lastObservedNs = adjustedNs;
+        m_lastVideoNs = std::max(m_lastVideoNs, adjustedNs);
+        raiseLastObserved(adjustedNs);
     } catch (const MediaError &error) {
         m_failure = error.text();
         qWarning().noquote() << "[WindowRecorder] writing failed:" << error.text();
     }
     saved.restore(m_last);
+}
+
+void RecordingSession::raiseLastObserved(std::int64_t ns)
+{
+    std::int64_t current = m_lastObservedNs.load();
+    while (ns > current && !m_lastObservedNs.compare_exchange_weak(current, ns)) {
+    }
+}
+
+RecorderTimeline RecordingSession::audioTimeline() const
+{
+    std::lock_guard lock(m_mutex);
+    RecorderTimeline timeline;
+    // The microphone runs on until the worker stops it; what it took before the stop counts.
+    timeline.isRecording = true;
+    if (m_closed)
+        timeline.endTime = MediaTime::fromNanoseconds(m_stopNs);
+    timeline.isPaused = m_paused;
+    timeline.sessionStarted = m_sharedSessionStarted;
+    timeline.sessionSourceTime = MediaTime::fromNanoseconds(m_sharedSessionSourceNs);
+    timeline.timeOffset = MediaTime::fromNanoseconds(m_offsetNs);
+    return timeline;
+}
+
+void RecordingSession::observeAudioEnd(MediaTime end)
+{
+    raiseLastObserved(end.nanoseconds());
 }
 
 RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
@@ -349,11 +384,12 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
     }
     // A still window sends no frames: repeat the last one at the stop so the video lasts
     // as long as the recording did.
-    if (m_sessionStarted && !m_last.isNull() && stopAdjustedNs - m_lastObservedNs >= 1'000'000)
+    if (m_sessionStarted && !m_last.isNull() && stopAdjustedNs - m_lastVideoNs >= 1'000'000)
         encodeLast(stopAdjustedNs, m_lastCursor);
 
     RecordingResult result;
     result.path = m_settings.path;
+    MediaWriter::AudioTrim audioTrim;
     if (m_writer) {
         try {
             m_writer->video.flush();
@@ -363,6 +399,9 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
         }
         // The encoder's threads inherited this thread's name; they end with the encoder.
         m_encoderCpuNs = cpuNsOfThreadsNamed(kThreadName);
+        if (m_settings.finishAudioTrack)
+            m_settings.finishAudioTrack(MediaTime::fromNanoseconds(stopAdjustedNs));
+        audioTrim = m_writer->file.audioTrim();
         try {
             m_writer->file.finish();
         } catch (const MediaError &error) {
@@ -381,7 +420,7 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
         // The fragmented file is playable as it is; a regular MP4 plays everywhere.
         const QString regular = m_settings.path + QStringLiteral(".tmp");
         try {
-            remuxToRegularMp4(m_settings.path, regular);
+            remuxToRegularMp4(m_settings.path, regular, audioTrim);
             if (std::rename(QFile::encodeName(regular).constData(), QFile::encodeName(m_settings.path).constData()) != 0)
                 throw MediaError(QStringLiteral("cannot replace the fragmented file"));
         } catch (const MediaError &error) {

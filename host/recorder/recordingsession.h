@@ -3,6 +3,7 @@
 
 #include "cursor/cursorcompositor.h"
 #include "cursor/cursorstate.h"
+#include "audio/audiosamplerules.h"
 
 #include <QImage>
 #include <QSize>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace orvanta::host {
+
+class Mp4AudioOutput;
 
 /// Figures of one recording, for logs and benchmarks.
 struct RecordingStats {
@@ -53,6 +56,10 @@ public:
         int queueFrames = 15;                 ///< about half a second at 30 fps
         std::chrono::nanoseconds minInterval{33'333'333}; ///< at most 30 frames a second
         std::chrono::nanoseconds keepAlive{500'000'000};  ///< a frame at least this often, so a crash loses little
+        /// Adds the microphone's track to the file before its header (on the thread).
+        std::function<void(Mp4AudioOutput &)> addAudioTrack;
+        /// Stops the microphone and writes the track's last packets, before the file closes.
+        std::function<void(MediaTime stop)> finishAudioTrack;
     };
 
     RecordingSession(Settings settings, CursorCompositor &compositor);
@@ -93,6 +100,11 @@ public:
     void end(std::function<void(RecordingResult)> done);
     void join();
 
+    /// The microphone's view of the recording (any thread): flags, first frame, paused time.
+    RecorderTimeline audioTimeline() const;
+    /// The MP4 took audio up to this adjusted time (any thread).
+    void observeAudioEnd(MediaTime end);
+
     std::int64_t framesEncoded() const { return m_framesEncoded.load(); }
     RecordingStats stats() const;
 
@@ -131,6 +143,9 @@ private:
     std::int64_t m_pauseStartNs = 0;
     std::int64_t m_offsetNs = 0;
     std::int64_t m_lastTakenNs = 0;
+    std::int64_t m_stopNs = 0;            // adjusted stop time, once closed
+    bool m_sharedSessionStarted = false;  // the worker's session start, for the audio thread
+    std::int64_t m_sharedSessionSourceNs = 0;
     CursorState m_cursor;
     std::function<void(RecordingResult)> m_done;
     RecordingStats m_stats;
@@ -143,7 +158,9 @@ private:
     CursorState m_lastCursor;
     bool m_sessionStarted = false;
     std::int64_t m_sessionSourceNs = 0;
-    std::int64_t m_lastObservedNs = 0;
+    std::atomic<std::int64_t> m_lastObservedNs{0}; // video frames and audio ends
+    std::int64_t m_lastVideoNs = 0;
+    void raiseLastObserved(std::int64_t ns);
     std::int64_t m_lastPtsUs = -1;
     std::optional<QString> m_failure;
     std::atomic<std::int64_t> m_framesEncoded{0};

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/windowrecorder.h"
 
+#include "audio/microphonecapture.h"
+#include "audio/recorderaudio.h"
 #include "recorder/mediawriter.h"
+#include "recorder/mp4audiooutput.h"
 #include "recorder/recordingfiles.h"
 
 #include <QCursor>
@@ -18,6 +21,22 @@
 #endif
 
 namespace orvanta::host {
+
+/// The recording the microphone callback writes into, shared with the audio thread.
+struct WindowRecorder::AudioLink {
+    std::mutex mutex;
+    std::shared_ptr<RecordingSession> session;
+    std::shared_ptr<RecordingSession> get()
+    {
+        std::lock_guard lock(mutex);
+        return session;
+    }
+    void set(std::shared_ptr<RecordingSession> s)
+    {
+        std::lock_guard lock(mutex);
+        session = std::move(s);
+    }
+};
 
 struct WindowRecorder::CaptureHub {
     std::mutex mutex;
@@ -67,11 +86,24 @@ void readBack(QQuickWindow *window, std::int64_t *spentNs, const std::shared_ptr
 } // namespace
 
 WindowRecorder::WindowRecorder(QQuickWindow *window, QObject *parent)
-    : QObject(parent), m_window(window), m_hub(std::make_shared<CaptureHub>())
+    : QObject(parent), m_window(window), m_hub(std::make_shared<CaptureHub>()),
+      m_audioLink(std::make_shared<AudioLink>())
 {
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(33);
     connect(&m_tick, &QTimer::timeout, this, &WindowRecorder::onTick);
+    // The microphone follows the recording from its start until its file is finished.
+    auto link = m_audioLink;
+    m_audio = std::make_unique<RecorderAudio>(
+        std::make_unique<MicrophoneCapture>(),
+        [link] {
+            const auto session = link->get();
+            return session ? session->audioTimeline() : RecorderTimeline{};
+        },
+        [link](MediaTime end) {
+            if (const auto session = link->get())
+                session->observeAudioEnd(end);
+        });
 }
 
 WindowRecorder::~WindowRecorder()
@@ -81,6 +113,7 @@ WindowRecorder::~WindowRecorder()
         // Closing while recording: finish the file rather than leave it fragmented.
         m_session->end(nullptr);
         m_session->join();
+        m_audio->finishSidecar();
     }
 }
 
@@ -129,8 +162,23 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     default: m_capturePath = CapturePath::WindowGrab; break;
     }
 
+    // The microphone is configured once per recorder; its failures are only logged.
+    const bool micAuthorised = m_audio->microphoneAuthorised();
+    if (micAuthorised)
+        m_audio->configureMicrophone();
+
     RecordingSession::Settings settings;
     settings.path = path;
+    RecorderAudio *audio = m_audio.get();
+    settings.addAudioTrack = [audio, micAuthorised](Mp4AudioOutput &output) {
+        audio->primaryAudioInput(
+            micAuthorised, [&output](const AVCodecContext *encoder) { return output.add(encoder); }, output);
+    };
+    auto link = m_audioLink;
+    settings.finishAudioTrack = [audio, link](MediaTime stop) {
+        audio->stopMicrophoneAndFinishTrack(stop);
+        link->set(nullptr);
+    };
     settings.size = size;
     settings.averageBitRate = options.averageBitRate;
     // About half a second of frames, within a memory budget for large windows.
@@ -144,10 +192,10 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     m_hub->renderNs = 0;
     m_state = State::Starting;
     const bool sidecar = options.audioSidecar;
-    session->begin([this, session, done = std::move(done), sidecar](std::optional<QString> failure) {
+    session->begin([this, session, done = std::move(done), sidecar, path](std::optional<QString> failure) {
         QMetaObject::invokeMethod(
             this,
-            [this, session, done, failure, sidecar] {
+            [this, session, done, failure, sidecar, path] {
                 if (m_session != session)
                     return;
                 if (failure) {
@@ -157,8 +205,11 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                     return done(RecorderError::writerStartFailed(*failure));
                 }
                 m_sidecarRequested = sidecar;
+                m_audio->setUpSidecar(sidecar, path); // beside the file actually written
                 m_state = State::Recording;
                 attach();
+                m_audioLink->set(session);
+                m_audio->startMicrophone();
                 done(std::nullopt);
             },
             Qt::QueuedConnection);
@@ -292,10 +343,14 @@ void WindowRecorder::stop(StopDone done)
     m_state = State::Stopping;
     auto session = m_session;
     const bool sidecar = m_sidecarRequested;
-    session->end([this, session, done = std::move(done), sidecar](RecordingResult result) {
+    RecorderAudio *audio = m_audio.get();
+    session->end([this, session, done = std::move(done), sidecar, audio](RecordingResult result) {
+        // After the MP4: the sidecar, still on the recording's thread.
+        const std::optional<QString> m4a = audio->finishSidecar();
+        const std::optional<QString> sidecarReason = audio->sidecarFailureReason();
         QMetaObject::invokeMethod(
             this,
-            [this, session, done, result, sidecar] {
+            [this, session, done, result, sidecar, m4a, sidecarReason] {
                 session->join();
                 m_lastStats = session->stats();
                 if (m_session == session)
@@ -304,12 +359,17 @@ void WindowRecorder::stop(StopDone done)
                 m_compositor.clearCache();
                 qInfo().noquote() << "[WindowRecorder] stopped:" << result.path << "frames" << m_lastStats.framesEncoded
                                   << "dropped" << m_lastStats.framesDropped;
-                if (result.failure)
-                    return done(RecorderError::writerStartFailed(*result.failure));
+                m_audio->reset();
+                if (result.failure) {
+                    return done(sidecarReason ? RecorderError::sidecarWriterFailed(*sidecarReason)
+                                              : RecorderError::writerStartFailed(*result.failure));
+                }
                 RecorderStopReply reply;
                 reply.mp4 = result.path;
                 reply.durationMs = result.durationMs;
                 reply.sidecarRequested = sidecar;
+                reply.m4a = m4a;
+                reply.sidecarFailureReason = sidecarReason;
                 done(reply);
             },
             Qt::QueuedConnection);

@@ -19,6 +19,8 @@
 
 namespace orvanta::host {
 
+class RecorderAudio;
+
 struct RecorderStartOptions {
     QString outputPath;
     bool audioSidecar = false;
@@ -85,6 +87,7 @@ public:
 private:
     enum class State { Idle, Starting, Recording, Stopping };
     struct CaptureHub;
+    struct AudioLink;
 
     void attach();
     void detach();
@@ -99,6 +102,7 @@ private:
     CapturePath m_capturePath = CapturePath::SoftwareGrab;
     std::shared_ptr<RecordingSession> m_session;
     std::shared_ptr<CaptureHub> m_hub;
+    std::shared_ptr<AudioLink> m_audioLink;
     QMetaObject::Connection m_renderConnection;
     QMetaObject::Connection m_swapConnection;
     QTimer m_tick;
@@ -110,6 +114,7 @@ private:
     QImage m_bitmap;
     bool m_grabbing = false;
     bool m_sidecarRequested = false;
+    std::unique_ptr<RecorderAudio> m_audio; // microphone track and sidecar
     RecordingStats m_lastStats;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Records its animated window to argv[1] until it is killed; prints "RECORDING" once
-// frames flow and "ENCODED <frames>" ten times a second. The crash test kills it.
+// Records its animated window to argv[1] (with the audio sidecar when argv[2] is
+// "sidecar") until it is killed; prints "RECORDING" once frames flow and "ENCODED <frames>"
+// ten times a second. The crash tests kill it.
 #include "testscene.h"
 #include "recorder/windowrecorder.h"
 #include "window/mainwindow.h"
@@ -32,7 +33,10 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&window))
         return 4;
     orvanta::host::WindowRecorder recorder(&window);
-    recorder.start({QString::fromLocal8Bit(argv[1])}, [](std::optional<orvanta::host::RecorderError> error) {
+    orvanta::host::RecorderStartOptions options;
+    options.outputPath = QString::fromLocal8Bit(argv[1]);
+    options.audioSidecar = argc > 2 && QByteArray(argv[2]) == "sidecar";
+    recorder.start(options, [](std::optional<orvanta::host::RecorderError> error) {
         if (error) {
             std::fprintf(stderr, "%s\n", qPrintable(error->description()));
             QCoreApplication::exit(5);

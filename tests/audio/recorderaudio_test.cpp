@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The microphone in real recordings: the recorder channel against the real window on the
+// test X server, the real QAudioSource on the virtual microphone, files checked with
+// ffprobe and ffmpeg.
+#include "audioprobe.h"
+#include "recorderfixture.h"
+#include "support/virtualmic.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+#include <cmath>
+
+using namespace orvanta::channel;
+using namespace orvanta::test;
+
+namespace {
+
+double streamDuration(const QString &file, const QString &type)
+{
+    return firstStream(probeJson(file), type).value(QStringLiteral("duration")).toString().toDouble();
+}
+
+/// Presentation times of the video frames whose probe area is brighter than `level`.
+std::vector<double> brightFrameTimes(const QString &file, QRect area, double level)
+{
+    const QByteArray out = runTool(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file, QStringLiteral("-an"),
+         QStringLiteral("-vf"),
+         QStringLiteral("crop=%1:%2:%3:%4,signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=-")
+             .arg(area.width())
+             .arg(area.height())
+             .arg(area.x())
+             .arg(area.y()),
+         QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    std::vector<double> times;
+    double pts = 0;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("frame:")) {
+            const int at = line.indexOf("pts_time:");
+            pts = line.mid(at + 9).trimmed().toDouble();
+        } else if (line.startsWith("lavfi.signalstats.YAVG=") && line.mid(23).toDouble() > level) {
+            times.push_back(pts);
+        }
+    }
+    return times;
+}
+
+/// First 5 ms window louder than level, in seconds.
+std::optional<double> onsetSeconds(const std::vector<std::int16_t> &pcm, double level)
+{
+    for (std::size_t i = 0; i + 240 <= pcm.size(); i += 48) {
+        if (rms(pcm, i, 240) > level)
+            return double(i) / 48000.0;
+    }
+    return std::nullopt;
+}
+
+class RecordingAudio : public RecorderFixture {
+protected:
+    void SetUp() override
+    {
+        if (!VirtualMic::available())
+            GTEST_SKIP() << "needs the virtual microphone of scripts/test";
+        RecorderFixture::SetUp();
+    }
+
+    /// A player that is already running, so a tone written to it starts within ~10 ms.
+    void startPlayer()
+    {
+        player.start(QStringLiteral("pacat"),
+                     {QStringLiteral("-d"), QStringLiteral("vmic_in"), QStringLiteral("--raw"),
+                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
+                      QStringLiteral("--latency-msec=10")});
+        ASSERT_TRUE(player.waitForStarted());
+    }
+    void playTone(double seconds, double hz = 1000)
+    {
+        QByteArray tone(int(48000 * seconds) * 2, '\0');
+        auto *s = reinterpret_cast<std::int16_t *>(tone.data());
+        for (int i = 0; i < int(48000 * seconds); ++i)
+            s[i] = std::int16_t(16000 * std::sin(2 * M_PI * hz * i / 48000.0));
+        player.write(tone);
+        player.waitForBytesWritten();
+    }
+    void TearDown() override
+    {
+        if (player.state() != QProcess::NotRunning) {
+            player.closeWriteChannel();
+            player.waitForFinished();
+        }
+    }
+
+    QProcess player;
+};
+
+} // namespace
+
+TEST_F(RecordingAudio, SpeechGoesIntoTheTrackAndTheSidecar)
+{
+    const QString wav = dir.filePath(QStringLiteral("speech.wav"));
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, {QStringLiteral("Welcome to the quarterly review."),
+                                             QStringLiteral("Revenue grew in every region.")}));
+    ASSERT_EQ(startRecording("talk.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
+    setAnimating(true);
+    ASSERT_TRUE(VirtualMic::play(wav));
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    const QString mp4 = dir.filePath("talk.mp4");
+    const QString m4a = dir.filePath("talk.m4a");
+    EXPECT_EQ(stopped.value["m4a"], Value(m4a));
+    EXPECT_FALSE(stopped.value.asMap()->contains("sidecarFailureReason"));
+
+    const QJsonObject probed = probeJson(mp4);
+    const QJsonObject audio = firstStream(probed, QStringLiteral("audio"));
+    EXPECT_EQ(firstStream(probed, QStringLiteral("video")).value(QStringLiteral("codec_name")).toString(), "hevc");
+    EXPECT_EQ(audio.value(QStringLiteral("codec_name")).toString(), "aac");
+    EXPECT_EQ(audio.value(QStringLiteral("sample_rate")).toString(), "48000");
+    EXPECT_EQ(audio.value(QStringLiteral("channels")).toInt(), 1);
+    // The sidecar: an M4A with the very same encoded audio.
+    EXPECT_EQ(firstStream(probeJson(m4a), QStringLiteral("video")), QJsonObject{});
+    EXPECT_EQ(packetHashes(mp4), packetHashes(m4a));
+
+    const double video = streamDuration(mp4, QStringLiteral("video"));
+    const double track = streamDuration(mp4, QStringLiteral("audio"));
+    const double side = streamDuration(m4a, QStringLiteral("audio"));
+    std::printf("video %.3f s, MP4 audio %.3f s, sidecar %.3f s, durationMs %lld\n", video, track, side,
+                static_cast<long long>(stopped.value["durationMs"].toInt().value_or(0)));
+    EXPECT_NEAR(track, video, 1.0 / 30);
+    EXPECT_NEAR(side, video, 1.0 / 30);
+
+    const auto played = envelope(readWav(wav), 480);
+    int lag = 0;
+    const double c = bestCorrelation(played, envelope(decodeAudio(mp4), 480), 300, &lag);
+    std::printf("speech envelope correlation %.3f\n", c);
+    EXPECT_GT(c, 0.8);
+    EXPECT_GT(bestCorrelation(played, envelope(decodeAudio(m4a), 480), 300), 0.8);
+}
+
+TEST_F(RecordingAudio, TenSecondPauseLeavesNoGapNorTheAudioOfThePause)
+{
+    startPlayer();
+    ASSERT_EQ(startRecording("paused.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
+    setAnimating(true);
+    QTest::qWait(2000);
+    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
+    QTest::qWait(1000);
+    playTone(8.0); // loud, and only while paused
+    QTest::qWait(9000);
+    ASSERT_EQ(call("resume"), MethodResult::success(Value()));
+    QTest::qWait(2000);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    for (const QString &file : {dir.filePath("paused.mp4"), dir.filePath("paused.m4a")}) {
+        const auto pcm = decodeAudio(file);
+        const double seconds = double(pcm.size()) / 48000;
+        EXPECT_NEAR(seconds, 4.0, 0.25) << qPrintable(file); // the 10 s are cut, nothing doubled
+        EXPECT_FALSE(onsetSeconds(pcm, 4000)) << qPrintable(file) << ": the pause's tone is in the file";
+        // No silent hole: the room's noise floor runs through (an inserted gap decodes to zeros).
+        for (std::size_t w = 2400; w + 480 < pcm.size() - 2400; w += 480)
+            ASSERT_GT(rms(pcm, w, 480), 5.0) << qPrintable(file) << " silent at " << double(w) / 48000 << " s";
+    }
+    EXPECT_NEAR(streamDuration(dir.filePath("paused.mp4"), QStringLiteral("audio")),
+                streamDuration(dir.filePath("paused.mp4"), QStringLiteral("video")), 1.0 / 30);
+}
+
+TEST_F(RecordingAudio, ToneAndFirstWhiteFrameAreWithin40ms)
+{
+    startPlayer();
+    window->rootObject()->setProperty("color", QColor(Qt::black));
+    QTest::qWait(200);
+    ASSERT_EQ(startRecording("sync.mp4"), MethodResult::success(Value()));
+    QTest::qWait(1500);
+    // The tone starts the moment the window shows white: when that frame is swapped in.
+    bool played = false;
+    QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, window.get(),
+        [&] {
+            if (!played && window->rootObject()->property("color").value<QColor>() == QColor(Qt::white)) {
+                played = true;
+                playTone(0.3);
+            }
+        });
+    window->rootObject()->setProperty("color", QColor(Qt::white));
+    ASSERT_TRUE(waitUntil([&] { return played; }, 5000));
+    QTest::qWait(1500);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok());
+    const QString mp4 = dir.filePath("sync.mp4");
+    // A patch that is black before and white after (away from the coloured rectangles).
+    const auto white = brightFrameTimes(mp4, QRect(1300, 100, 32, 32), 200);
+    ASSERT_FALSE(white.empty());
+    const auto tone = onsetSeconds(decodeAudio(mp4), 4000);
+    ASSERT_TRUE(tone);
+    const double offsetMs = (*tone - white.front()) * 1000;
+    std::printf("first white frame %.3f s, tone onset %.3f s: A/V offset %.1f ms\n", white.front(), *tone, offsetMs);
+    EXPECT_LT(std::abs(offsetMs), 40.0);
+}
+
+// Runs in a child process whose default microphone opens but never delivers.
+TEST_F(RecorderFixture, SilentMicrophoneChild)
+{
+    if (qEnvironmentVariable("ORVANTA_AUDIO_SILENT_MIC_CHILD").isEmpty())
+        GTEST_SKIP() << "only as the child of RecordingAudio.SidecarWithoutAnySampleReportsTheWriterStatus";
+    ASSERT_EQ(startRecording("silent.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
+    QTest::qWait(1500);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_TRUE(stopped.value.asMap()->contains("m4a"));
+    EXPECT_EQ(stopped.value["m4a"], Value());
+    EXPECT_EQ(stopped.value["sidecarFailureReason"], Value(QStringLiteral("sidecar writer status: 1")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("silent.m4a"))); // left unfinished
+    EXPECT_GT(streamDuration(dir.filePath("silent.mp4"), QStringLiteral("video")), 1.0);
+}
+
+TEST_F(RecordingAudio, SidecarWithoutAnySampleReportsTheWriterStatus)
+{
+    // A pipe source nobody writes to, as the default microphone of a fresh process.
+    const QString fifo = dir.filePath(QStringLiteral("deadmic.fifo"));
+    const QByteArray module = runTool(
+        QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
+                                  QStringLiteral("source_name=deadmic"), QStringLiteral("file=") + fifo,
+                                  QStringLiteral("format=s16le"), QStringLiteral("rate=48000"), QStringLiteral("channels=1")});
+    ASSERT_FALSE(module.trimmed().isEmpty());
+    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("deadmic")});
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANTA_AUDIO_SILENT_MIC_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RecorderFixture.SilentMicrophoneChild")});
+    const bool finished = child.waitForFinished(120000);
+    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("vmic")});
+    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(module.trimmed())});
+    ASSERT_TRUE(finished);
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(out);
+}
+
+// Runs in a child process whose PulseAudio server does not exist.
+TEST_F(RecorderFixture, NoMicrophoneChild)
+{
+    if (qEnvironmentVariable("ORVANTA_AUDIO_NO_MIC_CHILD").isEmpty())
+        GTEST_SKIP() << "only as the child of RecordingAudio.SidecarWithoutMicrophone";
+    ASSERT_EQ(startRecording("nomic.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
+    QTest::qWait(1000);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_TRUE(stopped.value.asMap()->contains("m4a"));
+    EXPECT_EQ(stopped.value["m4a"], Value());
+    EXPECT_EQ(stopped.value["sidecarFailureReason"], Value(QStringLiteral("microphone not available")));
+    EXPECT_EQ(firstStream(probeJson(dir.filePath("nomic.mp4")), QStringLiteral("audio")), QJsonObject{});
+    EXPECT_FALSE(QFile::exists(dir.filePath("nomic.m4a")));
+}
+
+TEST_F(RecordingAudio, SidecarWithoutMicrophone)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANTA_AUDIO_NO_MIC_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse/native"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RecorderFixture.NoMicrophoneChild")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(out);
+    EXPECT_TRUE(err.contains(QStringLiteral("Mic unavailable or not authorized — recording video-only"))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("Sidecar requested but microphone is not authorized — skipping")))
+        << qPrintable(err);
+}
+
+TEST(RecorderAudioCrash, KilledRecordingLeavesPlayableMp4AndM4a)
+{
+    if (!VirtualMic::available())
+        GTEST_SKIP() << "needs the virtual microphone of scripts/test";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("killed.mp4");
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(ORVANTA_CRASH_HELPER), {path, QStringLiteral("sidecar")});
+    ASSERT_TRUE(helper.waitForStarted());
+    QByteArray out;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            out += helper.readAllStandardOutput();
+            return out.contains("RECORDING") || helper.state() == QProcess::NotRunning;
+        },
+        30000));
+    ASSERT_TRUE(out.contains("RECORDING"));
+    QTest::qWait(4000);
+    helper.kill();
+    ASSERT_TRUE(helper.waitForFinished());
+    for (const QString &file : {path, dir.filePath("killed.m4a")}) {
+        int code = -1;
+        const auto pcm = decodeAudio(file, &code);
+        EXPECT_EQ(code, 0) << qPrintable(file);
+        // All but about the last second or two.
+        EXPECT_GT(double(pcm.size()) / 48000, 2.0) << qPrintable(file);
+    }
+    EXPECT_FALSE(firstStream(probeJson(path), QStringLiteral("video")).isEmpty());
+}
