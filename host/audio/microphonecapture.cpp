@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/microphonecapture.h"
 
+#include "audio/clockcorrector.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -76,6 +78,7 @@ public:
         if (!m_source || m_io)
             return;
         m_anchored = false;
+        m_corrector.reset();
         m_io = m_source->start();
         if (!m_io) {
             qWarning().noquote() << "[WindowRecorder] microphone did not start:" << describe(m_source->error());
@@ -94,6 +97,8 @@ public:
     }
 
     std::atomic_int reanchors{0};
+    std::atomic<std::int64_t> resampledTicks{0};
+    std::atomic_int jumps{0};
 
 private:
     void read()
@@ -136,13 +141,19 @@ private:
         std::memcpy(samples->data(), data.constData(), std::size_t(frames) * 2);
         const SampleBuffer buffer{MediaTime(m_anchor + m_count, kMicrophoneRate), std::move(samples)};
         m_count += frames;
-        if (m_callback)
-            m_callback(buffer);
+        // The device's sample clock is not the host's: written back to back, its samples
+        // would drift from the video.
+        const auto corrected = m_corrector.process(buffer);
+        resampledTicks = m_corrector.resampledTicks();
+        jumps = m_corrector.jumps();
+        if (corrected && m_callback)
+            m_callback(*corrected);
     }
 
     std::unique_ptr<QAudioSource> m_source;
     QIODevice *m_io = nullptr;
     MicrophoneSource::Callback m_callback;
+    ClockCorrector m_corrector;
     bool m_anchored = false;
     std::int64_t m_anchor = 0;
     std::int64_t m_count = 0;
@@ -210,6 +221,16 @@ void MicrophoneCapture::stop()
 int MicrophoneCapture::reanchors() const
 {
     return m_worker->reanchors.load();
+}
+
+std::int64_t MicrophoneCapture::resampledTicks() const
+{
+    return m_worker->resampledTicks.load();
+}
+
+int MicrophoneCapture::clockJumps() const
+{
+    return m_worker->jumps.load();
 }
 
 } // namespace orvanta::host

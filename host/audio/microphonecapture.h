@@ -13,7 +13,8 @@ class MicrophoneWorker;
 
 /// The default microphone through Qt Multimedia (QAudioSource, 48 kHz mono 16-bit) on
 /// the recorder's audio thread ("orvanta-audio"). Buffer times follow the sample count
-/// from an anchor on the steady clock, moved when samples were lost.
+/// from an anchor on the steady clock, moved when samples were lost; the samples are
+/// resampled by a hair to stay on those times (ClockCorrector).
 class MicrophoneCapture : public MicrophoneSource {
 public:
     MicrophoneCapture();
@@ -26,6 +27,9 @@ public:
 
     /// Times the timestamps were moved for lost samples, for the benchmark.
     int reanchors() const;
+    /// Samples the clock correction added (negative: removed) and the jumps it took.
+    std::int64_t resampledTicks() const;
+    int clockJumps() const;
 
 private:
     QThread m_thread;

@@ -1,5 +1,5 @@
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(AUDIO_FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil)
+pkg_check_modules(AUDIO_FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswresample)
 target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/mediatime.h ${CMAKE_CURRENT_LIST_DIR}/mediatime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/samplebuffer.h
@@ -10,6 +10,7 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/encodedaudioinput.h ${CMAKE_CURRENT_LIST_DIR}/encodedaudioinput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/m4asidecar.h ${CMAKE_CURRENT_LIST_DIR}/m4asidecar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/microphonesource.h
+    ${CMAKE_CURRENT_LIST_DIR}/clockcorrector.h ${CMAKE_CURRENT_LIST_DIR}/clockcorrector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/microphonecapture.h ${CMAKE_CURRENT_LIST_DIR}/microphonecapture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recorderaudio.h ${CMAKE_CURRENT_LIST_DIR}/recorderaudio.cpp
 )
