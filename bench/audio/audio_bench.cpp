@@ -6,7 +6,7 @@
 //     scripts/testenv.sh): tone bursts handed to the server at known host times, found
 //     again in the file. ORVANTA_AUDIO_DRIFT_SECONDS sets the length (default 60).
 #include "audio/audiofilewriter.h"
-#include "audio/microphonecapture.h"
+#include "audio/recordermicrophone.h"
 #include "audio/recorderaudio.h"
 
 #include <QCoreApplication>
@@ -203,8 +203,8 @@ void driftFigures()
                                            QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
     player.waitForStarted();
     Timeline timeline;
-    auto capture = std::make_unique<MicrophoneCapture>();
-    MicrophoneCapture *mic = capture.get();
+    auto capture = std::make_unique<RecorderMicrophone>();
+    RecorderMicrophone *mic = capture.get();
     RecorderAudio audio(
         std::move(capture),
         [&] {

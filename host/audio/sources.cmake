@@ -11,7 +11,7 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/m4asidecar.h ${CMAKE_CURRENT_LIST_DIR}/m4asidecar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/microphonesource.h
     ${CMAKE_CURRENT_LIST_DIR}/clockcorrector.h ${CMAKE_CURRENT_LIST_DIR}/clockcorrector.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/microphonecapture.h ${CMAKE_CURRENT_LIST_DIR}/microphonecapture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recordermicrophone.h ${CMAKE_CURRENT_LIST_DIR}/recordermicrophone.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recorderaudio.h ${CMAKE_CURRENT_LIST_DIR}/recorderaudio.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/windowrecorder.h"
 
-#include "audio/microphonecapture.h"
+#include "audio/recordermicrophone.h"
 #include "audio/recorderaudio.h"
 #include "recorder/mediawriter.h"
 #include "recorder/mp4audiooutput.h"
@@ -95,7 +95,7 @@ WindowRecorder::WindowRecorder(QQuickWindow *window, QObject *parent)
     // The microphone follows the recording from its start until its file is finished.
     auto link = m_audioLink;
     m_audio = std::make_unique<RecorderAudio>(
-        std::make_unique<MicrophoneCapture>(),
+        std::make_unique<RecorderMicrophone>(),
         [link] {
             const auto session = link->get();
             return session ? session->audioTimeline() : RecorderTimeline{};

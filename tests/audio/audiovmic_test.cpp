@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder's audio side with the real microphone path: QAudioSource on the private
 // PulseAudio server of scripts/testenv.sh, fed with flite speech and test tones.
-#include "audio/microphonecapture.h"
+#include "audio/recordermicrophone.h"
 #include "audiotestsupport.h"
 #include "audioprobe.h"
 #include "support/virtualmic.h"
@@ -66,7 +66,7 @@ TEST_F(AudioVmic, SpeechReachesTheTrackAndTheSidecar)
     const QString wav = dir.filePath(QStringLiteral("speech.wav"));
     ASSERT_TRUE(VirtualMic::makeSpeech(wav, {QStringLiteral("Welcome to the quarterly review."),
                                              QStringLiteral("Revenue grew in every region.")}));
-    AudioRecording rec{std::make_unique<MicrophoneCapture>()};
+    AudioRecording rec{std::make_unique<RecorderMicrophone>()};
     const QString mp4 = dir.filePath(QStringLiteral("talk.mp4"));
     startRecording(rec, mp4, true);
     ASSERT_TRUE(VirtualMic::play(wav));
@@ -108,7 +108,7 @@ TEST_F(AudioVmic, ToneOnsetMatchesTheHostTimeItWasPlayed)
                                            QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
                                            QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
     ASSERT_TRUE(player.waitForStarted());
-    AudioRecording rec{std::make_unique<MicrophoneCapture>()};
+    AudioRecording rec{std::make_unique<RecorderMicrophone>()};
     const QString mp4 = dir.filePath(QStringLiteral("sync.mp4"));
     startRecording(rec, mp4, true);
     QThread::msleep(1500);
@@ -154,7 +154,7 @@ TEST(AudioNoMic, Child)
     if (qEnvironmentVariable("ORVANTA_AUDIO_NO_MIC_CHILD").isEmpty())
         GTEST_SKIP() << "only as the child of AudioVmic.WithoutAnyMicrophoneTheSidecarIsSkipped";
     QTemporaryDir dir;
-    AudioRecording rec{std::make_unique<MicrophoneCapture>()};
+    AudioRecording rec{std::make_unique<RecorderMicrophone>()};
     rec.start(dir.filePath(QStringLiteral("a.mp4")), true);
     EXPECT_FALSE(rec.audio->hasAudioTrack());
     EXPECT_EQ(rec.stop(), std::nullopt);

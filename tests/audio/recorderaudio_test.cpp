@@ -217,13 +217,14 @@ TEST_F(RecorderFixture, SilentMicrophoneChild)
 
 TEST_F(RecordingAudio, SidecarWithoutAnySampleReportsTheWriterStatus)
 {
-    // A pipe source nobody writes to, as the default microphone of a fresh process.
-    const QString fifo = dir.filePath(QStringLiteral("deadmic.fifo"));
+    // A source that opens but, suspended, never delivers a sample: the default microphone
+    // of a fresh process.
     const QByteArray module = runTool(
-        QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
-                                  QStringLiteral("source_name=deadmic"), QStringLiteral("file=") + fifo,
-                                  QStringLiteral("format=s16le"), QStringLiteral("rate=48000"), QStringLiteral("channels=1")});
+        QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                                  QStringLiteral("source_name=deadmic"), QStringLiteral("rate=48000"),
+                                  QStringLiteral("channels=1")});
     ASSERT_FALSE(module.trimmed().isEmpty());
+    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), QStringLiteral("deadmic"), QStringLiteral("1")});
     QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("deadmic")});
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -21,7 +21,7 @@ target_include_directories(audio_recorder_tests PRIVATE ${PROJECT_SOURCE_DIR}/te
 target_compile_definitions(audio_recorder_tests PRIVATE ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANTA_CRASH_HELPER="$<TARGET_FILE:recorder_crash_helper>")
 add_dependencies(audio_recorder_tests recorder_crash_helper)
-set_tests_properties(audio_recorder_tests PROPERTIES RESOURCE_LOCK virtual_microphone)
+set_tests_properties(audio_recorder_tests PROPERTIES RESOURCE_LOCK "display;virtual_microphone")
 
 orvanta_add_test(audio_clock_tests
     SOURCES clockcorrector_test.cpp

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audio/microphonecapture.h"
+#include "audio/recordermicrophone.h"
 
 #include "audio/clockcorrector.h"
 
@@ -53,7 +53,7 @@ constexpr std::int64_t kLossWindowFrames = kMicrophoneRate * 2;
 } // namespace
 
 /// Everything here runs on the audio thread.
-class MicrophoneWorker : public QObject {
+class RecorderMicrophoneWorker : public QObject {
 public:
     std::optional<QString> configure(const QAudioDevice &device, MicrophoneSource::Callback callback)
     {
@@ -84,7 +84,7 @@ public:
             qWarning().noquote() << "[WindowRecorder] microphone did not start:" << describe(m_source->error());
             return;
         }
-        connect(m_io, &QIODevice::readyRead, this, &MicrophoneWorker::read);
+        connect(m_io, &QIODevice::readyRead, this, &RecorderMicrophoneWorker::read);
     }
 
     void stop()
@@ -161,23 +161,23 @@ private:
     std::int64_t m_windowFrames = 0;
 };
 
-MicrophoneCapture::MicrophoneCapture()
+RecorderMicrophone::RecorderMicrophone()
 {
     m_thread.setObjectName(QStringLiteral("orvanta-audio"));
-    m_worker = new MicrophoneWorker;
+    m_worker = new RecorderMicrophoneWorker;
     m_worker->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
 }
 
-MicrophoneCapture::~MicrophoneCapture()
+RecorderMicrophone::~RecorderMicrophone()
 {
     stop();
     m_thread.quit();
     m_thread.wait();
 }
 
-bool MicrophoneCapture::isAuthorised()
+bool RecorderMicrophone::isAuthorised()
 {
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull())
@@ -195,7 +195,7 @@ bool MicrophoneCapture::isAuthorised()
     return opens;
 }
 
-std::optional<QString> MicrophoneCapture::configure(Callback callback)
+std::optional<QString> RecorderMicrophone::configure(Callback callback)
 {
     // The device list belongs to the calling (GUI) thread, the stream to the audio thread.
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
@@ -207,28 +207,28 @@ std::optional<QString> MicrophoneCapture::configure(Callback callback)
     return failure;
 }
 
-void MicrophoneCapture::start()
+void RecorderMicrophone::start()
 {
     QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->start(); }, Qt::BlockingQueuedConnection);
 }
 
-void MicrophoneCapture::stop()
+void RecorderMicrophone::stop()
 {
     if (m_thread.isRunning())
         QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->stop(); }, Qt::BlockingQueuedConnection);
 }
 
-int MicrophoneCapture::reanchors() const
+int RecorderMicrophone::reanchors() const
 {
     return m_worker->reanchors.load();
 }
 
-std::int64_t MicrophoneCapture::resampledTicks() const
+std::int64_t RecorderMicrophone::resampledTicks() const
 {
     return m_worker->resampledTicks.load();
 }
 
-int MicrophoneCapture::clockJumps() const
+int RecorderMicrophone::clockJumps() const
 {
     return m_worker->jumps.load();
 }

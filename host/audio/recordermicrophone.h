@@ -9,16 +9,16 @@
 
 namespace orvanta::host {
 
-class MicrophoneWorker;
+class RecorderMicrophoneWorker;
 
 /// The default microphone through Qt Multimedia (QAudioSource, 48 kHz mono 16-bit) on
 /// the recorder's audio thread ("orvanta-audio"). Buffer times follow the sample count
 /// from an anchor on the steady clock, moved when samples were lost; the samples are
 /// resampled by a hair to stay on those times (ClockCorrector).
-class MicrophoneCapture : public MicrophoneSource {
+class RecorderMicrophone : public MicrophoneSource {
 public:
-    MicrophoneCapture();
-    ~MicrophoneCapture() override;
+    RecorderMicrophone();
+    ~RecorderMicrophone() override;
 
     bool isAuthorised() override;
     std::optional<QString> configure(Callback callback) override;
@@ -33,7 +33,7 @@ public:
 
 private:
     QThread m_thread;
-    MicrophoneWorker *m_worker = nullptr; // lives on m_thread
+    RecorderMicrophoneWorker *m_worker = nullptr; // lives on m_thread
 };
 
 } // namespace orvanta::host
