@@ -68,6 +68,10 @@ PA
     (sox -R -n -r 48000 -c 1 -b 16 -t raw - synth 86400 whitenoise vol 0.003 2>/dev/null |
         pacat -d vmic_in --raw --format=s16le --rate=48000 --channels=1 --client-name=vmic-noise-bed \
             2>/dev/null) &
+    # The first recording stream after the server starts gets its first data ~1.7 s late;
+    # take that once here so every test sees a microphone that delivers at once.
+    timeout 10 parec -d vmic --raw --format=s16le --rate=48000 --channels=1 2>/dev/null |
+        head -c 9600 >/dev/null || true
     echo "virtual microphone at $PULSE_SERVER (default source $(pactl get-default-source))"
 }
 

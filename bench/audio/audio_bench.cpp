@@ -246,6 +246,8 @@ void driftFigures()
     }
     QThread::msleep(1000);
     const int reanchors = mic->reanchors();
+    const std::int64_t resampled = mic->resampledTicks();
+    const int jumps = mic->clockJumps();
     audio.stopMicrophoneAndFinishTrack();
     file.writer.finish();
     player.closeWriteChannel();
@@ -277,6 +279,9 @@ void driftFigures()
     std::printf("A/V offset over %d s through the virtual microphone (%d of %zu tones found): first %.1f ms, "
                 "last %.1f ms, drift %.1f ms, worst %.1f ms; timestamps moved for lost samples: %d\n",
                 seconds, found, toneNs.size(), first, last, last - first, worst, reanchors);
+    // What the clock correction did: the microphone's clock against the host's.
+    std::printf("clock correction: %+lld samples (%+.0f ppm of the microphone's rate), jumps %d\n",
+                static_cast<long long>(resampled), double(resampled) / (double(seconds) * kMicrophoneRate) * 1e6, jumps);
 }
 
 } // namespace

@@ -16,21 +16,38 @@ void AudioSampleRules::recordFailure(const QString &reason)
         m_sidecarFailureReason = reason;
 }
 
-std::optional<MediaTime> AudioSampleRules::handle(const SampleBuffer &buffer, const RecorderTimeline &timeline,
+std::optional<MediaTime> AudioSampleRules::handle(const SampleBuffer &input, const RecorderTimeline &timeline,
                                                   AudioTrackInput *mp4, SidecarOutput *sidecar)
 {
     // Nothing before the first written video frame, nothing while paused.
-    if (!timeline.isRecording || timeline.isPaused || !timeline.sessionStarted || !buffer.isValid())
+    if (!timeline.isRecording || timeline.isPaused || !timeline.sessionStarted || !input.isValid())
         return std::nullopt;
+    SampleBuffer buffer = input;
     const MediaTime pts = buffer.pts;
-    const MediaTime duration = buffer.duration();
     // The pause is cut in the buffer's own timescale, so the audio stays sample-aligned.
     const MediaTime offset = timeline.timeOffset.convertedTo(pts.timescale());
-    const MediaTime adjusted = pts - offset;
-    if (adjusted < timeline.sessionSourceTime)
-        return std::nullopt;
-    if (timeline.endTime.isValid() && adjusted >= timeline.endTime)
-        return std::nullopt;
+    MediaTime adjusted = pts - offset;
+    // What was taken before the first frame belongs to no file; a buffer reaching past it
+    // keeps its later part, so the audio starts with the video.
+    const MediaTime source = timeline.sessionSourceTime.convertedTo(kMicrophoneRate);
+    if (adjusted < source) {
+        const std::int64_t skip = (source - adjusted).convertedTo(kMicrophoneRate).value();
+        if (skip >= buffer.frameCount())
+            return std::nullopt;
+        buffer = buffer.withoutFirst(skip, source + offset);
+        adjusted = source;
+    }
+    if (timeline.endTime.isValid()) {
+        // Stopping: what was taken after the stop belongs to no file.
+        if (adjusted >= timeline.endTime)
+            return std::nullopt;
+        const std::int64_t keep = (timeline.endTime - adjusted).convertedTo(kMicrophoneRate).value();
+        if (keep <= 0)
+            return std::nullopt;
+        if (keep < buffer.frameCount())
+            buffer = buffer.truncated(keep);
+    }
+    const MediaTime duration = buffer.duration();
 
     std::optional<MediaTime> mp4End;
     if (mp4 && mp4->isReadyForMoreMediaData()) {

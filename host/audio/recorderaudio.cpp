@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/recorderaudio.h"
 
-#include <chrono>
-#include <thread>
 
 namespace orvanta::host {
 
@@ -52,6 +50,7 @@ const AVCodecContext *RecorderAudio::primaryAudioInput(bool authorised,
     m_audioWriterInput.reset();
     m_stream.reset();
     m_lastSeenEnd = MediaTime::negativeInfinity();
+    m_early.clear();
     if (!m_audioCaptureConfigured) {
         if (!authorised)
             logLine(QStringLiteral("Mic unavailable or not authorized — recording video-only"));
@@ -110,15 +109,11 @@ void RecorderAudio::startMicrophone()
 void RecorderAudio::stopMicrophoneAndFinishTrack(MediaTime until)
 {
     if (m_microphoneRunning && until.isValid()) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-        while (std::chrono::steady_clock::now() < deadline) {
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_lastSeenEnd >= until)
-                    break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // The server still holds the last moments before the stop; a microphone that never
+        // delivered anything is not waited for.
+        std::unique_lock lock(m_mutex);
+        if (m_lastSeenEnd.isValid())
+            m_audioArrived.wait_for(lock, kStopDrainLimit, [&] { return m_lastSeenEnd >= until; });
     }
     if (m_microphoneRunning) {
         m_microphone->stop();
@@ -152,6 +147,7 @@ std::optional<QString> RecorderAudio::sidecarFailureReason() const
 void RecorderAudio::reset()
 {
     std::lock_guard lock(m_mutex);
+    m_early.clear();
     m_audioWriterInput.reset();
     m_sidecarWriter.reset();
     m_sidecarStream.reset();
@@ -178,10 +174,25 @@ void RecorderAudio::handleSample(const SampleBuffer &buffer)
         // The MP4's timeline starts at its first video frame.
         if (m_audioWriterInput && timeline.sessionStarted && !m_audioWriterInput->hasOrigin())
             m_audioWriterInput->setOrigin(timeline.sessionSourceTime);
-        end = m_rules.handle(buffer, timeline, m_audioWriterInput.get(), m_sidecarWriter.get());
+        if (timeline.isRecording && !timeline.sessionStarted && buffer.isValid()) {
+            // The first frame may be taken (and its time known) only after the audio of
+            // that moment arrived: hold the latest audio until then.
+            m_early.push_back(buffer);
+            std::int64_t held = 0;
+            for (const SampleBuffer &b : m_early)
+                held += b.frameCount();
+            if (held - m_early.front().frameCount() >= kEarlyAudioFrames)
+                m_early.pop_front();
+        } else {
+            for (const SampleBuffer &b : m_early)
+                m_rules.handle(b, timeline, m_audioWriterInput.get(), m_sidecarWriter.get());
+            m_early.clear();
+            end = m_rules.handle(buffer, timeline, m_audioWriterInput.get(), m_sidecarWriter.get());
+        }
         if (buffer.isValid())
             m_lastSeenEnd = buffer.pts + buffer.duration() - timeline.timeOffset.convertedTo(buffer.pts.timescale());
     }
+    m_audioArrived.notify_all();
     if (end && m_observeEnd)
         m_observeEnd(*end);
 }

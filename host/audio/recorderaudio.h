@@ -6,6 +6,9 @@
 #include "audio/m4asidecar.h"
 #include "audio/microphonesource.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,6 +22,10 @@ namespace orvanta::host {
 /// Call the steps from the recorder's start and stop, in the order they are declared.
 class RecorderAudio {
 public:
+    static constexpr std::chrono::milliseconds kStopDrainLimit{1000};
+    /// Audio held while the first frame is on its way (its time is learnt a little later).
+    static constexpr std::int64_t kEarlyAudioFrames = kMicrophoneRate / 2;
+
     /// A consistent snapshot of the video side's flags and times; called on the audio thread.
     using TimelineSource = std::function<RecorderTimeline()>;
     /// The MP4 took audio up to this adjusted time (moves the last observed time).
@@ -45,8 +52,8 @@ public:
     void startMicrophone();
 
     /// Stop: the microphone stops and the MP4's audio track is finished. With a valid
-    /// until (the adjusted stop time), first waits briefly for the audio up to it, which
-    /// the server may still hold.
+    /// until (the adjusted stop time), first waits for the audio up to it (at most
+    /// kStopDrainLimit), which the sound server may still hold.
     void stopMicrophoneAndFinishTrack(MediaTime until = MediaTime::invalid());
     /// Stop: finishes the sidecar; its path when completed.
     std::optional<QString> finishSidecar();
@@ -70,12 +77,14 @@ private:
     bool m_microphoneRunning = false;
 
     mutable std::mutex m_mutex; // the callback against start and stop steps
+    std::condition_variable m_audioArrived;
     std::shared_ptr<SharedAacStream> m_stream;
     std::shared_ptr<SharedAacStream> m_sidecarStream;
     std::unique_ptr<EncodedAudioInput> m_audioWriterInput;
     std::unique_ptr<M4aSidecar> m_sidecarWriter;
     bool m_sidecarRequested = false;
     AudioSampleRules m_rules;
+    std::deque<SampleBuffer> m_early; // before the first frame, newest last
     MediaTime m_lastSeenEnd = MediaTime::negativeInfinity(); // adjusted end of the latest buffer
 };
 

@@ -99,8 +99,17 @@ void MediaWriter::writeLocked(int stream, AVPacket *packet, const AVCodecContext
     if (!m_started || m_finished)
         throw MediaError(QStringLiteral("the MP4 file is not open"));
     packet->stream_index = stream;
-    if (stream == m_audioStream && packet->pts != AV_NOPTS_VALUE)
-        m_audioTrim.end = std::max(m_audioTrim.end, packet->pts + packet->duration);
+    if (stream == m_audioStream) {
+        if (packet->pts != AV_NOPTS_VALUE)
+            m_audioTrim.end = std::max(m_audioTrim.end, packet->pts + packet->duration);
+        // The encoder's priming starts before zero, which a fragmented file cannot hold: the
+        // muxer would move every track later, the video with it. The audio alone is moved
+        // here, and back by the final rewrite, whose edit list cuts the priming.
+        if (packet->pts != AV_NOPTS_VALUE)
+            packet->pts += m_audioTrim.priming;
+        if (packet->dts != AV_NOPTS_VALUE)
+            packet->dts += m_audioTrim.priming;
+    }
     av_packet_rescale_ts(packet, encoder->time_base, m_context->streams[stream]->time_base);
     check(av_interleaved_write_frame(m_context, packet), "cannot write a packet");
 }

@@ -168,6 +168,13 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     const std::int64_t now =
         takenAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(takenAt->time_since_epoch()).count() : nowNs();
     m_lastTakenNs = std::max(m_lastTakenNs, now);
+    if (!m_haveContent) {
+        // The file starts at this frame (the first the worker will write). The microphone
+        // learns it now, not once the slow first frame is encoded, or it would drop what it
+        // took meanwhile.
+        m_sharedSessionStarted = true;
+        m_sharedSessionSourceNs = now - m_offsetNs;
+    }
     m_haveContent = true;
     m_cursorDirty = false;
     ++m_stats.framesTaken;
@@ -317,9 +324,6 @@ void RecordingSession::encodeLast(std::int64_t adjustedNs, const CursorState &cu
     if (!m_sessionStarted) {
         m_sessionStarted = true;
         m_sessionSourceNs = adjustedNs;
-        std::lock_guard lock(m_mutex);
-        m_sharedSessionStarted = true;
-        m_sharedSessionSourceNs = adjustedNs;
     }
     std::int64_t ptsUs = (adjustedNs - m_sessionSourceNs) / 1000;
     if (ptsUs <= m_lastPtsUs)

@@ -144,7 +144,7 @@ private:
     std::int64_t m_offsetNs = 0;
     std::int64_t m_lastTakenNs = 0;
     std::int64_t m_stopNs = 0;            // adjusted stop time, once closed
-    bool m_sharedSessionStarted = false;  // the worker's session start, for the audio thread
+    bool m_sharedSessionStarted = false;  // the first frame was taken (for the audio thread)
     std::int64_t m_sharedSessionSourceNs = 0;
     CursorState m_cursor;
     std::function<void(RecordingResult)> m_done;

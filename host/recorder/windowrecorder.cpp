@@ -173,6 +173,9 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     settings.addAudioTrack = [audio, micAuthorised](Mp4AudioOutput &output) {
         audio->primaryAudioInput(
             micAuthorised, [&output](const AVCodecContext *encoder) { return output.add(encoder); }, output);
+        // Running before the first frame, so the track has sound from it on (what comes
+        // earlier is dropped).
+        audio->startMicrophone();
     };
     auto link = m_audioLink;
     settings.finishAudioTrack = [audio, link](MediaTime stop) {
@@ -191,6 +194,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     m_guiSamplesUs.clear();
     m_hub->renderNs = 0;
     m_state = State::Starting;
+    m_audioLink->set(session);
     const bool sidecar = options.audioSidecar;
     session->begin([this, session, done = std::move(done), sidecar, path](std::optional<QString> failure) {
         QMetaObject::invokeMethod(
@@ -200,16 +204,18 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                     return;
                 if (failure) {
                     session->join();
+                    m_audio->stopMicrophoneAndFinishTrack();
+                    m_audio->reset();
+                    m_audioLink->set(nullptr);
                     m_session.reset();
                     m_state = State::Idle;
                     return done(RecorderError::writerStartFailed(*failure));
                 }
                 m_sidecarRequested = sidecar;
+                // Before the first frame is asked for: no sample is written before it.
                 m_audio->setUpSidecar(sidecar, path); // beside the file actually written
                 m_state = State::Recording;
                 attach();
-                m_audioLink->set(session);
-                m_audio->startMicrophone();
                 done(std::nullopt);
             },
             Qt::QueuedConnection);

@@ -60,6 +60,21 @@ inline std::vector<std::int16_t> decodeAudio(const QString &file, int *exitCode 
     return samples;
 }
 
+/// The file's audio decoded as above, but placed by its timestamps from the file's time
+/// zero: a late start or a hole shows as silence, as a player would play it beside video.
+inline std::vector<std::int16_t> decodeAudioOnTimeline(const QString &file)
+{
+    const QByteArray raw = runTool(QStringLiteral("ffmpeg"),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                                    QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-af"),
+                                    QStringLiteral("aresample=async=1:first_pts=0"), QStringLiteral("-f"),
+                                    QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"),
+                                    QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-")});
+    std::vector<std::int16_t> samples(std::size_t(raw.size()) / 2);
+    std::memcpy(samples.data(), raw.constData(), samples.size() * 2);
+    return samples;
+}
+
 /// A sound file's samples as 48 kHz mono 16-bit (through sox).
 inline std::vector<std::int16_t> readWav(const QString &path)
 {

@@ -102,8 +102,8 @@ TEST(AudioRules, NothingBeforeTheFirstFrameNorWhilePausedOrStopped)
         {"paused", {true, true, true, ms(0), MediaTime::zero()}, buffer(48000, 480)},
         {"not recording", {false, false, true, ms(0), MediaTime::zero()}, buffer(48000, 480)},
         {"empty buffer", recording(ms(0)), buffer(48000, 0)},
-        // Starts 1 ms before the first frame: dropped whole, from both files.
-        {"before first frame", recording(ms(1000)), buffer(48000 - 48, 480)},
+        // Ends exactly at the first frame: nothing of it is after it.
+        {"before first frame", recording(ms(1000)), buffer(48000 - 480, 480)},
     };
     for (const Case &c : cases) {
         AudioSampleRules rules;
@@ -114,6 +114,34 @@ TEST(AudioRules, NothingBeforeTheFirstFrameNorWhilePausedOrStopped)
         EXPECT_TRUE(sidecar.in.begins.empty()) << c.name;
         EXPECT_FALSE(sidecar.session) << c.name;
     }
+}
+
+TEST(AudioRules, ABufferReachingPastTheFirstFrameKeepsOnlyWhatFollowsIt)
+{
+    AudioSampleRules rules;
+    RecordingInput mp4;
+    FakeSidecar sidecar;
+    // Starts 1 ms before the first frame (at 1 s).
+    const auto end = rules.handle(buffer(48000 - 48, 480), recording(ms(1000)), &mp4, &sidecar);
+    ASSERT_EQ(mp4.begins.size(), 1u);
+    EXPECT_EQ(mp4.begins[0], MediaTime(48000, kRate));
+    EXPECT_EQ(*end, MediaTime(48000 + 480 - 48, kRate));
+    EXPECT_EQ(sidecar.in.begins, mp4.begins);
+    EXPECT_EQ(*sidecar.session, MediaTime(48000, kRate));
+}
+
+TEST(AudioRules, NothingTakenAfterTheStopTime)
+{
+    AudioSampleRules rules;
+    RecordingInput mp4;
+    FakeSidecar sidecar;
+    RecorderTimeline stopping = recording(ms(1000));
+    stopping.endTime = ms(2000);
+    // Reaches 5 ms past the stop: cut there. Starts at the stop: dropped.
+    EXPECT_EQ(*rules.handle(buffer(96000 - 720, 960), stopping, &mp4, &sidecar), ms(2000));
+    EXPECT_FALSE(rules.handle(buffer(96000, 960), stopping, &mp4, &sidecar));
+    EXPECT_EQ(mp4.begins.size(), 1u);
+    EXPECT_EQ(rules.sidecarLastWrittenEndPts(), ms(2000));
 }
 
 TEST(AudioRules, OverlapMovesTheBufferToThePreviousEndInBothFiles)

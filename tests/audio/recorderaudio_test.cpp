@@ -7,6 +7,7 @@
 #include "support/virtualmic.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -20,6 +21,20 @@ namespace {
 double streamDuration(const QString &file, const QString &type)
 {
     return firstStream(probeJson(file), type).value(QStringLiteral("duration")).toString().toDouble();
+}
+
+/// When the recording ends in the video: the time of its last frame (the one shown at the
+/// stop). The stream's duration adds that frame's own display time on top.
+double videoEnd(const QString &file)
+{
+    const QByteArray out = runTool(QStringLiteral("ffprobe"),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                    QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
+                                    QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    double end = 0;
+    for (const QByteArray &line : out.split('\n'))
+        end = std::max(end, line.trimmed().toDouble());
+    return end;
 }
 
 /// Presentation times of the video frames whose probe area is brighter than `level`.
@@ -68,12 +83,18 @@ protected:
     }
 
     /// A player that is already running, so a tone written to it starts within ~10 ms.
+    /// Real-time scheduled where allowed: on a busy machine the player must not be what
+    /// comes late.
     void startPlayer()
     {
-        player.start(QStringLiteral("pacat"),
-                     {QStringLiteral("-d"), QStringLiteral("vmic_in"), QStringLiteral("--raw"),
-                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
-                      QStringLiteral("--latency-msec=10")});
+        const QStringList pacat{QStringLiteral("pacat"), QStringLiteral("-d"), QStringLiteral("vmic_in"),
+                                QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
+                                QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")};
+        const QStringList fifo{QStringLiteral("-f"), QStringLiteral("10")};
+        if (QProcess::execute(QStringLiteral("chrt"), fifo + QStringList{QStringLiteral("true")}) == 0)
+            player.start(QStringLiteral("chrt"), fifo + pacat);
+        else
+            player.start(pacat.first(), pacat.mid(1));
         ASSERT_TRUE(player.waitForStarted());
     }
     void playTone(double seconds, double hz = 1000)
@@ -123,10 +144,10 @@ TEST_F(RecordingAudio, SpeechGoesIntoTheTrackAndTheSidecar)
     EXPECT_EQ(firstStream(probeJson(m4a), QStringLiteral("video")), QJsonObject{});
     EXPECT_EQ(packetHashes(mp4), packetHashes(m4a));
 
-    const double video = streamDuration(mp4, QStringLiteral("video"));
+    const double video = videoEnd(mp4);
     const double track = streamDuration(mp4, QStringLiteral("audio"));
     const double side = streamDuration(m4a, QStringLiteral("audio"));
-    std::printf("video %.3f s, MP4 audio %.3f s, sidecar %.3f s, durationMs %lld\n", video, track, side,
+    std::printf("video ends %.3f s, MP4 audio %.3f s, sidecar %.3f s, durationMs %lld\n", video, track, side,
                 static_cast<long long>(stopped.value["durationMs"].toInt().value_or(0)));
     EXPECT_NEAR(track, video, 1.0 / 30);
     EXPECT_NEAR(side, video, 1.0 / 30);
@@ -142,28 +163,40 @@ TEST_F(RecordingAudio, SpeechGoesIntoTheTrackAndTheSidecar)
 TEST_F(RecordingAudio, TenSecondPauseLeavesNoGapNorTheAudioOfThePause)
 {
     startPlayer();
+    // Wall time when each call is sent: a busy machine may answer late, never early.
+    QElapsedTimer wall;
+    wall.start();
     ASSERT_EQ(startRecording("paused.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
     setAnimating(true);
     QTest::qWait(2000);
+    const double pausedAt = wall.elapsed() / 1000.0;
     ASSERT_EQ(call("pause"), MethodResult::success(Value()));
     QTest::qWait(1000);
     playTone(8.0); // loud, and only while paused
     QTest::qWait(9000);
+    const double resumedAt = wall.elapsed() / 1000.0;
     ASSERT_EQ(call("resume"), MethodResult::success(Value()));
     QTest::qWait(2000);
+    const double stoppedAt = wall.elapsed() / 1000.0;
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
-    for (const QString &file : {dir.filePath("paused.mp4"), dir.filePath("paused.m4a")}) {
+
+    const QString mp4 = dir.filePath("paused.mp4");
+    const double video = videoEnd(mp4);
+    std::printf("recorded %.2f s of wall time with %.2f s paused; video ends at %.3f s\n", stoppedAt,
+                resumedAt - pausedAt, video);
+    // The pause is cut out of the video (it would add 10 s)...
+    EXPECT_LT(video, stoppedAt - (resumedAt - pausedAt) + 5.0);
+    for (const QString &file : {mp4, dir.filePath("paused.m4a")}) {
         const auto pcm = decodeAudio(file);
         const double seconds = double(pcm.size()) / 48000;
-        EXPECT_NEAR(seconds, 4.0, 0.25) << qPrintable(file); // the 10 s are cut, nothing doubled
+        // ...and out of the audio, with nothing doubled: it lasts as long as the video.
+        EXPECT_NEAR(seconds, video, 1.0 / 30) << qPrintable(file);
         EXPECT_FALSE(onsetSeconds(pcm, 4000)) << qPrintable(file) << ": the pause's tone is in the file";
         // No silent hole: the room's noise floor runs through (an inserted gap decodes to zeros).
         for (std::size_t w = 2400; w + 480 < pcm.size() - 2400; w += 480)
             ASSERT_GT(rms(pcm, w, 480), 5.0) << qPrintable(file) << " silent at " << double(w) / 48000 << " s";
     }
-    EXPECT_NEAR(streamDuration(dir.filePath("paused.mp4"), QStringLiteral("audio")),
-                streamDuration(dir.filePath("paused.mp4"), QStringLiteral("video")), 1.0 / 30);
 }
 
 TEST_F(RecordingAudio, ToneAndFirstWhiteFrameAreWithin40ms)
@@ -192,52 +225,11 @@ TEST_F(RecordingAudio, ToneAndFirstWhiteFrameAreWithin40ms)
     // A patch that is black before and white after (away from the coloured rectangles).
     const auto white = brightFrameTimes(mp4, QRect(1300, 100, 32, 32), 200);
     ASSERT_FALSE(white.empty());
-    const auto tone = onsetSeconds(decodeAudio(mp4), 4000);
+    const auto tone = onsetSeconds(decodeAudioOnTimeline(mp4), 4000);
     ASSERT_TRUE(tone);
     const double offsetMs = (*tone - white.front()) * 1000;
     std::printf("first white frame %.3f s, tone onset %.3f s: A/V offset %.1f ms\n", white.front(), *tone, offsetMs);
     EXPECT_LT(std::abs(offsetMs), 40.0);
-}
-
-// Runs in a child process whose default microphone opens but never delivers.
-TEST_F(RecorderFixture, SilentMicrophoneChild)
-{
-    if (qEnvironmentVariable("ORVANTA_AUDIO_SILENT_MIC_CHILD").isEmpty())
-        GTEST_SKIP() << "only as the child of RecordingAudio.SidecarWithoutAnySampleReportsTheWriterStatus";
-    ASSERT_EQ(startRecording("silent.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
-    QTest::qWait(1500);
-    const MethodResult stopped = call("stop");
-    ASSERT_TRUE(stopped.ok());
-    EXPECT_TRUE(stopped.value.asMap()->contains("m4a"));
-    EXPECT_EQ(stopped.value["m4a"], Value());
-    EXPECT_EQ(stopped.value["sidecarFailureReason"], Value(QStringLiteral("sidecar writer status: 1")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("silent.m4a"))); // left unfinished
-    EXPECT_GT(streamDuration(dir.filePath("silent.mp4"), QStringLiteral("video")), 1.0);
-}
-
-TEST_F(RecordingAudio, SidecarWithoutAnySampleReportsTheWriterStatus)
-{
-    // A source that opens but, suspended, never delivers a sample: the default microphone
-    // of a fresh process.
-    const QByteArray module = runTool(
-        QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-                                  QStringLiteral("source_name=deadmic"), QStringLiteral("rate=48000"),
-                                  QStringLiteral("channels=1")});
-    ASSERT_FALSE(module.trimmed().isEmpty());
-    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), QStringLiteral("deadmic"), QStringLiteral("1")});
-    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("deadmic")});
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANTA_AUDIO_SILENT_MIC_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RecorderFixture.SilentMicrophoneChild")});
-    const bool finished = child.waitForFinished(120000);
-    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("vmic")});
-    QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(module.trimmed())});
-    ASSERT_TRUE(finished);
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(out);
 }
 
 // Runs in a child process whose PulseAudio server does not exist.

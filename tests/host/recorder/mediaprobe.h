@@ -81,9 +81,10 @@ inline QImage frameAt(const QString &path, double seconds, QSize size)
 inline bool decodesCleanly(const QString &path, QString *errors = nullptr)
 {
     QProcess p;
-    // Passthrough: the file is variable-rate; resampling it to a constant rate for the null
-    // output would report colliding time stamps that are not in the file.
-    p.start("ffmpeg", {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "null", "-"});
+    // Microsecond times out: frames closer than 1/30 s (the one repeated at the stop) would
+    // share a time in a frame-rate time base and be reported as an error (passthrough alone
+    // still did).
+    p.start("ffmpeg", {"-v", "error", "-i", path, "-enc_time_base:v", "1:1000000", "-f", "null", "-"});
     p.waitForFinished(120000);
     const QString err = QString::fromUtf8(p.readAllStandardError());
     if (errors)
