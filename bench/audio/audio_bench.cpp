@@ -6,6 +6,7 @@
 //     scripts/testenv.sh): tone bursts handed to the server at known host times, found
 //     again in the file. ORVANTA_AUDIO_DRIFT_SECONDS sets the length (default 60).
 #include "audio/audiofilewriter.h"
+#include "audio/clockcorrector.h"
 #include "audio/recordermicrophone.h"
 #include "audio/recorderaudio.h"
 
@@ -172,6 +173,20 @@ void cpuFigures()
     }
     const double cli = double(childrenCpuNs() - before) / 1e6 / kSeconds;
     std::printf("  ffmpeg command line, MP4 + M4A (two runs, process start included) %6.2f ms\n", cli);
+
+    // The microphone's clock correction runs before all of it, sidecar or not: here on a
+    // source 700 ppm fast, so it resamples all the time.
+    std::int64_t best = INT64_MAX;
+    for (int k = 0; k < 3; ++k) {
+        ClockCorrector corrector;
+        const std::int64_t start = threadCpuNs();
+        for (std::size_t i = 0; i + 960 <= samples.size(); i += 960) {
+            auto chunk = std::make_shared<std::vector<std::int16_t>>(samples.begin() + long(i), samples.begin() + long(i + 960));
+            corrector.process(SampleBuffer{MediaTime(std::llround(double(i) / 1.0007), kMicrophoneRate), std::move(chunk)});
+        }
+        best = std::min(best, threadCpuNs() - start);
+    }
+    std::printf("  clock correction (libswresample, 700 ppm)                %6.2f ms\n", double(best) / 1e6 / kSeconds);
 }
 
 std::optional<std::size_t> onset(const std::vector<std::int16_t> &pcm, std::size_t from, std::size_t to)

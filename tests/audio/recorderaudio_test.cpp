@@ -11,7 +11,12 @@
 #include <QFile>
 #include <QProcess>
 
+#include <atomic>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvanta::channel;
 using namespace orvanta::test;
@@ -201,24 +206,47 @@ TEST_F(RecordingAudio, TenSecondPauseLeavesNoGapNorTheAudioOfThePause)
 
 TEST_F(RecordingAudio, ToneAndFirstWhiteFrameAreWithin40ms)
 {
+    // The player reads a FIFO that the render thread writes the tone into the moment it
+    // has rendered the first white frame, the moment the recorder takes that frame: no
+    // event loop between them that a busy machine could hold up.
+    const QString fifoPath = dir.filePath(QStringLiteral("tone.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+    // Opened for both ends first, so neither open waits for the other.
+    const int fifo = ::open(QFile::encodeName(fifoPath).constData(), O_RDWR);
+    ASSERT_GE(fifo, 0);
+    player.setStandardInputFile(fifoPath);
     startPlayer();
+    QByteArray burst(48000 * 3 / 10 * 2, '\0');
+    auto *samples = reinterpret_cast<std::int16_t *>(burst.data());
+    for (int i = 0; i < 48000 * 3 / 10; ++i)
+        samples[i] = std::int16_t(16000 * std::sin(2 * M_PI * 1000 * i / 48000.0));
+
     window->rootObject()->setProperty("color", QColor(Qt::black));
     QTest::qWait(200);
     ASSERT_EQ(startRecording("sync.mp4"), MethodResult::success(Value()));
     QTest::qWait(1500);
-    // The tone starts the moment the window shows white: when that frame is swapped in.
-    bool played = false;
-    QObject::connect(
-        window.get(), &QQuickWindow::frameSwapped, window.get(),
+    std::atomic_bool isWhite{false}, played{false};
+    QQuickItem *root = window->rootObject();
+    // The GUI thread is blocked while the scene synchronises: reading the item is safe.
+    const auto synced = QObject::connect(
+        window.get(), &QQuickWindow::afterSynchronizing, window.get(),
+        [&] { isWhite = isWhite || root->property("color").value<QColor>() == QColor(Qt::white); },
+        Qt::DirectConnection);
+    const auto rendered = QObject::connect(
+        window.get(), &QQuickWindow::afterRendering, window.get(),
         [&] {
-            if (!played && window->rootObject()->property("color").value<QColor>() == QColor(Qt::white)) {
-                played = true;
-                playTone(0.3);
-            }
-        });
-    window->rootObject()->setProperty("color", QColor(Qt::white));
-    ASSERT_TRUE(waitUntil([&] { return played; }, 5000));
+            if (isWhite && !played.exchange(true))
+                (void)!::write(fifo, burst.constData(), std::size_t(burst.size()));
+        },
+        Qt::DirectConnection);
+    root->setProperty("color", QColor(Qt::white));
+    ASSERT_TRUE(waitUntil([&] { return played.load(); }, 5000));
     QTest::qWait(1500);
+    QObject::disconnect(synced);
+    QObject::disconnect(rendered);
+    ::close(fifo);
+    player.kill(); // the tone is in; the player has nothing more to play
+    player.waitForFinished();
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok());
     const QString mp4 = dir.filePath("sync.mp4");
