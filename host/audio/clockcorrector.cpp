@@ -36,10 +36,10 @@ ClockCorrector::~ClockCorrector()
 void ClockCorrector::reset()
 {
     swr_free(&m_swr);
-    AVChannelLayout mono{};
+    AVChannelLayout mono {};
     av_channel_layout_default(&mono, 1);
-    int rc = swr_alloc_set_opts2(&m_swr, &mono, AV_SAMPLE_FMT_S16, kMicrophoneRate, &mono, AV_SAMPLE_FMT_S16,
-                                 kMicrophoneRate, 0, nullptr);
+    int rc = swr_alloc_set_opts2(
+        &m_swr, &mono, AV_SAMPLE_FMT_S16, kMicrophoneRate, &mono, AV_SAMPLE_FMT_S16, kMicrophoneRate, 0, nullptr);
     av_channel_layout_uninit(&mono);
     // Resampling from the start, so the filter's delay does not change when a correction begins.
     if (rc >= 0)
@@ -100,7 +100,7 @@ std::optional<SampleBuffer> ClockCorrector::process(const SampleBuffer &in)
     m_inTotal += frames;
     m_outTotal += made;
     m_resampledTicks = m_outTotal + swr_get_delay(m_swr, kMicrophoneRate) - m_inTotal;
-    SampleBuffer result{MediaTime(*m_next, kMicrophoneRate), std::move(out)};
+    SampleBuffer result { MediaTime(*m_next, kMicrophoneRate), std::move(out) };
     *m_next += made;
     return result;
 }

@@ -21,7 +21,7 @@ namespace orvanta::host {
 class ClockCorrector {
 public:
     static constexpr std::int64_t kDeadbandTicks = kMicrophoneRate / 1000; ///< closer than 1 ms: left alone
-    static constexpr std::int64_t kJumpTicks = kMicrophoneRate / 10;       ///< further than 100 ms: a jump
+    static constexpr std::int64_t kJumpTicks = kMicrophoneRate / 10; ///< further than 100 ms: a jump
 
     ClockCorrector();
     ~ClockCorrector();

@@ -27,7 +27,8 @@ void Mp4AudioOutput::writeAudioPacket(const AVPacket *packet)
 {
     if (m_stream < 0)
         throw AudioError(QStringLiteral("the MP4 has no audio track"));
-    std::unique_ptr<AVPacket, void (*)(AVPacket *)> copy(av_packet_clone(packet), [](AVPacket *p) { av_packet_free(&p); });
+    std::unique_ptr<AVPacket, void (*)(AVPacket *)> copy(
+        av_packet_clone(packet), [](AVPacket *p) { av_packet_free(&p); });
     if (!copy)
         throw AudioError(QStringLiteral("out of memory"));
     try {

@@ -9,7 +9,10 @@ namespace orvanta::host {
 /// The MP4's AAC track: the microphone's packets (host/audio) into the recording's writer.
 class Mp4AudioOutput : public AudioPacketOutput {
 public:
-    explicit Mp4AudioOutput(MediaWriter &file) : m_file(file) {}
+    explicit Mp4AudioOutput(MediaWriter &file)
+        : m_file(file)
+    {
+    }
 
     /// Adds the audio stream before the header; false when the writer refuses it.
     bool add(const AVCodecContext *encoder);

@@ -15,16 +15,16 @@ namespace {
 constexpr std::int64_t kRate = kMicrophoneRate;
 
 struct Source {
-    double ppm = 0;         ///< how much faster the sample clock runs than the host clock
+    double ppm = 0; ///< how much faster the sample clock runs than the host clock
     double jitterTicks = 0; ///< noise on the time estimate of each buffer
     std::int64_t frames = 960;
 };
 
 struct Outcome {
     std::int64_t inputFrames = 0;
-    std::int64_t outputEnd = 0;  ///< tick after the last output sample
+    std::int64_t outputEnd = 0; ///< tick after the last output sample
     std::int64_t lastHostEnd = 0; ///< host tick at which the last input sample ended
-    std::int64_t worstGap = 0;   ///< largest |pts - previous end| between output buffers
+    std::int64_t worstGap = 0; ///< largest |pts - previous end| between output buffers
     std::int64_t worstError = 0; ///< largest |error| after the first 5 s
 };
 
@@ -40,7 +40,7 @@ Outcome run(ClockCorrector &corrector, const Source &source, double seconds)
     for (std::int64_t n = 0; n < total; n += source.frames) {
         const double host = 1'000'000 + double(n) * hostTicksPerSample;
         auto samples = std::make_shared<std::vector<std::int16_t>>(std::size_t(source.frames), std::int16_t(1000));
-        const SampleBuffer in{MediaTime(std::llround(host + jitter(rng)), kMicrophoneRate), std::move(samples)};
+        const SampleBuffer in { MediaTime(std::llround(host + jitter(rng)), kMicrophoneRate), std::move(samples) };
         const auto out = corrector.process(in);
         if (n > 5 * kRate)
             r.worstError = std::max(r.worstError, std::abs(corrector.lastError()));
@@ -59,7 +59,7 @@ Outcome run(ClockCorrector &corrector, const Source &source, double seconds)
 
 } // namespace
 
-class DriftingSource : public ::testing::TestWithParam<Source> {};
+class DriftingSource : public ::testing::TestWithParam<Source> { };
 
 TEST_P(DriftingSource, OutputStaysOnTheHostClockWithoutGaps)
 {
@@ -75,13 +75,13 @@ TEST_P(DriftingSource, OutputStaysOnTheHostClockWithoutGaps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, DriftingSource,
-                         ::testing::Values(Source{0, 0}, Source{700, 0}, Source{-700, 0}, Source{3000, 0},
-                                           Source{700, 24}, Source{-250, 24, 441}));
+    ::testing::Values(Source { 0, 0 }, Source { 700, 0 }, Source { -700, 0 }, Source { 3000, 0 }, Source { 700, 24 },
+        Source { -250, 24, 441 }));
 
 TEST(ClockCorrector, ExactClockPassesSamplesThroughUnchangedInCount)
 {
     ClockCorrector corrector;
-    const Outcome r = run(corrector, {0, 0}, 10);
+    const Outcome r = run(corrector, { 0, 0 }, 10);
     EXPECT_EQ(corrector.resampledTicks(), 0);
     // Only the filter's few samples of delay are still inside.
     EXPECT_LE(std::abs(r.outputEnd - r.lastHostEnd), ClockCorrector::kDeadbandTicks);
@@ -91,7 +91,7 @@ TEST(ClockCorrector, LostSamplesLeaveAGapAtTheirTime)
 {
     ClockCorrector corrector;
     auto chunk = [](std::int64_t at) {
-        return SampleBuffer{MediaTime(at, kMicrophoneRate), std::make_shared<std::vector<std::int16_t>>(960, 1)};
+        return SampleBuffer { MediaTime(at, kMicrophoneRate), std::make_shared<std::vector<std::int16_t>>(960, 1) };
     };
     std::int64_t at = 0;
     std::optional<SampleBuffer> out;
@@ -109,7 +109,7 @@ TEST(ClockCorrector, SamplesTooEarlyForWhatWasWrittenAreDropped)
 {
     ClockCorrector corrector;
     auto chunk = [](std::int64_t at) {
-        return SampleBuffer{MediaTime(at, kMicrophoneRate), std::make_shared<std::vector<std::int16_t>>(960, 1)};
+        return SampleBuffer { MediaTime(at, kMicrophoneRate), std::make_shared<std::vector<std::int16_t>>(960, 1) };
     };
     std::int64_t at = 0;
     std::optional<SampleBuffer> out;
