@@ -12,3 +12,6 @@ add_dependencies(recorder_crash_tests recorder_crash_helper)
 orvanta_add_test(recorder_unit_tests
     SOURCES cursorcompositor_test.cpp recordingfiles_test.cpp
     LIBS orvanta_host)
+
+# Every recording also records the microphone when one exists.
+set_tests_properties(recorder_window_tests recorder_crash_tests PROPERTIES RESOURCE_LOCK "display;virtual_microphone")
