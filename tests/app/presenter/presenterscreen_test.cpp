@@ -6,6 +6,7 @@
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 #include "core/theme/themeobject.h"
+#include "countingtargets.h"
 #include "features/chrome/application/chromedrawernotifier.h"
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/recording/application/recordingsessionstores.h"
@@ -22,6 +23,7 @@
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
+#include "support/pixels.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -43,6 +45,9 @@ using namespace orvanta;
 using namespace orvanta::app;
 using orvanta::test::waitUntil;
 
+using orvanta::test::inkIs;
+using orvanta::test::sceneRect;
+
 namespace {
 
 const QString kDeck = QStringLiteral(ORVANTA_TEST_DATA "/markdown/deck.md");
@@ -54,43 +59,6 @@ QString screenshotDir()
     return dir;
 }
 
-int distance(QRgb a, QRgb b)
-{
-    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
-}
-
-/// Whether text drawn in the region on this background is in this colour: the pixel that
-/// departs most from the background (full-coverage ink) is close to the expected colour.
-bool inkIs(const QImage &img, const QRect &region, const QColor &background, const QColor &ink)
-{
-    const QRect r = region.intersected(img.rect());
-    QRgb inkiest = background.rgb();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (distance(img.pixel(x, y), background.rgb()) > distance(inkiest, background.rgb()))
-                inkiest = img.pixel(x, y);
-    const bool ok = distance(inkiest, ink.rgb()) <= std::max(8, distance(background.rgb(), ink.rgb()) / 4);
-    if (!ok)
-        qWarning() << "inkiest" << QColor(inkiest) << "expected" << ink << "in" << r;
-    return ok;
-}
-
-QRect sceneRect(QQuickItem *i)
-{
-    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-}
-
-class RecordingTargets : public ActionTargets {
-public:
-    void switchToSlot(int) override { }
-    void openSettings() override { ++settingsOpened; }
-    void cycleSidebar() override { ++sidebarCycles; }
-    void showAddWorkspaceDialog() override { }
-    void toggleWebcamFullstage() override { }
-    int settingsOpened = 0;
-    int sidebarCycles = 0;
-};
-
 class PresenterWindow : public testing::Test {
 protected:
     void SetUp() override
@@ -101,7 +69,7 @@ protected:
         AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
         AppScope::setCurrent(scope.get());
-        targets = &scope->override<ActionTargets>(std::make_unique<RecordingTargets>());
+        targets = &scope->override<ActionTargets>(std::make_unique<orvanta::test::CountingTargets>());
         scope->get<ThemeSingleton>().setBlendDuration(0);
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
         QDir().mkpath(files.filePath("img"));
@@ -215,7 +183,7 @@ protected:
     QTemporaryDir files;
     channel::Messenger messenger;
     std::unique_ptr<AppScope> scope;
-    RecordingTargets *targets = nullptr;
+    orvanta::test::CountingTargets *targets = nullptr;
     std::unique_ptr<QQuickView> view;
 };
 
@@ -239,7 +207,7 @@ TEST_F(PresenterWindow, EmptyStageWithoutASlot)
     const QColor surface = token("surface");
     const QRect stageArea = sceneRect(item("stageArea"));
     EXPECT_EQ(QColor(shot.pixel(stageArea.center().x(), stageArea.bottom() - 10)), surface);
-    EXPECT_TRUE(inkIs(shot, sceneRect(item("emptyStageTitle")), surface, token("onSurface")));
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("emptyStageTitle")), surface, token("onSurface"), 8));
     // The sidebar column is the open width.
     EXPECT_EQ(item("sidebarArea")->width(), 260);
     EXPECT_EQ(stageArea.left(), 260);
@@ -265,21 +233,21 @@ TEST_F(PresenterWindow, MarkdownStageDrawsTheStyleSheet)
     const QRect h1 = blockRect("Quarterly Review");
     EXPECT_EQ(h1.top(), 64);
     EXPECT_NEAR(h1.center().x(), stageArea.center().x(), 2);
-    EXPECT_TRUE(inkIs(shot, h1, surface, token("onSurface"))) << "h1 in onSurface";
+    EXPECT_TRUE(inkIs(shot, h1, surface, token("onSurface"), 8)) << "h1 in onSurface";
     const QRect results = blockRect("Results");
-    EXPECT_TRUE(inkIs(shot, results, surface, token("onSurface"))) << "h2 in onSurface";
+    EXPECT_TRUE(inkIs(shot, results, surface, token("onSurface"), 8)) << "h2 in onSurface";
     EXPECT_GT(h1.height(), results.height()) << "h1 is larger than h2";
 
     // Lower blocks: bring the quote and the code block into view.
     scrollTo(blockRect("Quotes are set").top() - stageArea.top() - 100 + flickable()->property("contentY").toDouble());
     shot = grab();
     shot.save(screenshotDir() + "/presenter-markdown-middle.png");
-    EXPECT_TRUE(inkIs(shot, blockRect("Quotes are set"), surface, token("onSurfaceVariant")))
+    EXPECT_TRUE(inkIs(shot, blockRect("Quotes are set"), surface, token("onSurfaceVariant"), 8))
         << "quote in onSurfaceVariant";
     const QRect code = blockRect("int main");
     // The code block's frame is filled with surfaceContainer around the text.
     EXPECT_EQ(QColor(shot.pixel(code.right() - 4, code.center().y())), token("surfaceContainer"));
-    EXPECT_TRUE(inkIs(shot, code.adjusted(0, 0, -300, 0), token("surfaceContainer"), token("onSurface")));
+    EXPECT_TRUE(inkIs(shot, code.adjusted(0, 0, -300, 0), token("surfaceContainer"), token("onSurface"), 8));
 
     // The chart image (solid green in the fixture) shows below "Chart".
     scrollTo(scope->get<slot::StageHeadingOffsetsProvider>().value().value("chart"));
@@ -389,7 +357,7 @@ TEST_F(PresenterWindow, SettingsButtonIsGoneAndInertWhileRecording)
     shot.save(screenshotDir() + "/presenter-header-buttons.png");
     const QRect s = sceneRect(settings);
     EXPECT_EQ(QColor(shot.pixel(s.left(), s.center().y())).rgb(), token("outlineVariant").rgb()) << "1 px border";
-    EXPECT_TRUE(inkIs(shot, s.adjusted(8, 8, -8, -8), token("surface"), token("onSurfaceVariant"))) << "gear icon";
+    EXPECT_TRUE(inkIs(shot, s.adjusted(8, 8, -8, -8), token("surface"), token("onSurfaceVariant"), 8)) << "gear icon";
 
     const QPoint settingsCentre = s.center();
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, settingsCentre);
@@ -485,7 +453,7 @@ TEST_F(PresenterWindow, UnreadableSourceShowsTheErrorInPlaceOfTheDocument)
     EXPECT_EQ(item("markdownStageErrorText")->property("text").toString(), "Slot file not found.");
     const QImage shot = grab();
     shot.save(screenshotDir() + "/presenter-markdown-error.png");
-    EXPECT_TRUE(inkIs(shot, sceneRect(item("markdownStageErrorTitle")), token("surface"), token("onSurface")));
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("markdownStageErrorTitle")), token("surface"), token("onSurface"), 8));
 
     // The file comes back and a live reload reads it: the document replaces the error.
     QFile f(gone.source());

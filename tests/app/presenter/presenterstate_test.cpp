@@ -3,6 +3,7 @@
 // the webcam control channel.
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
+#include "countingtargets.h"
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/presenter/data/webcamcontrolchannel.h"
 #include "features/presenter/domain/webcamplacementrules.h"
@@ -109,17 +110,6 @@ private:
     channel::MethodChannel m_channel;
 };
 
-class RecordingTargets : public ActionTargets {
-public:
-    void switchToSlot(int) override { }
-    void openSettings() override { ++settingsOpened; }
-    void cycleSidebar() override { ++sidebarCycles; }
-    void showAddWorkspaceDialog() override { }
-    void toggleWebcamFullstage() override { }
-    int settingsOpened = 0;
-    int sidebarCycles = 0;
-};
-
 class ScreenState : public testing::Test {
 protected:
     void SetUp() override
@@ -128,7 +118,7 @@ protected:
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
-        targets = &scope->override<ActionTargets>(std::make_unique<RecordingTargets>());
+        targets = &scope->override<ActionTargets>(std::make_unique<orvanta::test::CountingTargets>());
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
     }
     void TearDown() override
@@ -161,7 +151,7 @@ protected:
     channel::Messenger messenger;
     FakeWebcamHost host { messenger.host() };
     std::unique_ptr<AppScope> scope;
-    RecordingTargets *targets = nullptr;
+    orvanta::test::CountingTargets *targets = nullptr;
     std::unique_ptr<PresenterScreenState> state;
 };
 

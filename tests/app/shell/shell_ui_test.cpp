@@ -16,6 +16,7 @@
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
+#include "support/pixels.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,10 @@
 
 using namespace orvanta::app;
 using orvanta::test::waitUntil;
+
+using orvanta::test::distance;
+using orvanta::test::inkIs;
+using orvanta::test::sceneRect;
 
 namespace {
 
@@ -120,35 +125,6 @@ QColor tokenColor(const char *preset, Token t)
     return QColor::fromRgba((*ThemePresetRegistry::byName(preset)->tokens)[t]);
 }
 
-int distance(QRgb a, QRgb b)
-{
-    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
-}
-
-/// Whether the text drawn in the region on this background is in this colour: the pixel
-/// that departs most from the background (the text's full-coverage ink) lies within a
-/// quarter of the background-to-ink distance of the expected colour. Anti-aliasing blends
-/// ink into background, so only the inkiest pixel tells the ink's colour.
-bool inkIs(const QImage &img, const QRect &region, const QColor &background, const QColor &ink)
-{
-    const QRect r = region.intersected(img.rect());
-    QRgb inkiest = background.rgb();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (distance(img.pixel(x, y), background.rgb()) > distance(inkiest, background.rgb()))
-                inkiest = img.pixel(x, y);
-    const int allowed = std::max(6, distance(background.rgb(), ink.rgb()) / 4);
-    const bool ok = distance(inkiest, ink.rgb()) <= allowed;
-    if (!ok)
-        qWarning() << "inkiest" << QColor(inkiest) << "expected" << ink;
-    return ok;
-}
-
-QRect rectOf(QQuickItem *i)
-{
-    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-}
-
 AppConfig activePreset(const char *key)
 {
     const Workspace w({ .id = "w1", .name = "Acme", .themeOverride = ThemeOverride::preset(QString::fromLatin1(key)) });
@@ -163,7 +139,7 @@ TEST_F(ShellWindow, SplashWhileLoading)
     ASSERT_TRUE(waitUntil([&] { return shows("bootSplash"); }));
     EXPECT_TRUE(item("bootSplashIndicator")->property("running").toBool());
     const QImage shot = grab();
-    const QRect splash = rectOf(item("bootSplash"));
+    const QRect splash = sceneRect(item("bootSplash"));
     EXPECT_EQ(QColor(shot.pixel(splash.left() + 5, splash.bottom() - 5)), tokenColor("krellinLight", Token::surface));
 }
 
@@ -180,14 +156,15 @@ TEST_F(ShellWindow, BootErrorShowsTheFailureText)
 
     const QImage shot = grab();
     shot.save(screenshotDir() + "/boot-error.png");
-    const QRect page = rectOf(item("bootError"));
+    const QRect page = sceneRect(item("bootError"));
     EXPECT_EQ(QColor(shot.pixel(page.left() + 5, page.bottom() - 5)), tokenColor("krellinLight", Token::surface));
     const QColor card = tokenColor("krellinLight", Token::surfaceContainer);
-    EXPECT_EQ(QColor(shot.pixel(rectOf(item("bootErrorCard")).topLeft() + QPoint(20, 20))), card);
-    EXPECT_TRUE(inkIs(shot, rectOf(item("bootErrorIcon")), card, tokenColor("krellinLight", Token::recording)))
+    EXPECT_EQ(QColor(shot.pixel(sceneRect(item("bootErrorCard")).topLeft() + QPoint(20, 20))), card);
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("bootErrorIcon")), card, tokenColor("krellinLight", Token::recording)))
         << "error icon in the recording colour";
-    EXPECT_TRUE(inkIs(shot, rectOf(item("bootErrorTitle")), card, tokenColor("krellinLight", Token::onSurface)));
-    EXPECT_TRUE(inkIs(shot, rectOf(item("bootErrorText")), card, tokenColor("krellinLight", Token::onSurfaceVariant)));
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("bootErrorTitle")), card, tokenColor("krellinLight", Token::onSurface)));
+    EXPECT_TRUE(
+        inkIs(shot, sceneRect(item("bootErrorText")), card, tokenColor("krellinLight", Token::onSurfaceVariant)));
 }
 
 TEST_F(ShellWindow, OnboardingPushedOnceEvenWhenPublishedAgain)
@@ -299,16 +276,16 @@ TEST_P(ThemedPage, PixelsComeFromTheTokens)
     const QImage shot = grab();
     shot.save(screenshotDir() + QStringLiteral("/themed-%1.png").arg(preset));
     // No workspace is loaded: the stage is the empty stage.
-    const QRect stage = rectOf(item("stageArea"));
+    const QRect stage = sceneRect(item("stageArea"));
     EXPECT_EQ(QColor(shot.pixel(stage.left() + 5, stage.bottom() - 5)), tokenColor(preset, Token::surface));
     EXPECT_EQ(QColor(shot.pixel(stage.right() - 5, stage.top() + 80)), tokenColor(preset, Token::surface));
     const QColor surface = tokenColor(preset, Token::surface);
-    EXPECT_TRUE(inkIs(shot, rectOf(item("emptyStageTitle")), surface, tokenColor(preset, Token::onSurface)))
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("emptyStageTitle")), surface, tokenColor(preset, Token::onSurface)))
         << "title in onSurface";
-    EXPECT_TRUE(inkIs(shot, rectOf(item("emptyStageBody")), surface, tokenColor(preset, Token::bodyText)))
+    EXPECT_TRUE(inkIs(shot, sceneRect(item("emptyStageBody")), surface, tokenColor(preset, Token::bodyText)))
         << "body in bodyText";
     // The menu bar sits on the page background too.
-    const QRect bar = rectOf(item("appMenuBar"));
+    const QRect bar = sceneRect(item("appMenuBar"));
     EXPECT_EQ(QColor(shot.pixel(bar.right() - 5, bar.center().y())), tokenColor(preset, Token::surface));
 }
 
