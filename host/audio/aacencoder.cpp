@@ -17,14 +17,9 @@ namespace orvanta::host {
 
 namespace {
 
-void check(int code, const char *what)
-{
-    if (code < 0)
-        throw AudioError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
-}
+constexpr auto check = &ffmpeg::check<AudioError>;
 
 } // namespace
-
 
 AacEncoder::AacEncoder(bool globalHeader)
 {
@@ -39,7 +34,7 @@ AacEncoder::AacEncoder(bool globalHeader)
     m_context->sample_rate = kMicrophoneRate;
     m_context->sample_fmt = AV_SAMPLE_FMT_FLTP;
     m_context->bit_rate = kBitRate;
-    m_context->time_base = AVRational{1, kMicrophoneRate};
+    m_context->time_base = AVRational { 1, kMicrophoneRate };
     av_channel_layout_default(&m_context->ch_layout, 1);
     if (globalHeader)
         m_context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

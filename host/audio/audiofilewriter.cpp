@@ -23,11 +23,7 @@ namespace orvanta::host {
 
 namespace {
 
-void check(int code, const char *what)
-{
-    if (code < 0)
-        throw AudioError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
-}
+constexpr auto check = &ffmpeg::check<AudioError>;
 
 using ffmpeg::InputCloser;
 using ffmpeg::OutputCloser;
@@ -35,7 +31,9 @@ using ffmpeg::PacketFree;
 
 } // namespace
 
-AudioFileWriter::AudioFileWriter(QString path, const char *format) : m_path(std::move(path)), m_format(QLatin1String(format))
+AudioFileWriter::AudioFileWriter(QString path, const char *format)
+    : m_path(std::move(path))
+    , m_format(QLatin1String(format))
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath()); // a failure shows when the file is created
     QFile file(m_path);
@@ -67,7 +65,7 @@ void AudioFileWriter::addStream(const AVCodecContext *encoder)
     if (!stream)
         throw AudioError(QStringLiteral("cannot add the audio stream"));
     check(avcodec_parameters_from_context(stream->codecpar, encoder), "cannot copy the audio parameters");
-    stream->time_base = AVRational{1, kMicrophoneRate};
+    stream->time_base = AVRational { 1, kMicrophoneRate };
     m_priming = encoder->initial_padding;
 }
 
@@ -79,15 +77,9 @@ bool AudioFileWriter::needsGlobalHeader() const
 void AudioFileWriter::start()
 {
     std::lock_guard lock(m_mutex);
-    check(avio_open(&m_context->pb, m_path.toUtf8().constData(), AVIO_FLAG_WRITE), "cannot open the audio file");
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
     // Fragments of about a second: a crash loses at most that much.
-    av_dict_set(&options, "frag_duration", "1000000", 0);
-    av_dict_set(&options, "flush_packets", "1", 0);
-    const int result = avformat_write_header(m_context, &options);
-    av_dict_free(&options);
-    check(result, "cannot write the audio file header");
+    ffmpeg::startFragmentedMp4<AudioError>(
+        m_context, m_path, "1000000", "cannot open the audio file", "cannot write the audio file header");
     m_started = true;
 }
 
@@ -100,7 +92,7 @@ void AudioFileWriter::write(const AVPacket *packet)
     if (packet->pts != AV_NOPTS_VALUE)
         m_end = std::max(m_end, packet->pts + packet->duration);
     m_scratch->stream_index = 0;
-    av_packet_rescale_ts(m_scratch, AVRational{1, kMicrophoneRate}, m_context->streams[0]->time_base);
+    av_packet_rescale_ts(m_scratch, AVRational { 1, kMicrophoneRate }, m_context->streams[0]->time_base);
     const int written = av_write_frame(m_context, m_scratch); // one stream: no interleaving needed
     av_packet_unref(m_scratch);
     check(written, "cannot write an audio packet");
@@ -127,8 +119,8 @@ void AudioFileWriter::finish()
     }
 }
 
-void remuxToRegularFile(const QString &source, const QString &target, const char *format, std::int64_t audioPrimingTicks,
-                        std::int64_t audioEndTicks)
+void remuxToRegularFile(const QString &source, const QString &target, const char *format,
+    std::int64_t audioPrimingTicks, std::int64_t audioEndTicks)
 {
     AVFormatContext *rawIn = nullptr;
     check(avformat_open_input(&rawIn, source.toUtf8().constData(), nullptr, nullptr), "cannot reopen the audio file");
@@ -137,7 +129,7 @@ void remuxToRegularFile(const QString &source, const QString &target, const char
 
     AVFormatContext *rawOut = nullptr;
     check(avformat_alloc_output_context2(&rawOut, nullptr, format, target.toUtf8().constData()),
-          "cannot create the audio file muxer");
+        "cannot create the audio file muxer");
     std::unique_ptr<AVFormatContext, OutputCloser> out(rawOut);
     auto fail = [&](int code, const char *what) {
         if (code < 0) {
@@ -165,7 +157,7 @@ void remuxToRegularFile(const QString &source, const QString &target, const char
         holding = false;
         AVStream *to = out->streams[heldAudio->stream_index];
         if (last && audioEndTicks >= 0) {
-            const std::int64_t end = av_rescale_q(audioEndTicks, AVRational{1, kMicrophoneRate}, to->time_base);
+            const std::int64_t end = av_rescale_q(audioEndTicks, AVRational { 1, kMicrophoneRate }, to->time_base);
             if (end > heldAudio->pts && end < heldAudio->pts + heldAudio->duration)
                 heldAudio->duration = end - heldAudio->pts;
         }
@@ -179,7 +171,8 @@ void remuxToRegularFile(const QString &source, const QString &target, const char
         AVStream *from = in->streams[packet->stream_index];
         AVStream *to = out->streams[packet->stream_index];
         if (from->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && audioPrimingTicks > 0) {
-            const std::int64_t shift = av_rescale_q(audioPrimingTicks, AVRational{1, kMicrophoneRate}, from->time_base);
+            const std::int64_t shift
+                = av_rescale_q(audioPrimingTicks, AVRational { 1, kMicrophoneRate }, from->time_base);
             if (packet->pts != AV_NOPTS_VALUE)
                 packet->pts -= shift;
             if (packet->dts != AV_NOPTS_VALUE)

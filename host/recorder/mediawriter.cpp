@@ -20,18 +20,15 @@ namespace orvanta::host {
 
 namespace {
 
-void check(int code, const char *what)
-{
-    if (code < 0)
-        throw MediaError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
-}
+constexpr auto check = &ffmpeg::check<MediaError>;
 
 } // namespace
 
-MediaWriter::MediaWriter(QString path) : m_path(std::move(path))
+MediaWriter::MediaWriter(QString path)
+    : m_path(std::move(path))
 {
     check(avformat_alloc_output_context2(&m_context, nullptr, "mp4", m_path.toUtf8().constData()),
-          "cannot create the MP4 muxer");
+        "cannot create the MP4 muxer");
 }
 
 MediaWriter::~MediaWriter()
@@ -74,17 +71,11 @@ bool MediaWriter::needsGlobalHeader() const
 void MediaWriter::start()
 {
     std::lock_guard lock(m_mutex);
-    check(avio_open(&m_context->pb, m_path.toUtf8().constData(), AVIO_FLAG_WRITE), "cannot open the output file");
-    AVDictionary *options = nullptr;
-    av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
     // The muxer cuts a fragment at the first packet past this length; frames come at
     // least every half second, so a crash loses about a second at most. Cutting by hand
     // instead would lose the real gap before the next frame.
-    av_dict_set(&options, "frag_duration", "500000", 0);
-    av_dict_set(&options, "flush_packets", "1", 0);
-    const int result = avformat_write_header(m_context, &options);
-    av_dict_free(&options);
-    check(result, "cannot write the MP4 header");
+    ffmpeg::startFragmentedMp4<MediaError>(
+        m_context, m_path, "500000", "cannot open the output file", "cannot write the MP4 header");
     m_started = true;
 }
 

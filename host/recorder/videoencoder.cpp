@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/videoencoder.h"
 
+#include "media/ffmpeg.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/opt.h>
@@ -12,11 +14,7 @@ namespace orvanta::host {
 
 namespace {
 
-void check(int code, const char *what)
-{
-    if (code < 0)
-        throw MediaError(QStringLiteral("%1: %2").arg(QLatin1String(what), ffmpegErrorText(code)));
-}
+constexpr auto check = &ffmpeg::check<MediaError>;
 
 AVPixelFormat sourceFormat(QImage::Format format)
 {
@@ -37,7 +35,8 @@ AVPixelFormat sourceFormat(QImage::Format format)
 } // namespace
 
 VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &writer)
-    : m_settings(settings), m_writer(writer)
+    : m_settings(settings)
+    , m_writer(writer)
 {
     const AVCodec *codec = avcodec_find_encoder_by_name("libx265");
     if (!codec)
@@ -52,8 +51,8 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &wr
     m_codec->height = settings.size.height();
     m_codec->pix_fmt = AV_PIX_FMT_YUV420P;
     // Microsecond time base: frames carry their real capture times, not a fixed rate.
-    m_codec->time_base = {1, 1'000'000};
-    m_codec->framerate = {settings.frameRate, 1};
+    m_codec->time_base = { 1, 1'000'000 };
+    m_codec->framerate = { settings.frameRate, 1 };
     m_codec->bit_rate = settings.averageBitRate;
     m_codec->gop_size = settings.maxKeyFrameInterval;
     m_codec->max_b_frames = 0;
@@ -96,8 +95,8 @@ void VideoEncoder::convert(const QImage &image, bool bottomUp)
     if (!m_sws || m_swsSource != image.size() || m_swsFormat != format) {
         sws_freeContext(m_sws);
         const bool sameSize = image.size() == m_settings.size;
-        m_sws = sws_getContext(image.width(), image.height(), format, m_codec->width, m_codec->height,
-                               m_codec->pix_fmt, sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
+        m_sws = sws_getContext(image.width(), image.height(), format, m_codec->width, m_codec->height, m_codec->pix_fmt,
+            sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!m_sws)
             throw MediaError(QStringLiteral("cannot set up the colour conversion"));
         // Full-range RGB in, BT.709 limited range out.
@@ -113,8 +112,8 @@ void VideoEncoder::convert(const QImage &image, bool bottomUp)
         src += std::ptrdiff_t(stride) * (image.height() - 1);
         stride = -stride;
     }
-    const uint8_t *planes[4] = {src, nullptr, nullptr, nullptr};
-    const int strides[4] = {stride, 0, 0, 0};
+    const uint8_t *planes[4] = { src, nullptr, nullptr, nullptr };
+    const int strides[4] = { stride, 0, 0, 0 };
     sws_scale(m_sws, planes, strides, 0, image.height(), m_frame->data, m_frame->linesize);
 }
 
