@@ -68,6 +68,8 @@ Page {
         }
     }
 
+    SnackBarHost {}
+
     // The application shortcut map, for the whole window.
     Instantiator {
         model: ShortcutMap.bindings

@@ -3,6 +3,7 @@ list(APPEND ORVANTA_QML_FILES
     qml/AppMenuItem.qml
     qml/BootSplash.qml
     qml/BootError.qml
+    qml/SnackBarHost.qml
     qml/placeholders/NoWorkspacesHome.qml
     qml/placeholders/OnboardingScreen.qml
 )

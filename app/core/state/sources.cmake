@@ -1,5 +1,6 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appscope.h ${CMAKE_CURRENT_LIST_DIR}/appscope.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scopesingleton.h
     ${CMAKE_CURRENT_LIST_DIR}/asyncvalue.h
     ${CMAKE_CURRENT_LIST_DIR}/providerfamily.h
     ${CMAKE_CURRENT_LIST_DIR}/background.h
