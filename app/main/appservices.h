@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <orvanta/channel/messenger.h>
 
 namespace orvanta::app {
 
 /// What the library reaches of the outside world: the application end of the host's
 /// channels. Set once by the entry (or a test) before any store is created.
-class ORVANTA_APP_EXPORT AppServices {
+class AppServices {
 public:
     static void install(channel::Endpoint *hostChannels);
     /// The application end of the messenger; the library's channel clients call through it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main/entry.h"
 
+#include "features/recording/application/recordingcontroller.h"
 #include "main/appservices.h"
 
 #include "core/errors/errorhandlers.h"
@@ -47,6 +48,7 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     scope->get<FrameScheduler>().attach(&view);
     guardQmlEngine(*view.engine());
     scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
+    scope->get<RecordingController>(); // recording control lives for the whole run
     prepareQmlEngine(*view.engine());
     view.setTitle(QStringLiteral("Orvanta"));
     // The only supported locale.
@@ -55,7 +57,7 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     view.setSource(rootPageUrl());
     if (view.status() != QQuickView::Ready) {
         for (const auto &e : view.errors())
-            TaggedLogger(QStringLiteral("OrvantaApp")).e(QStringLiteral("Root page failed"), {e.toString(), {}});
+            TaggedLogger(QStringLiteral("OrvantaApp")).e(QStringLiteral("Root page failed"), { e.toString(), {} });
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/errors/errorhandlers.h" // GuardedApplication, for the host's application object
-#include "main/appexport.h"
 
 #include <orvanta/channel/messenger.h>
 
@@ -17,13 +16,13 @@ namespace orvanta::app {
 /// logging, the global error handlers and the state container (AppScope::current(), owned
 /// by the view), then loads the root page into the view's engine. Returns false when the
 /// root page could not be created (the reason is logged).
-ORVANTA_APP_EXPORT bool runApp(QQuickView &view, channel::Endpoint &hostChannels);
+bool runApp(QQuickView &view, channel::Endpoint &hostChannels);
 
 /// Prepares an engine for the app's pages: the controls style and the module import path.
 /// Tests that load pages themselves call it too.
-ORVANTA_APP_EXPORT void prepareQmlEngine(QQmlEngine &engine);
+void prepareQmlEngine(QQmlEngine &engine);
 
 /// URL of the root page, for tests that load it themselves.
-ORVANTA_APP_EXPORT QUrl rootPageUrl();
+QUrl rootPageUrl();
 
 } // namespace orvanta::app

@@ -3,12 +3,11 @@ import QtQuick
 import QtQuick.Controls
 import Orvanta.App
 
-// The window's snack bar: above every page and dialog, so a snack bar outlives the page
-// that raised it. Shows the notice queue's current snack bar.
+// The window's snack bar: on the root page above the navigator, so a snack bar outlives the
+// page that raised it. Shows the notice queue's current snack bar.
 Item {
     id: host
     objectName: "snackBarHost"
-    parent: Overlay.overlay
     anchors.fill: parent
     z: 1000
 

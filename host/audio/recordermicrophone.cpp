@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/recordermicrophone.h"
 
+#include "audio/audiosamplerules.h"
 #include "audio/clockcorrector.h"
 
 #include <QAudioDevice>
@@ -31,11 +32,16 @@ QAudioFormat microphoneFormat()
 QString describe(QAudio::Error error)
 {
     switch (error) {
-    case QAudio::OpenError: return QStringLiteral("the device could not be opened");
-    case QAudio::IOError: return QStringLiteral("the device stopped delivering audio");
-    case QAudio::UnderrunError: return QStringLiteral("the device fell behind");
-    case QAudio::FatalError: return QStringLiteral("the audio system failed");
-    case QAudio::NoError: break;
+    case QAudio::OpenError:
+        return QStringLiteral("the device could not be opened");
+    case QAudio::IOError:
+        return QStringLiteral("the device stopped delivering audio");
+    case QAudio::UnderrunError:
+        return QStringLiteral("the device fell behind");
+    case QAudio::FatalError:
+        return QStringLiteral("the audio system failed");
+    case QAudio::NoError:
+        break;
     }
     return QStringLiteral("the device could not be started");
 }
@@ -81,7 +87,7 @@ public:
         m_corrector.reset();
         m_io = m_source->start();
         if (!m_io) {
-            qWarning().noquote() << "[WindowRecorder] microphone did not start:" << describe(m_source->error());
+            qCWarning(lcRecorderAudio).noquote() << "microphone did not start:" << describe(m_source->error());
             return;
         }
         connect(m_io, &QIODevice::readyRead, this, &RecorderMicrophoneWorker::read);
@@ -96,9 +102,9 @@ public:
         m_io = nullptr;
     }
 
-    std::atomic_int reanchors{0};
-    std::atomic<std::int64_t> resampledTicks{0};
-    std::atomic_int jumps{0};
+    std::atomic_int reanchors { 0 };
+    std::atomic<std::int64_t> resampledTicks { 0 };
+    std::atomic_int jumps { 0 };
 
 private:
     void read()
@@ -139,7 +145,7 @@ private:
         }
         auto samples = std::make_shared<std::vector<std::int16_t>>(std::size_t(frames));
         std::memcpy(samples->data(), data.constData(), std::size_t(frames) * 2);
-        const SampleBuffer buffer{MediaTime(m_anchor + m_count, kMicrophoneRate), std::move(samples)};
+        const SampleBuffer buffer { MediaTime(m_anchor + m_count, kMicrophoneRate), std::move(samples) };
         m_count += frames;
         // The device's sample clock is not the host's: written back to back, its samples
         // would drift from the video.
@@ -186,8 +192,8 @@ bool RecorderMicrophone::isAuthorised()
     QMetaObject::invokeMethod(
         m_worker,
         [&] {
-            QAudioSource probe(device, device.isFormatSupported(microphoneFormat()) ? microphoneFormat()
-                                                                                      : device.preferredFormat());
+            QAudioSource probe(
+                device, device.isFormatSupported(microphoneFormat()) ? microphoneFormat() : device.preferredFormat());
             opens = probe.start() != nullptr && probe.error() == QAudio::NoError;
             probe.stop();
         },
@@ -209,13 +215,15 @@ std::optional<QString> RecorderMicrophone::configure(Callback callback)
 
 void RecorderMicrophone::start()
 {
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->start(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker] { w->start(); }, Qt::BlockingQueuedConnection);
 }
 
 void RecorderMicrophone::stop()
 {
     if (m_thread.isRunning())
-        QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->stop(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [w = m_worker] { w->stop(); }, Qt::BlockingQueuedConnection);
 }
 
 int RecorderMicrophone::reanchors() const

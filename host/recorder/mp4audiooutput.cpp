@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/mp4audiooutput.h"
 
+#include "window/logcategories.h"
+
 #include <QDebug>
 
 extern "C" {
@@ -18,7 +20,7 @@ bool Mp4AudioOutput::add(const AVCodecContext *encoder)
         m_encoder = encoder;
         return true;
     } catch (const MediaError &error) {
-        qWarning().noquote() << "[WindowRecorder] audio stream:" << error.text();
+        qCWarning(lcRecorder).noquote() << "audio stream:" << error.text();
         return false;
     }
 }

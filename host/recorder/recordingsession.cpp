@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/recordingsession.h"
 
+#include "window/logcategories.h"
+
 #include "recorder/mediawriter.h"
 #include "recorder/mp4audiooutput.h"
 #include "recorder/videoencoder.h"
@@ -20,7 +22,7 @@ namespace {
 
 std::int64_t threadCpuNs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
@@ -51,9 +53,10 @@ constexpr char kThreadName[] = "orvanta-encode";
 struct RecordingSession::Writer {
     MediaWriter file;
     VideoEncoder video;
-    Mp4AudioOutput audio{file};
+    Mp4AudioOutput audio { file };
     Writer(const Settings &settings)
-        : file(settings.path), video(VideoEncoderSettings{settings.size, settings.averageBitRate, 60, 30}, file)
+        : file(settings.path)
+        , video(VideoEncoderSettings { settings.size, settings.averageBitRate, 60, 30 }, file)
     {
         if (settings.addAudioTrack)
             settings.addAudioTrack(audio);
@@ -62,7 +65,8 @@ struct RecordingSession::Writer {
 };
 
 RecordingSession::RecordingSession(Settings settings, CursorCompositor &compositor)
-    : m_settings(std::move(settings)), m_compositor(compositor)
+    : m_settings(std::move(settings))
+    , m_compositor(compositor)
 {
 }
 
@@ -72,7 +76,7 @@ RecordingSession::~RecordingSession()
         std::lock_guard lock(m_mutex);
         if (!m_closed) {
             m_closed = true;
-            Job stop{Job::Kind::Stop, {}, false, m_paused ? m_pauseStartNs - m_offsetNs : nowNs() - m_offsetNs, {}};
+            Job stop { Job::Kind::Stop, {}, false, m_paused ? m_pauseStartNs - m_offsetNs : nowNs() - m_offsetNs, {} };
             m_jobs.push_back(std::move(stop));
             m_wake.notify_one();
         }
@@ -165,8 +169,8 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
         recycle(std::move(frame));
         return;
     }
-    const std::int64_t now =
-        takenAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(takenAt->time_since_epoch()).count() : nowNs();
+    const std::int64_t now
+        = takenAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(takenAt->time_since_epoch()).count() : nowNs();
     m_lastTakenNs = std::max(m_lastTakenNs, now);
     if (!m_haveContent) {
         // The file starts at this frame (the first the worker will write). The microphone
@@ -179,7 +183,7 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     m_cursorDirty = false;
     ++m_stats.framesTaken;
     ++m_stats.contentFrames;
-    pushLocked({Job::Kind::Content, std::move(frame), bottomUp, now - m_offsetNs, m_cursor});
+    pushLocked({ Job::Kind::Content, std::move(frame), bottomUp, now - m_offsetNs, m_cursor });
 }
 
 RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
@@ -207,7 +211,7 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
     m_cursorDirty = false;
     m_lastTakenNs = now;
     ++m_stats.framesTaken;
-    pushLocked({Job::Kind::Repeat, {}, false, now - m_offsetNs, m_cursor});
+    pushLocked({ Job::Kind::Repeat, {}, false, now - m_offsetNs, m_cursor });
     return TickAction::None;
 }
 
@@ -246,7 +250,7 @@ void RecordingSession::end(std::function<void(RecordingResult)> done)
     // Stopped while paused: the pause is never added, the file ends where it began.
     const std::int64_t stop = (m_paused ? m_pauseStartNs : nowNs()) - m_offsetNs;
     m_stopNs = stop;
-    pushLocked({Job::Kind::Stop, {}, false, stop, {}});
+    pushLocked({ Job::Kind::Stop, {}, false, stop, {} });
 }
 
 RecordingStats RecordingSession::stats() const
@@ -339,7 +343,7 @@ void RecordingSession::encodeLast(std::int64_t adjustedNs, const CursorState &cu
         raiseLastObserved(adjustedNs);
     } catch (const MediaError &error) {
         m_failure = error.text();
-        qWarning().noquote() << "[WindowRecorder] writing failed:" << error.text();
+        qCWarning(lcRecorder).noquote() << "writing failed:" << error.text();
     }
     saved.restore(m_last);
 }
@@ -347,8 +351,7 @@ void RecordingSession::encodeLast(std::int64_t adjustedNs, const CursorState &cu
 void RecordingSession::raiseLastObserved(std::int64_t ns)
 {
     std::int64_t current = m_lastObservedNs.load();
-    while (ns > current && !m_lastObservedNs.compare_exchange_weak(current, ns)) {
-    }
+    while (ns > current && !m_lastObservedNs.compare_exchange_weak(current, ns)) { }
 }
 
 RecorderTimeline RecordingSession::audioTimeline() const
@@ -425,11 +428,12 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
         const QString regular = m_settings.path + QStringLiteral(".tmp");
         try {
             remuxToRegularMp4(m_settings.path, regular, audioTrim);
-            if (std::rename(QFile::encodeName(regular).constData(), QFile::encodeName(m_settings.path).constData()) != 0)
+            if (std::rename(QFile::encodeName(regular).constData(), QFile::encodeName(m_settings.path).constData())
+                != 0)
                 throw MediaError(QStringLiteral("cannot replace the fragmented file"));
         } catch (const MediaError &error) {
             QFile::remove(regular);
-            qWarning().noquote() << "[WindowRecorder] kept the fragmented MP4:" << error.text();
+            qCWarning(lcRecorder).noquote() << "kept the fragmented MP4:" << error.text();
         }
     }
     return result;

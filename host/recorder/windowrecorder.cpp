@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/windowrecorder.h"
 
-#include "audio/recordermicrophone.h"
+#include "window/logcategories.h"
+
 #include "audio/recorderaudio.h"
+#include "audio/recordermicrophone.h"
 #include "recorder/mediawriter.h"
 #include "recorder/mp4audiooutput.h"
 #include "recorder/recordingfiles.h"
@@ -42,7 +44,7 @@ struct WindowRecorder::CaptureHub {
     std::mutex mutex;
     std::shared_ptr<RecordingSession> session;
     QSize pixelSize;
-    std::atomic<std::int64_t> renderNs{0};
+    std::atomic<std::int64_t> renderNs { 0 };
 
     std::shared_ptr<RecordingSession> current(QSize *size)
     {
@@ -86,8 +88,10 @@ void readBack(QQuickWindow *window, std::int64_t *spentNs, const std::shared_ptr
 } // namespace
 
 WindowRecorder::WindowRecorder(QQuickWindow *window, QObject *parent)
-    : QObject(parent), m_window(window), m_hub(std::make_shared<CaptureHub>()),
-      m_audioLink(std::make_shared<AudioLink>())
+    : QObject(parent)
+    , m_window(window)
+    , m_hub(std::make_shared<CaptureHub>())
+    , m_audioLink(std::make_shared<AudioLink>())
 {
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(33);
@@ -98,7 +102,7 @@ WindowRecorder::WindowRecorder(QQuickWindow *window, QObject *parent)
         std::make_unique<RecorderMicrophone>(),
         [link] {
             const auto session = link->get();
-            return session ? session->audioTimeline() : RecorderTimeline{};
+            return session ? session->audioTimeline() : RecorderTimeline {};
         },
         [link](MediaTime end) {
             if (const auto session = link->get())
@@ -146,7 +150,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
 
     QString path;
     try {
-        path = reserveOutputPath(options.outputPath, {QStringLiteral(".m4a")});
+        path = reserveOutputPath(options.outputPath, { QStringLiteral(".m4a") });
     } catch (const MediaError &error) {
         return done(RecorderError::writerStartFailed(error.text()));
     }
@@ -157,9 +161,15 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     }
     m_compositor.clearCache();
     switch (m_window->rendererInterface()->graphicsApi()) {
-    case QSGRendererInterface::OpenGL: m_capturePath = CapturePath::GlReadBack; break;
-    case QSGRendererInterface::Software: m_capturePath = CapturePath::SoftwareGrab; break;
-    default: m_capturePath = CapturePath::WindowGrab; break;
+    case QSGRendererInterface::OpenGL:
+        m_capturePath = CapturePath::GlReadBack;
+        break;
+    case QSGRendererInterface::Software:
+        m_capturePath = CapturePath::SoftwareGrab;
+        break;
+    default:
+        m_capturePath = CapturePath::WindowGrab;
+        break;
     }
 
     // The microphone is configured once per recorder; its failures are only logged.
@@ -363,8 +373,8 @@ void WindowRecorder::stop(StopDone done)
                     m_session.reset();
                 m_state = State::Idle;
                 m_compositor.clearCache();
-                qInfo().noquote() << "[WindowRecorder] stopped:" << result.path << "frames" << m_lastStats.framesEncoded
-                                  << "dropped" << m_lastStats.framesDropped;
+                qCInfo(lcRecorder).noquote() << "stopped:" << result.path << "frames" << m_lastStats.framesEncoded
+                                             << "dropped" << m_lastStats.framesDropped;
                 m_audio->reset();
                 if (result.failure) {
                     return done(sidecarReason ? RecorderError::sidecarWriterFailed(*sidecarReason)

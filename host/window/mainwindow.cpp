@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/mainwindow.h"
 
+#include "window/logcategories.h"
+
 #include <QDebug>
 
 namespace orvanta::host {
@@ -15,7 +17,7 @@ MainWindow::MainWindow(QElapsedTimer sinceStart)
     *connection = connect(this, &QQuickWindow::frameSwapped, this, [this, connection, sinceStart] {
         disconnect(*connection);
         if (sinceStart.isValid())
-            qInfo().noquote() << "[MainWindow] first frame" << sinceStart.elapsed() << "ms after start";
+            qCInfo(lcWindow).noquote() << "first frame" << sinceStart.elapsed() << "ms after start";
         Q_EMIT firstFrameShown();
     });
 }

@@ -7,27 +7,30 @@
 namespace orvanta::app {
 
 /// Everything the application remembers: the root of config.json.
-class ORVANTA_APP_EXPORT AppConfig {
+class AppConfig {
 public:
     /// The schema version the store reads and writes.
     static constexpr int kCurrentSchemaVersion = 2;
 
     struct Fields {
         int schemaVersion = kCurrentSchemaVersion;
-        QList<Workspace> workspaces{};
-        std::optional<QString> activeWorkspaceId{};
-        GlobalSettings globalSettings{};
+        QList<Workspace> workspaces {};
+        std::optional<QString> activeWorkspaceId {};
+        GlobalSettings globalSettings {};
     };
     struct Changes {
-        std::optional<int> schemaVersion{};
-        std::optional<QList<Workspace>> workspaces{};
-        Clearable<QString> activeWorkspaceId{};
-        std::optional<GlobalSettings> globalSettings{};
+        std::optional<int> schemaVersion {};
+        std::optional<QList<Workspace>> workspaces {};
+        Clearable<QString> activeWorkspaceId {};
+        std::optional<GlobalSettings> globalSettings {};
     };
 
     /// The first-run configuration: version 2, no workspaces, locale "en", onboarding on.
     AppConfig() = default;
-    explicit AppConfig(Fields f) : m(std::move(f)) {}
+    explicit AppConfig(Fields f)
+        : m(std::move(f))
+    {
+    }
     static AppConfig firstRun() { return AppConfig(); }
 
     int schemaVersion() const { return m.schemaVersion; }
@@ -43,13 +46,13 @@ public:
     friend bool operator==(const AppConfig &a, const AppConfig &b)
     {
         return a.m.schemaVersion == b.m.schemaVersion && a.m.activeWorkspaceId == b.m.activeWorkspaceId
-               && a.m.globalSettings == b.m.globalSettings && a.m.workspaces == b.m.workspaces;
+            && a.m.globalSettings == b.m.globalSettings && a.m.workspaces == b.m.workspaces;
     }
 
 private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const AppConfig &v, std::size_t seed = 0);
+std::size_t qHash(const AppConfig &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

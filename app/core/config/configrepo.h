@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/appconfig.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
 #include <QThreadPool>
@@ -14,7 +13,7 @@ namespace orvanta::app {
 class AppScope;
 
 /// A file operation that failed: what was done, on which path, and the system's reason.
-class ORVANTA_APP_EXPORT FileSystemError : public std::runtime_error {
+class FileSystemError : public std::runtime_error {
 public:
     FileSystemError(const QString &operation, const QString &path, const QString &reason);
     const QString &path() const { return m_path; }
@@ -27,7 +26,7 @@ private:
 /// atomically. Stateless apart from where the folder is; the file work runs on a private
 /// thread, one operation at a time, and completes on the caller's thread.
 /// This is configRepoProvider's value.
-class ORVANTA_APP_EXPORT ConfigRepo {
+class ConfigRepo {
 public:
     /// Uses the application support folder, looked up afresh for each operation.
     explicit ConfigRepo(AppScope &scope);

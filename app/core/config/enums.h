@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 
 #include <array>
@@ -16,21 +14,21 @@ enum class SlotType { html, url, markdown };
 enum class SidebarState { open, semiOpen, hidden };
 enum class RecordingQuality { low, standard, high };
 
-ORVANTA_APP_EXPORT const std::array<QString, 3> &slotTypeNames();
-ORVANTA_APP_EXPORT const std::array<QString, 3> &sidebarStateNames();
-ORVANTA_APP_EXPORT const std::array<QString, 3> &recordingQualityNames();
+const std::array<QString, 3> &slotTypeNames();
+const std::array<QString, 3> &sidebarStateNames();
+const std::array<QString, 3> &recordingQualityNames();
 
-ORVANTA_APP_EXPORT QString nameOf(SlotType v);
-ORVANTA_APP_EXPORT QString nameOf(SidebarState v);
-ORVANTA_APP_EXPORT QString nameOf(RecordingQuality v);
+QString nameOf(SlotType v);
+QString nameOf(SidebarState v);
+QString nameOf(RecordingQuality v);
 
-ORVANTA_APP_EXPORT std::optional<SlotType> slotTypeFromName(const QString &name);
-ORVANTA_APP_EXPORT std::optional<SidebarState> sidebarStateFromName(const QString &name);
-ORVANTA_APP_EXPORT std::optional<RecordingQuality> recordingQualityFromName(const QString &name);
+std::optional<SlotType> slotTypeFromName(const QString &name);
+std::optional<SidebarState> sidebarStateFromName(const QString &name);
+std::optional<RecordingQuality> recordingQualityFromName(const QString &name);
 
 /// Longest output edge in pixels.
-ORVANTA_APP_EXPORT int maxLongEdge(RecordingQuality q);
+int maxLongEdge(RecordingQuality q);
 /// Average video bit rate in bits per second.
-ORVANTA_APP_EXPORT int averageBitRate(RecordingQuality q);
+int averageBitRate(RecordingQuality q);
 
 } // namespace orvanta::app

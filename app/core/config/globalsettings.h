@@ -7,21 +7,24 @@
 namespace orvanta::app {
 
 /// Settings that apply to every workspace.
-class ORVANTA_APP_EXPORT GlobalSettings {
+class GlobalSettings {
 public:
     struct Fields {
         QString defaultLocale = QStringLiteral("en");
         bool showOnboarding = true;
-        std::optional<PresenterIdentity> presenterIdentity{};
+        std::optional<PresenterIdentity> presenterIdentity {};
     };
     /// copyWith arguments; defaultLocale cannot be changed.
     struct Changes {
-        std::optional<bool> showOnboarding{};
-        Clearable<PresenterIdentity> presenterIdentity{};
+        std::optional<bool> showOnboarding {};
+        Clearable<PresenterIdentity> presenterIdentity {};
     };
 
     GlobalSettings() = default;
-    explicit GlobalSettings(Fields f) : m(std::move(f)) {}
+    explicit GlobalSettings(Fields f)
+        : m(std::move(f))
+    {
+    }
 
     const QString &defaultLocale() const { return m.defaultLocale; }
     bool showOnboarding() const { return m.showOnboarding; }
@@ -35,13 +38,13 @@ public:
     friend bool operator==(const GlobalSettings &a, const GlobalSettings &b)
     {
         return a.m.defaultLocale == b.m.defaultLocale && a.m.showOnboarding == b.m.showOnboarding
-               && a.m.presenterIdentity == b.m.presenterIdentity;
+            && a.m.presenterIdentity == b.m.presenterIdentity;
     }
 
 private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const GlobalSettings &v, std::size_t seed = 0);
+std::size_t qHash(const GlobalSettings &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/timestamp.h"
-#include "main/appexport.h"
 
 #include <QString>
 
@@ -17,7 +16,7 @@ using Json = nlohmann::ordered_json;
 
 /// A value of the wrong JSON type, or a malformed time stamp: ends a load, but is not an
 /// application error (its message is shown as it stands).
-class ORVANTA_APP_EXPORT ConfigFormatError : public std::runtime_error {
+class ConfigFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -26,30 +25,30 @@ enum class JsonKind { string, integer, boolean, number, array, object };
 
 namespace json {
 
-ORVANTA_APP_EXPORT const char *kindName(JsonKind kind);
+const char *kindName(JsonKind kind);
 
 /// The value under key; missing or null fails with ConfigError.parseFailed naming the key
 /// and the kind, a value of another kind with ConfigFormatError.
-ORVANTA_APP_EXPORT const Json &required(const Json &map, const char *key, JsonKind kind);
+const Json &required(const Json &map, const char *key, JsonKind kind);
 /// The value under key, or nullptr when the key is missing or null.
-ORVANTA_APP_EXPORT const Json *optional(const Json &map, const char *key);
+const Json *optional(const Json &map, const char *key);
 /// Fails with ConfigFormatError unless value is of the kind.
-ORVANTA_APP_EXPORT void expectKind(const Json &value, const char *key, JsonKind kind);
+void expectKind(const Json &value, const char *key, JsonKind kind);
 /// Fails with ConfigFormatError unless value is a JSON object.
-ORVANTA_APP_EXPORT void expectObject(const Json &value, const char *what);
+void expectObject(const Json &value, const char *what);
 
-ORVANTA_APP_EXPORT QString toText(const Json &value);
+QString toText(const Json &value);
 /// Integers only; a fractional number or one outside int's range is a ConfigFormatError.
-ORVANTA_APP_EXPORT int toInt(const Json &value, const char *key);
+int toInt(const Json &value, const char *key);
 /// Integers and reals.
-ORVANTA_APP_EXPORT double toReal(const Json &value);
+double toReal(const Json &value);
 
-ORVANTA_APP_EXPORT QString requiredText(const Json &map, const char *key);
-ORVANTA_APP_EXPORT int requiredInt(const Json &map, const char *key);
-ORVANTA_APP_EXPORT bool requiredBool(const Json &map, const char *key);
-ORVANTA_APP_EXPORT Timestamp requiredDateTime(const Json &map, const char *key);
+QString requiredText(const Json &map, const char *key);
+int requiredInt(const Json &map, const char *key);
+bool requiredBool(const Json &map, const char *key);
+Timestamp requiredDateTime(const Json &map, const char *key);
 /// A text under key, or none when missing or null.
-ORVANTA_APP_EXPORT std::optional<QString> optionalText(const Json &map, const char *key);
+std::optional<QString> optionalText(const Json &map, const char *key);
 
 inline Json text(const QString &value)
 {

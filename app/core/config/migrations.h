@@ -12,10 +12,10 @@ namespace orvanta::app {
 using Migration = std::function<Json(const Json &)>;
 
 /// Source version → migration to the next version.
-ORVANTA_APP_EXPORT const std::map<qint64, Migration> &migrationRegistry();
+const std::map<qint64, Migration> &migrationRegistry();
 
 /// Version 1 kept a presenter identity in each workspace; version 2 keeps one global
 /// identity: the active workspace's, else the first workspace's that has one.
-ORVANTA_APP_EXPORT Json migrateV1ToV2(const Json &root);
+Json migrateV1ToV2(const Json &root);
 
 } // namespace orvanta::app

@@ -8,22 +8,25 @@
 namespace orvanta::app {
 
 /// The presenter's name, title and avatar shown in the webcam overlay.
-class ORVANTA_APP_EXPORT PresenterIdentity {
+class PresenterIdentity {
 public:
     struct Fields {
-        std::optional<QString> displayName{};
-        std::optional<QString> title{};
-        std::optional<SecurityScopedBookmark> avatarBookmark{};
+        std::optional<QString> displayName {};
+        std::optional<QString> title {};
+        std::optional<SecurityScopedBookmark> avatarBookmark {};
     };
     /// copyWith arguments; none keeps the field.
     struct Changes {
-        std::optional<QString> displayName{};
-        std::optional<QString> title{};
-        std::optional<SecurityScopedBookmark> avatarBookmark{};
+        std::optional<QString> displayName {};
+        std::optional<QString> title {};
+        std::optional<SecurityScopedBookmark> avatarBookmark {};
     };
 
     PresenterIdentity() = default;
-    explicit PresenterIdentity(Fields f) : m(std::move(f)) {}
+    explicit PresenterIdentity(Fields f)
+        : m(std::move(f))
+    {
+    }
 
     const std::optional<QString> &displayName() const { return m.displayName; }
     const std::optional<QString> &title() const { return m.title; }
@@ -40,14 +43,13 @@ public:
 
     friend bool operator==(const PresenterIdentity &a, const PresenterIdentity &b)
     {
-        return a.m.displayName == b.m.displayName && a.m.title == b.m.title
-               && a.m.avatarBookmark == b.m.avatarBookmark;
+        return a.m.displayName == b.m.displayName && a.m.title == b.m.title && a.m.avatarBookmark == b.m.avatarBookmark;
     }
 
 private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const PresenterIdentity &v, std::size_t seed = 0);
+std::size_t qHash(const PresenterIdentity &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

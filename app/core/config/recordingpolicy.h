@@ -10,25 +10,28 @@ namespace orvanta::app {
 
 /// Per-workspace recording settings. Default-constructed it is the policy every new
 /// workspace gets.
-class ORVANTA_APP_EXPORT RecordingPolicy {
+class RecordingPolicy {
 public:
     struct Fields {
         int frameRate = 30;
         bool audioSidecar = true;
-        std::optional<SecurityScopedBookmark> outputFolderBookmark{};
+        std::optional<SecurityScopedBookmark> outputFolderBookmark {};
         QString fileNamingPattern = QStringLiteral("{date}_{time}");
         RecordingQuality recordingQuality = RecordingQuality::standard;
     };
     struct Changes {
-        std::optional<int> frameRate{};
-        std::optional<bool> audioSidecar{};
-        std::optional<SecurityScopedBookmark> outputFolderBookmark{};
-        std::optional<QString> fileNamingPattern{};
-        std::optional<RecordingQuality> recordingQuality{};
+        std::optional<int> frameRate {};
+        std::optional<bool> audioSidecar {};
+        std::optional<SecurityScopedBookmark> outputFolderBookmark {};
+        std::optional<QString> fileNamingPattern {};
+        std::optional<RecordingQuality> recordingQuality {};
     };
 
     RecordingPolicy() = default;
-    explicit RecordingPolicy(Fields f) : m(std::move(f)) {}
+    explicit RecordingPolicy(Fields f)
+        : m(std::move(f))
+    {
+    }
 
     int frameRate() const { return m.frameRate; }
     bool audioSidecar() const { return m.audioSidecar; }
@@ -45,14 +48,14 @@ public:
     friend bool operator==(const RecordingPolicy &a, const RecordingPolicy &b)
     {
         return a.m.frameRate == b.m.frameRate && a.m.audioSidecar == b.m.audioSidecar
-               && a.m.outputFolderBookmark == b.m.outputFolderBookmark
-               && a.m.fileNamingPattern == b.m.fileNamingPattern && a.m.recordingQuality == b.m.recordingQuality;
+            && a.m.outputFolderBookmark == b.m.outputFolderBookmark && a.m.fileNamingPattern == b.m.fileNamingPattern
+            && a.m.recordingQuality == b.m.recordingQuality;
     }
 
 private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const RecordingPolicy &v, std::size_t seed = 0);
+std::size_t qHash(const RecordingPolicy &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

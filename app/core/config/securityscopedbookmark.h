@@ -9,15 +9,18 @@ namespace orvanta::app {
 
 /// A persisted handle to a file or folder outside the application's own folders, made and
 /// resolved by the host.
-class ORVANTA_APP_EXPORT SecurityScopedBookmark {
+class SecurityScopedBookmark {
 public:
     struct Fields {
-        QString bookmarkData{}; ///< Base64 of the host's opaque bookmark bytes.
-        QString resolvedPath{}; ///< Absolute path when last created or resolved.
+        QString bookmarkData {}; ///< Base64 of the host's opaque bookmark bytes.
+        QString resolvedPath {}; ///< Absolute path when last created or resolved.
         bool isStale = false; ///< The host's staleness flag as last recorded.
     };
     SecurityScopedBookmark() = default;
-    explicit SecurityScopedBookmark(Fields f) : m(std::move(f)) {}
+    explicit SecurityScopedBookmark(Fields f)
+        : m(std::move(f))
+    {
+    }
 
     const QString &bookmarkData() const { return m.bookmarkData; }
     const QString &resolvedPath() const { return m.resolvedPath; }
@@ -29,13 +32,13 @@ public:
     friend bool operator==(const SecurityScopedBookmark &a, const SecurityScopedBookmark &b)
     {
         return a.m.bookmarkData == b.m.bookmarkData && a.m.resolvedPath == b.m.resolvedPath
-               && a.m.isStale == b.m.isStale;
+            && a.m.isStale == b.m.isStale;
     }
 
 private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const SecurityScopedBookmark &v, std::size_t seed = 0);
+std::size_t qHash(const SecurityScopedBookmark &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

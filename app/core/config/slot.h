@@ -8,29 +8,32 @@
 namespace orvanta::app {
 
 /// One presentable document of a workspace.
-class ORVANTA_APP_EXPORT Slot {
+class Slot {
 public:
     struct Fields {
-        QString id{};
-        QString title{};
+        QString id {};
+        QString title {};
         SlotType type = SlotType::markdown;
-        QString source{}; ///< Absolute path (markdown, html) or URL text (url).
-        std::optional<SecurityScopedBookmark> sourceBookmark{};
+        QString source {}; ///< Absolute path (markdown, html) or URL text (url).
+        std::optional<SecurityScopedBookmark> sourceBookmark {};
         int displayOrder = 1; ///< 1-based position in the sorted list.
-        Timestamp createdAt{};
+        Timestamp createdAt {};
     };
     struct Changes {
-        std::optional<QString> id{};
-        std::optional<QString> title{};
-        std::optional<SlotType> type{};
-        std::optional<QString> source{};
-        Clearable<SecurityScopedBookmark> sourceBookmark{};
-        std::optional<int> displayOrder{};
-        std::optional<Timestamp> createdAt{};
+        std::optional<QString> id {};
+        std::optional<QString> title {};
+        std::optional<SlotType> type {};
+        std::optional<QString> source {};
+        Clearable<SecurityScopedBookmark> sourceBookmark {};
+        std::optional<int> displayOrder {};
+        std::optional<Timestamp> createdAt {};
     };
 
     Slot() = default;
-    explicit Slot(Fields f) : m(std::move(f)) {}
+    explicit Slot(Fields f)
+        : m(std::move(f))
+    {
+    }
 
     const QString &id() const { return m.id; }
     const QString &title() const { return m.title; }
@@ -48,14 +51,14 @@ public:
     friend bool operator==(const Slot &a, const Slot &b)
     {
         return a.m.id == b.m.id && a.m.title == b.m.title && a.m.type == b.m.type && a.m.source == b.m.source
-               && a.m.sourceBookmark == b.m.sourceBookmark && a.m.displayOrder == b.m.displayOrder
-               && a.m.createdAt == b.m.createdAt;
+            && a.m.sourceBookmark == b.m.sourceBookmark && a.m.displayOrder == b.m.displayOrder
+            && a.m.createdAt == b.m.createdAt;
     }
 
 private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const Slot &v, std::size_t seed = 0);
+std::size_t qHash(const Slot &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

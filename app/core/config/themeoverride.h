@@ -8,28 +8,34 @@
 namespace orvanta::app {
 
 /// A workspace's theme choice: one of the presets by key.
-struct ORVANTA_APP_EXPORT ThemeOverridePreset {
+struct ThemeOverridePreset {
     QString name;
     friend bool operator==(const ThemeOverridePreset &, const ThemeOverridePreset &) = default;
 };
 
 /// A workspace's own colours and the preset they started from.
-struct ORVANTA_APP_EXPORT ThemeOverrideCustom {
+struct ThemeOverrideCustom {
     ThemeTokens tokens;
     QString basePreset;
     friend bool operator==(const ThemeOverrideCustom &, const ThemeOverrideCustom &) = default;
 };
 
 /// The closed family of theme overrides, told apart in JSON by "$type".
-class ORVANTA_APP_EXPORT ThemeOverride {
+class ThemeOverride {
 public:
-    ThemeOverride(ThemeOverridePreset p) : m_kind(std::move(p)) {}
-    ThemeOverride(ThemeOverrideCustom c) : m_kind(std::move(c)) {}
+    ThemeOverride(ThemeOverridePreset p)
+        : m_kind(std::move(p))
+    {
+    }
+    ThemeOverride(ThemeOverrideCustom c)
+        : m_kind(std::move(c))
+    {
+    }
 
-    static ThemeOverride preset(const QString &name) { return ThemeOverridePreset{name}; }
+    static ThemeOverride preset(const QString &name) { return ThemeOverridePreset { name }; }
     static ThemeOverride custom(const ThemeTokens &tokens, const QString &basePreset)
     {
-        return ThemeOverrideCustom{tokens, basePreset};
+        return ThemeOverrideCustom { tokens, basePreset };
     }
 
     bool isPreset() const { return std::holds_alternative<ThemeOverridePreset>(m_kind); }
@@ -47,6 +53,6 @@ private:
     std::variant<ThemeOverridePreset, ThemeOverrideCustom> m_kind;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const ThemeOverride &v, std::size_t seed = 0);
+std::size_t qHash(const ThemeOverride &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

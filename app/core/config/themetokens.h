@@ -10,13 +10,19 @@ namespace orvanta::app {
 
 /// The 40 custom colours (32-bit ARGB, alpha in the top byte) as stored in a custom theme
 /// override, in their fixed order.
-class ORVANTA_APP_EXPORT ThemeTokens {
+class ThemeTokens {
 public:
     static constexpr std::size_t kCount = 40;
     using Colors = std::array<std::uint32_t, kCount>;
 
-    ThemeTokens() : m_colors{} {}
-    explicit ThemeTokens(const Colors &colors) : m_colors(colors) {}
+    ThemeTokens()
+        : m_colors {}
+    {
+    }
+    explicit ThemeTokens(const Colors &colors)
+        : m_colors(colors)
+    {
+    }
 
     /// The stored keys in writing order.
     static const std::array<const char *, kCount> &keys();
@@ -35,6 +41,6 @@ private:
     Colors m_colors;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const ThemeTokens &v, std::size_t seed = 0);
+std::size_t qHash(const ThemeTokens &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

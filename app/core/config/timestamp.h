@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 
 #include <cstddef>
@@ -11,7 +9,7 @@ namespace orvanta::app {
 
 /// An instant with microsecond precision that remembers whether it was given in UTC
 /// (zone-less ISO texts are local time). Written always as UTC with "Z".
-class ORVANTA_APP_EXPORT Timestamp {
+class Timestamp {
 public:
     Timestamp() = default;
     static Timestamp fromMicros(qint64 microsSinceEpoch, bool utc = true) { return Timestamp(microsSinceEpoch, utc); }
@@ -31,11 +29,15 @@ public:
     friend bool operator==(const Timestamp &, const Timestamp &) = default;
 
 private:
-    Timestamp(qint64 micros, bool utc) : m_micros(micros), m_utc(utc) {}
+    Timestamp(qint64 micros, bool utc)
+        : m_micros(micros)
+        , m_utc(utc)
+    {
+    }
     qint64 m_micros = 0;
     bool m_utc = true;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const Timestamp &t, std::size_t seed = 0);
+std::size_t qHash(const Timestamp &t, std::size_t seed = 0);
 
 } // namespace orvanta::app

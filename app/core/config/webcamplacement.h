@@ -9,7 +9,7 @@ namespace orvanta::app {
 
 /// Where the webcam overlay sits and how large it is. Default-constructed it is the
 /// default placement.
-class ORVANTA_APP_EXPORT WebcamPlacement {
+class WebcamPlacement {
 public:
     struct Fields {
         double dx = 0.0;
@@ -17,13 +17,16 @@ public:
         double scale = 2.0;
     };
     struct Changes {
-        std::optional<double> dx{};
-        std::optional<double> dy{};
-        std::optional<double> scale{};
+        std::optional<double> dx {};
+        std::optional<double> dy {};
+        std::optional<double> scale {};
     };
 
     WebcamPlacement() = default;
-    explicit WebcamPlacement(Fields f) : m(f) {}
+    explicit WebcamPlacement(Fields f)
+        : m(f)
+    {
+    }
 
     double dx() const { return m.dx; }
     double dy() const { return m.dy; }
@@ -43,6 +46,6 @@ private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const WebcamPlacement &v, std::size_t seed = 0);
+std::size_t qHash(const WebcamPlacement &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

@@ -12,40 +12,43 @@
 namespace orvanta::app {
 
 /// One client's workspace: its slots, branding and policies.
-class ORVANTA_APP_EXPORT Workspace {
+class Workspace {
 public:
     struct Fields {
-        QString id{};
-        QString name{};
-        std::optional<SecurityScopedBookmark> storageFolderBookmark{};
-        std::optional<SecurityScopedBookmark> logoBookmark{};
+        QString id {};
+        QString name {};
+        std::optional<SecurityScopedBookmark> storageFolderBookmark {};
+        std::optional<SecurityScopedBookmark> logoBookmark {};
         int accentHueShift = 0;
-        QList<Slot> slotList{}; ///< Stored under "slots" (Qt reserves the word).
-        std::optional<ThemeOverride> themeOverride{};
-        RecordingPolicy recordingPolicy{};
+        QList<Slot> slotList {}; ///< Stored under "slots" (Qt reserves the word).
+        std::optional<ThemeOverride> themeOverride {};
+        RecordingPolicy recordingPolicy {};
         bool freezeSlotSourcesDuringRecording = false;
         SidebarState sidebarState = SidebarState::open;
-        WebcamPlacement webcamPlacement{};
-        Timestamp createdAt{};
-        Timestamp updatedAt{};
+        WebcamPlacement webcamPlacement {};
+        Timestamp createdAt {};
+        Timestamp updatedAt {};
     };
     /// copyWith arguments; none keeps the field. id, createdAt and
     /// freezeSlotSourcesDuringRecording cannot be changed.
     struct Changes {
-        std::optional<QString> name{};
-        std::optional<SecurityScopedBookmark> storageFolderBookmark{};
-        std::optional<SecurityScopedBookmark> logoBookmark{};
-        std::optional<int> accentHueShift{};
-        std::optional<QList<Slot>> slotList{};
-        std::optional<ThemeOverride> themeOverride{};
-        std::optional<RecordingPolicy> recordingPolicy{};
-        std::optional<SidebarState> sidebarState{};
-        std::optional<WebcamPlacement> webcamPlacement{};
-        std::optional<Timestamp> updatedAt{};
+        std::optional<QString> name {};
+        std::optional<SecurityScopedBookmark> storageFolderBookmark {};
+        std::optional<SecurityScopedBookmark> logoBookmark {};
+        std::optional<int> accentHueShift {};
+        std::optional<QList<Slot>> slotList {};
+        std::optional<ThemeOverride> themeOverride {};
+        std::optional<RecordingPolicy> recordingPolicy {};
+        std::optional<SidebarState> sidebarState {};
+        std::optional<WebcamPlacement> webcamPlacement {};
+        std::optional<Timestamp> updatedAt {};
     };
 
     Workspace() = default;
-    explicit Workspace(Fields f) : m(std::move(f)) {}
+    explicit Workspace(Fields f)
+        : m(std::move(f))
+    {
+    }
 
     const QString &id() const { return m.id; }
     const QString &name() const { return m.name; }
@@ -70,17 +73,17 @@ public:
     friend bool operator==(const Workspace &a, const Workspace &b)
     {
         return a.m.id == b.m.id && a.m.name == b.m.name && a.m.storageFolderBookmark == b.m.storageFolderBookmark
-               && a.m.logoBookmark == b.m.logoBookmark && a.m.accentHueShift == b.m.accentHueShift
-               && a.m.themeOverride == b.m.themeOverride && a.m.recordingPolicy == b.m.recordingPolicy
-               && a.m.freezeSlotSourcesDuringRecording == b.m.freezeSlotSourcesDuringRecording
-               && a.m.sidebarState == b.m.sidebarState && a.m.webcamPlacement == b.m.webcamPlacement
-               && a.m.createdAt == b.m.createdAt && a.m.updatedAt == b.m.updatedAt && a.m.slotList == b.m.slotList;
+            && a.m.logoBookmark == b.m.logoBookmark && a.m.accentHueShift == b.m.accentHueShift
+            && a.m.themeOverride == b.m.themeOverride && a.m.recordingPolicy == b.m.recordingPolicy
+            && a.m.freezeSlotSourcesDuringRecording == b.m.freezeSlotSourcesDuringRecording
+            && a.m.sidebarState == b.m.sidebarState && a.m.webcamPlacement == b.m.webcamPlacement
+            && a.m.createdAt == b.m.createdAt && a.m.updatedAt == b.m.updatedAt && a.m.slotList == b.m.slotList;
     }
 
 private:
     Fields m;
 };
 
-ORVANTA_APP_EXPORT std::size_t qHash(const Workspace &v, std::size_t seed = 0);
+std::size_t qHash(const Workspace &v, std::size_t seed = 0);
 
 } // namespace orvanta::app

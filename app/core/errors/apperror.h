@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 
 #include <exception>
@@ -10,12 +8,12 @@
 namespace orvanta::app {
 
 /// The stack of the calling thread as text, one frame a line.
-ORVANTA_APP_EXPORT QString captureStackTrace(int skipFrames = 1);
+QString captureStackTrace(int skipFrames = 1);
 
 /// Base of every failure the application reports. Built only through the subclasses'
 /// named factories, each of which logs the error once, at creation. Its text form (what())
 /// is its type name; the user sees userMessage().
-class ORVANTA_APP_EXPORT AppError : public std::exception {
+class AppError : public std::exception {
 public:
     /// One sentence for the user.
     const QString &userMessage() const { return m_userMessage; }
@@ -30,8 +28,7 @@ public:
     const char *what() const noexcept override { return m_typeName; }
 
 protected:
-    AppError(const char *typeName, QString code, QString technicalDetail, QString userMessage,
-             QString stackTrace = {});
+    AppError(const char *typeName, QString code, QString technicalDetail, QString userMessage, QString stackTrace = {});
 
 private:
     const char *m_typeName;
@@ -43,6 +40,6 @@ private:
 
 /// The text form of any failure: an application error's type name, another exception's
 /// message.
-ORVANTA_APP_EXPORT QString errorText(const std::exception_ptr &error);
+QString errorText(const std::exception_ptr &error);
 
 } // namespace orvanta::app

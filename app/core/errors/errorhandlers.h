@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -17,30 +15,29 @@ namespace orvanta::app {
 
 /// A failure the toolkit reported (a QML error, a critical Qt message), as an exception
 /// so that it can be wrapped like any other.
-class ORVANTA_APP_EXPORT ToolkitFailure : public std::runtime_error {
+class ToolkitFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 /// Installs the global handlers: Qt's messages go to the log, and failures the toolkit
 /// reports (critical messages, QML errors) each become one logged UnknownError.
-ORVANTA_APP_EXPORT void setupErrorHandlers();
+void setupErrorHandlers();
 
 /// Routes the engine's QML errors into UnknownErrors instead of its own printing.
-ORVANTA_APP_EXPORT void guardQmlEngine(QQmlEngine &engine);
+void guardQmlEngine(QQmlEngine &engine);
 
 /// Turns a failure nothing caught into one logged UnknownError; the program continues.
-ORVANTA_APP_EXPORT void reportUncaught(std::exception_ptr failure);
+void reportUncaught(std::exception_ptr failure);
 
 /// Starts a coroutine nobody awaits (an intent from a view, say). Whatever it throws
 /// becomes an UnknownError instead of vanishing.
-ORVANTA_APP_EXPORT void launchGuarded(QCoro::Task<> task);
+void launchGuarded(QCoro::Task<> task);
 
 /// The application object with a guard around event delivery: an exception escaping an
 /// event handler becomes an UnknownError and the event loop goes on. The host builds its
 /// QApplication as GuardedApplication<QApplication>.
-template<typename Base>
-class GuardedApplication : public Base {
+template <typename Base> class GuardedApplication : public Base {
 public:
     using Base::Base;
     bool notify(QObject *receiver, QEvent *event) override

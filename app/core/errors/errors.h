@@ -12,7 +12,7 @@ namespace orvanta::app {
 // The application's error family. Every case is a named factory; each logs the new error
 // once under the class name. The texts of all factories live in errors.cpp.
 
-class ORVANTA_APP_EXPORT ConfigError : public AppError {
+class ConfigError : public AppError {
 public:
     static ConfigError parseFailed(const QString &expected, const QString &field);
     static ConfigError migrationFailed(qint64 from, const QString &reason, qint64 to);
@@ -22,7 +22,7 @@ private:
     using AppError::AppError;
 };
 
-class ORVANTA_APP_EXPORT WorkspaceError : public AppError {
+class WorkspaceError : public AppError {
 public:
     static WorkspaceError notFound(const QString &id);
     static WorkspaceError invalidName();
@@ -33,7 +33,7 @@ private:
     using AppError::AppError;
 };
 
-class ORVANTA_APP_EXPORT BookmarkError : public AppError {
+class BookmarkError : public AppError {
 public:
     static BookmarkError createFailed(const QString &path, const QString &reason);
     static BookmarkError resolveFailed(const QString &reason);
@@ -44,7 +44,7 @@ private:
     using AppError::AppError;
 };
 
-class ORVANTA_APP_EXPORT SlotValidationError : public AppError {
+class SlotValidationError : public AppError {
 public:
     static SlotValidationError emptyTitle();
     static SlotValidationError invalidUrl(const QString &url);
@@ -58,7 +58,7 @@ private:
     using AppError::AppError;
 };
 
-class ORVANTA_APP_EXPORT SlotSourceError : public AppError {
+class SlotSourceError : public AppError {
 public:
     static SlotSourceError fileMissing(const QString &path);
     static SlotSourceError parseFailed(const QString &path, const QString &reason);
@@ -67,7 +67,7 @@ private:
     using AppError::AppError;
 };
 
-class ORVANTA_APP_EXPORT PermissionError : public AppError {
+class PermissionError : public AppError {
 public:
     static PermissionError denied(const QString &permission);
 
@@ -75,7 +75,7 @@ private:
     using AppError::AppError;
 };
 
-class ORVANTA_APP_EXPORT PlatformChannelError : public AppError {
+class PlatformChannelError : public AppError {
 public:
     static PlatformChannelError openSystemSettingsFailed(const QString &reason);
     static PlatformChannelError permissionsQueryFailed(const QString &reason);
@@ -84,7 +84,7 @@ private:
     using AppError::AppError;
 };
 
-class ORVANTA_APP_EXPORT RecordingError : public AppError {
+class RecordingError : public AppError {
 public:
     static RecordingError sidecarFailed(const QString &reason);
 
@@ -93,7 +93,7 @@ private:
 };
 
 /// Any other failure, wrapped so that it is logged and shown like an application error.
-class ORVANTA_APP_EXPORT UnknownError : public AppError {
+class UnknownError : public AppError {
 public:
     /// Wraps the failure; without a stack trace the current one is taken.
     explicit UnknownError(std::exception_ptr error, std::optional<QString> stackTrace = std::nullopt);

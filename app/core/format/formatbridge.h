@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QDateTime>
 #include <QObject>
 #include <QUrl>
@@ -12,7 +10,7 @@
 namespace orvanta::app {
 
 /// The formatting helpers and identity-mark rules for views.
-class ORVANTA_APP_EXPORT FormatBridge : public QObject {
+class FormatBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Format)
     QML_SINGLETON

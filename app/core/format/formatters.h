@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QDateTime>
 #include <QString>
 
@@ -10,11 +8,11 @@ namespace orvanta::app {
 
 /// How long ago t was, relative to now: "just now", "12s ago", "5 min ago", "3h ago",
 /// "yesterday", "4d ago", "2w ago".
-ORVANTA_APP_EXPORT QString formatRelative(const QDateTime &t, const QDateTime &now);
+QString formatRelative(const QDateTime &t, const QDateTime &now);
 /// formatRelative against the current time.
-ORVANTA_APP_EXPORT QString formatRelative(const QDateTime &t);
+QString formatRelative(const QDateTime &t);
 
 /// A byte count as "512 B", "2 KB", "1.0 MB", "1.5 GB".
-ORVANTA_APP_EXPORT QString formatBytes(qint64 bytes);
+QString formatBytes(qint64 bytes);
 
 } // namespace orvanta::app

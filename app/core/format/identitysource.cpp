@@ -25,13 +25,6 @@ IdentitySource::IdentitySource(AppScope &scope)
     connect(&m_presenter, &GlobalPresenterIdentityProvider::changed, this, &IdentitySource::presenterChanged);
 }
 
-IdentitySource *IdentitySource::create(QQmlEngine *, QJSEngine *)
-{
-    auto *source = &AppScope::current()->get<IdentitySource>();
-    QJSEngine::setObjectOwnership(source, QJSEngine::CppOwnership);
-    return source;
-}
-
 bool IdentitySource::hasWorkspace() const
 {
     return m_workspace.workspace() != nullptr;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
+#include "core/state/scopesingleton.h"
 
 #include <QObject>
 #include <QVariant>
@@ -18,7 +18,7 @@ class GlobalPresenterIdentityProvider;
 
 /// What the identity marks show by default: the active workspace (name, logo) and the
 /// global presenter identity.
-class ORVANTA_APP_EXPORT IdentitySource : public QObject {
+class IdentitySource : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Identity)
     QML_SINGLETON
@@ -34,7 +34,7 @@ class ORVANTA_APP_EXPORT IdentitySource : public QObject {
     Q_PROPERTY(QVariant presenterTitle READ presenterTitle NOTIFY presenterChanged)
 public:
     explicit IdentitySource(AppScope &scope);
-    static IdentitySource *create(QQmlEngine *, QJSEngine *);
+    static IdentitySource *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<IdentitySource>(); }
 
     bool hasWorkspace() const;
     QString workspaceName() const;

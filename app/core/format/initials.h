@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 
 #include <optional>
@@ -10,7 +8,7 @@
 namespace orvanta::app {
 
 /// Initials of a presenter's name.
-class ORVANTA_APP_EXPORT Initials {
+class Initials {
 public:
     /// One or two upper-case user-perceived characters (first and last word), or "?".
     static QString fromDisplayName(const std::optional<QString> &name);

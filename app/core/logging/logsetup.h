@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 
 namespace orvanta::app {
@@ -11,15 +9,15 @@ namespace orvanta::app {
 inline constexpr qint64 kLogRotationBytes = 5 * 1024 * 1024;
 
 /// $XDG_STATE_HOME/orvanta/logs, else $HOME/.local/state/orvanta/logs, else /tmp/orvanta/logs.
-ORVANTA_APP_EXPORT QString logFolder();
+QString logFolder();
 
 /// Shifts orvanta.log to orvanta.log.1 (and .1-.4 one up, dropping .5) when it has reached
 /// the rotation size. Returns false when a rename failed (the reason is logged).
-ORVANTA_APP_EXPORT bool rotateLogs(const QString &folder);
+bool rotateLogs(const QString &folder);
 
 /// Makes every logger write to the console and to folder/orvanta.log (appended), after
 /// rotating. When the folder cannot be made, logging continues on the console alone.
 /// Returns the log file path, or an empty text when only the console is used.
-ORVANTA_APP_EXPORT QString setupLogging(const QString &folder = logFolder());
+QString setupLogging(const QString &folder = logFolder());
 
 } // namespace orvanta::app

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 
 #include <exception>
@@ -17,7 +15,7 @@ namespace orvanta::app {
 enum class LogLevel { debug, info, warning, error };
 
 /// An error attached to a record: its text form and, when known, its stack trace.
-struct ORVANTA_APP_EXPORT LoggedError {
+struct LoggedError {
     QString text;
     QString stackTrace;
     static LoggedError from(const std::exception_ptr &error);
@@ -27,7 +25,7 @@ struct ORVANTA_APP_EXPORT LoggedError {
 /// One logger per class or provider; every record reads "[" + tag + "] " + message.
 /// Without an explicit sink it writes to the process-wide logger at the time of each
 /// record, so loggers made before setupLogging() still reach both sinks.
-class ORVANTA_APP_EXPORT TaggedLogger {
+class TaggedLogger {
 public:
     explicit TaggedLogger(QString tag, std::shared_ptr<spdlog::logger> sink = nullptr);
 

@@ -7,13 +7,6 @@
 
 namespace orvanta::app {
 
-RootNavigator *RootNavigator::create(QQmlEngine *, QJSEngine *)
-{
-    auto *nav = &AppScope::current()->get<RootNavigator>();
-    QJSEngine::setObjectOwnership(nav, QJSEngine::CppOwnership);
-    return nav;
-}
-
 void RootNavigator::attach(QQuickItem *stack)
 {
     m_stack = stack;

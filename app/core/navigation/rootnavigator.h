@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
+#include "core/state/scopesingleton.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class AppScope;
 
 /// rootNavigatorKey: the handle of the root navigator, through which screens and dialogs
 /// are pushed from outside a screen. The root page attaches its page stack at start.
-class ORVANTA_APP_EXPORT RootNavigator : public QObject {
+class RootNavigator : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -27,7 +27,7 @@ class ORVANTA_APP_EXPORT RootNavigator : public QObject {
     Q_PROPERTY(bool exists READ exists NOTIFY existsChanged)
 public:
     explicit RootNavigator(AppScope &) { }
-    static RootNavigator *create(QQmlEngine *, QJSEngine *);
+    static RootNavigator *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<RootNavigator>(); }
 
     /// Called by the root page with its page stack.
     Q_INVOKABLE void attach(QQuickItem *stack);

@@ -28,19 +28,13 @@ AppConfigNotifier::AppConfigNotifier(AppScope &scope)
 }
 
 AppConfigNotifier::AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler)
-    : m_repo(repo), m_scheduler(scheduler)
+    : m_repo(repo)
+    , m_scheduler(scheduler)
 {
     launchGuarded(loadInitial());
 }
 
 AppConfigNotifier::~AppConfigNotifier() = default;
-
-AppConfigNotifier *AppConfigNotifier::create(QQmlEngine *, QJSEngine *)
-{
-    auto *self = &AppScope::current()->get<AppConfigNotifier>();
-    QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);
-    return self;
-}
 
 QString AppConfigNotifier::errorText() const
 {
@@ -109,8 +103,8 @@ QCoro::Task<AppConfig> AppConfigNotifier::update(std::function<AppConfig(const A
 QCoro::Task<> AppConfigNotifier::setActiveWorkspace(QString workspaceId)
 {
     std::function<AppConfig(const AppConfig &)> change = [id = std::move(workspaceId)](const AppConfig &current) {
-        return current.copyWith(
-            {.activeWorkspaceId = id, .globalSettings = current.globalSettings().copyWith({.showOnboarding = false})});
+        return current.copyWith({ .activeWorkspaceId = id,
+            .globalSettings = current.globalSettings().copyWith({ .showOnboarding = false }) });
     };
     QCoro::Task<AppConfig> updating = update(std::move(change));
     co_await std::move(updating);
@@ -138,7 +132,7 @@ void AppConfigNotifier::apply(const AsyncValue<AppConfig> &value)
     if (m_state == value)
         return;
     m_state = value;
-    emit stateChanged();
+    Q_EMIT stateChanged();
 }
 
 } // namespace orvanta::app

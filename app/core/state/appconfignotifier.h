@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/state/scopesingleton.h"
+
 #include "core/config/appconfig.h"
 #include "core/state/asyncvalue.h"
 #include "core/state/serialqueue.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,7 +25,7 @@ class FrameScheduler;
 /// appConfigProvider: the one in-memory configuration. Loads config.json when created;
 /// every change is a complete new AppConfig handed to save(), which writes the file and
 /// then publishes the value. Changes run one at a time in the order they were asked for.
-class ORVANTA_APP_EXPORT AppConfigNotifier : public QObject {
+class AppConfigNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -42,7 +43,7 @@ public:
     ~AppConfigNotifier() override;
 
     /// For QML: the running application's instance.
-    static AppConfigNotifier *create(QQmlEngine *, QJSEngine *);
+    static AppConfigNotifier *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<AppConfigNotifier>(); }
 
     /// Loading, data, or the load failure.
     const AsyncValue<AppConfig> &state() const { return m_state; }
@@ -64,7 +65,7 @@ public:
     /// ConfigError.notLoaded before the configuration is available.
     QCoro::Task<> setActiveWorkspace(QString workspaceId);
 
-signals:
+Q_SIGNALS:
     /// The state changed (by value).
     void stateChanged();
 

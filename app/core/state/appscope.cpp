@@ -7,7 +7,10 @@ namespace {
 AppScope *g_current = nullptr;
 }
 
-AppScope::AppScope(QObject *parent) : QObject(parent) {}
+AppScope::AppScope(QObject *parent)
+    : QObject(parent)
+{
+}
 
 AppScope::~AppScope()
 {
@@ -16,6 +19,14 @@ AppScope::~AppScope()
     m_entries.clear();
     while (!m_order.empty())
         m_order.pop_back();
+}
+
+AppScope &AppScope::require()
+{
+    AppScope *scope = current();
+    if (!scope)
+        qFatal("An element that needs the application's scope was created outside it");
+    return *scope;
 }
 
 AppScope *AppScope::current()

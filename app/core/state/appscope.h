@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QObject>
 
 #include <functional>
@@ -18,21 +16,20 @@ namespace orvanta::app {
 /// `create(AppScope &)` (or its `AppScope &` constructor), which pulls its dependencies
 /// from the same scope, so the graph wires itself in dependency order. Tests replace any
 /// of them before first use with override(). Objects die in reverse creation order.
-class ORVANTA_APP_EXPORT AppScope : public QObject {
+class AppScope : public QObject {
     Q_OBJECT
 public:
     explicit AppScope(QObject *parent = nullptr);
     ~AppScope() override;
 
     /// The one instance of T in this scope, created on first use.
-    template<typename T>
-    T &get()
+    template <typename T> T &get()
     {
         const std::type_index key(typeid(T));
         if (auto it = m_entries.find(key); it != m_entries.end())
             return *static_cast<T *>(it->second.get());
         std::shared_ptr<T> made;
-        if constexpr (requires(AppScope &s) { T::create(s); })
+        if constexpr (requires(AppScope & s) { T::create(s); })
             made = std::shared_ptr<T>(T::create(*this));
         else
             made = std::make_shared<T>(*this);
@@ -43,8 +40,7 @@ public:
     }
 
     /// Puts a replacement for T in place; only before anything asked for T.
-    template<typename T, typename Impl>
-    Impl &override(std::unique_ptr<Impl> replacement)
+    template <typename T, typename Impl> Impl & override(std::unique_ptr<Impl> replacement)
     {
         Impl &ref = *replacement;
         std::shared_ptr<T> shared(std::move(replacement));
@@ -53,14 +49,13 @@ public:
         return ref;
     }
 
-    template<typename T>
-    bool has() const
-    {
-        return m_entries.contains(std::type_index(typeid(T)));
-    }
+    template <typename T> bool has() const { return m_entries.contains(std::type_index(typeid(T))); }
 
     /// The scope of the running application, for QML singletons' create().
     static AppScope *current();
+    /// The running application's scope, for objects QML creates (their constructors take
+    /// no scope); there must be one.
+    static AppScope &require();
     static void setCurrent(AppScope *scope);
 
 private:

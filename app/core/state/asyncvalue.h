@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/errors/apperror.h"
+
 #include <QString>
 
 #include <exception>
@@ -10,8 +12,7 @@ namespace orvanta::app {
 
 /// A value that is loading, has arrived, or failed. The failure keeps the exception so
 /// callers can tell application errors from others and show the right text.
-template<typename T>
-class AsyncValue {
+template <typename T> class AsyncValue {
 public:
     struct Loading {
         friend bool operator==(const Loading &, const Loading &) = default;
@@ -22,13 +23,16 @@ public:
         friend bool operator==(const Failure &a, const Failure &b) { return a.error == b.error && a.text == b.text; }
     };
 
-    AsyncValue() : m_state(Loading{}) {}
+    AsyncValue()
+        : m_state(Loading {})
+    {
+    }
     static AsyncValue loading() { return AsyncValue(); }
     static AsyncValue data(T value) { return AsyncValue(std::move(value)); }
     static AsyncValue failure(std::exception_ptr error, QString text)
     {
         AsyncValue v;
-        v.m_state = Failure{std::move(error), std::move(text)};
+        v.m_state = Failure { std::move(error), std::move(text) };
         return v;
     }
 
@@ -41,8 +45,26 @@ public:
     friend bool operator==(const AsyncValue &, const AsyncValue &) = default;
 
 private:
-    explicit AsyncValue(T value) : m_state(std::move(value)) {}
+    explicit AsyncValue(T value)
+        : m_state(std::move(value))
+    {
+    }
     std::variant<Loading, T, Failure> m_state;
 };
+
+/// Failures compare by their text: a recomputation that fails the same way is no change.
+template <typename T> bool sameValue(const AsyncValue<T> &a, const AsyncValue<T> &b)
+{
+    if (a.hasError() && b.hasError())
+        return a.failure()->text == b.failure()->text;
+    return a == b;
+}
+
+/// A failure value carrying the exception and its display text.
+template <typename T> AsyncValue<T> failedValue(std::exception_ptr error)
+{
+    QString text = errorText(error);
+    return AsyncValue<T>::failure(std::move(error), std::move(text));
+}
 
 } // namespace orvanta::app

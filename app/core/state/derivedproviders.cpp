@@ -26,7 +26,7 @@ QCoro::Task<> safeResolve(WorkspaceFolderAccess &folders, Workspace workspace)
         co_await std::move(resolving);
     } catch (const BookmarkError &error) {
         activeLogger().w(QStringLiteral("resolveStorageFolder threw ") + QString::fromLatin1(error.typeName())
-                         + QStringLiteral(" — continuing with cached path"));
+            + QStringLiteral(" — continuing with cached path"));
     }
 }
 
@@ -39,7 +39,8 @@ ActiveWorkspaceIdProvider::ActiveWorkspaceIdProvider(AppScope &scope)
 {
 }
 
-ActiveWorkspaceIdProvider::ActiveWorkspaceIdProvider(AppConfigNotifier &config) : m_config(config)
+ActiveWorkspaceIdProvider::ActiveWorkspaceIdProvider(AppConfigNotifier &config)
+    : m_config(config)
 {
     connect(&config, &AppConfigNotifier::stateChanged, this, &ActiveWorkspaceIdProvider::recompute);
     if (const AppConfig *c = config.state().data())
@@ -53,7 +54,7 @@ void ActiveWorkspaceIdProvider::recompute()
     if (next == m_value)
         return;
     m_value = std::move(next);
-    emit changed();
+    Q_EMIT changed();
 }
 
 // --- globalPresenterIdentityProvider
@@ -63,7 +64,8 @@ GlobalPresenterIdentityProvider::GlobalPresenterIdentityProvider(AppScope &scope
 {
 }
 
-GlobalPresenterIdentityProvider::GlobalPresenterIdentityProvider(AppConfigNotifier &config) : m_config(config)
+GlobalPresenterIdentityProvider::GlobalPresenterIdentityProvider(AppConfigNotifier &config)
+    : m_config(config)
 {
     connect(&config, &AppConfigNotifier::stateChanged, this, &GlobalPresenterIdentityProvider::recompute);
     if (const AppConfig *c = config.state().data())
@@ -77,20 +79,22 @@ void GlobalPresenterIdentityProvider::recompute()
     if (next == m_value)
         return;
     m_value = std::move(next);
-    emit changed();
+    Q_EMIT changed();
 }
 
 // --- activeWorkspaceProvider
 
 ActiveWorkspaceProvider::ActiveWorkspaceProvider(AppScope &scope)
-    : ActiveWorkspaceProvider(scope.get<AppConfigNotifier>(), scope.get<WorkspaceFolderAccess>(),
-                              scope.get<FrameScheduler>())
+    : ActiveWorkspaceProvider(
+        scope.get<AppConfigNotifier>(), scope.get<WorkspaceFolderAccess>(), scope.get<FrameScheduler>())
 {
 }
 
-ActiveWorkspaceProvider::ActiveWorkspaceProvider(AppConfigNotifier &config, WorkspaceFolderAccess &folders,
-                                                 FrameScheduler &scheduler)
-    : m_config(config), m_folders(folders), m_scheduler(scheduler)
+ActiveWorkspaceProvider::ActiveWorkspaceProvider(
+    AppConfigNotifier &config, WorkspaceFolderAccess &folders, FrameScheduler &scheduler)
+    : m_config(config)
+    , m_folders(folders)
+    , m_scheduler(scheduler)
 {
     connect(&config, &AppConfigNotifier::stateChanged, this, &ActiveWorkspaceProvider::recompute);
     // The first computation runs its side effects like every later one.
@@ -142,7 +146,7 @@ void ActiveWorkspaceProvider::recompute()
         const AppConfig &c = *m_config.state().data();
         if (!*selected && c.activeWorkspaceId()) {
             activeLogger().w(QStringLiteral("activeWorkspaceId ") + *c.activeWorkspaceId()
-                             + QStringLiteral(" not found in workspaces list — treating as null"));
+                + QStringLiteral(" not found in workspaces list — treating as null"));
         } else if (*selected) {
             const quint64 generation = m_generation;
             Workspace workspace = **selected;
@@ -156,7 +160,7 @@ void ActiveWorkspaceProvider::recompute()
         }
     }
     if (notify)
-        emit changed();
+        Q_EMIT changed();
 }
 
 void ActiveWorkspaceProvider::dispose()

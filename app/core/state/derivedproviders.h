@@ -3,7 +3,6 @@
 
 #include "core/config/appconfig.h"
 #include "core/state/asyncvalue.h"
-#include "main/appexport.h"
 
 #include <QObject>
 
@@ -18,7 +17,7 @@ class WorkspaceFolderAccess;
 
 /// activeWorkspaceIdProvider: the configuration's activeWorkspaceId; none while loading
 /// or after a failed load.
-class ORVANTA_APP_EXPORT ActiveWorkspaceIdProvider : public QObject {
+class ActiveWorkspaceIdProvider : public QObject {
     Q_OBJECT
     /// The active workspace id, empty when there is none.
     Q_PROPERTY(QString activeWorkspaceId READ activeWorkspaceIdText NOTIFY changed)
@@ -29,7 +28,7 @@ public:
     const std::optional<QString> &value() const { return m_value; }
     QString activeWorkspaceIdText() const { return m_value.value_or(QString()); }
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:
@@ -40,7 +39,7 @@ private:
 
 /// globalPresenterIdentityProvider: the global presenter identity, when the configuration
 /// is loaded and has one.
-class ORVANTA_APP_EXPORT GlobalPresenterIdentityProvider : public QObject {
+class GlobalPresenterIdentityProvider : public QObject {
     Q_OBJECT
 public:
     explicit GlobalPresenterIdentityProvider(AppScope &scope);
@@ -48,7 +47,7 @@ public:
 
     const std::optional<PresenterIdentity> &value() const { return m_value; }
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:
@@ -61,7 +60,7 @@ private:
 /// is set or the id names no workspace). Recomputed only when that workspace value changes;
 /// while a workspace is active its storage folder is opened after the next frame and
 /// released when the value changes or the provider goes.
-class ORVANTA_APP_EXPORT ActiveWorkspaceProvider : public QObject {
+class ActiveWorkspaceProvider : public QObject {
     Q_OBJECT
     /// A workspace is active.
     Q_PROPERTY(bool hasWorkspace READ hasWorkspace NOTIFY changed)
@@ -80,7 +79,7 @@ public:
     bool hasWorkspace() const { return workspace() != nullptr; }
     QString workspaceId() const;
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -19,7 +17,7 @@ class AppScope;
 /// Knows where the window is in producing a frame, so that state changes can be kept out
 /// of its polish and sync phases and work can wait for the next drawn frame. Without a
 /// window (tests, start-up) there is no frame: work runs now or on the next loop turn.
-class ORVANTA_APP_EXPORT FrameScheduler : public QObject {
+class FrameScheduler : public QObject {
     Q_OBJECT
 public:
     explicit FrameScheduler(AppScope &scope);

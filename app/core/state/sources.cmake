@@ -1,6 +1,9 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appscope.h ${CMAKE_CURRENT_LIST_DIR}/appscope.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scopesingleton.h
+    ${CMAKE_CURRENT_LIST_DIR}/valueholder.h
+    ${CMAKE_CURRENT_LIST_DIR}/recstate.h
+    ${CMAKE_CURRENT_LIST_DIR}/recordingstatenotifier.h
     ${CMAKE_CURRENT_LIST_DIR}/asyncvalue.h
     ${CMAKE_CURRENT_LIST_DIR}/providerfamily.h
     ${CMAKE_CURRENT_LIST_DIR}/background.h

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/workspace.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +14,7 @@ class AppScope;
 /// The part of the workspace repository the active-workspace provider needs: opening and
 /// closing host access to a workspace's storage folder. Each resolve is paired with one
 /// release of the same workspace value.
-class ORVANTA_APP_EXPORT WorkspaceFolderAccess {
+class WorkspaceFolderAccess {
 public:
     virtual ~WorkspaceFolderAccess() = default;
 

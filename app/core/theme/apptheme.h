@@ -50,7 +50,7 @@ struct AppThemeData {
 };
 
 /// Builds the toolkit theme; Manrope for headings, Inter for body and labels.
-class ORVANTA_APP_EXPORT AppTheme {
+class AppTheme {
 public:
     static AppThemeData build(TokensRef tokens, Brightness brightness);
     static QString headingFamily() { return QStringLiteral("Manrope"); }

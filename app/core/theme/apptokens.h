@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/theme/tokenlist.h"
-#include "main/appexport.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -26,7 +25,7 @@ enum class Token : std::size_t {
 
 /// The 40 named colours (32-bit ARGB, alpha in the top byte) every screen draws with, and
 /// the frame shape. Immutable; presets are shared instances, so identity is meaningful.
-class ORVANTA_APP_EXPORT AppTokens {
+class AppTokens {
 public:
     static constexpr std::size_t kCount = 40;
     using Colors = std::array<std::uint32_t, kCount>;

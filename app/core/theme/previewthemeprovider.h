@@ -11,7 +11,7 @@ class AppScope;
 
 /// previewThemeProvider: the token set the application is drawn with, a pure function of
 /// the saved configuration and the settings form's working copy.
-class ORVANTA_APP_EXPORT PreviewThemeProvider : public QObject {
+class PreviewThemeProvider : public QObject {
     Q_OBJECT
 public:
     explicit PreviewThemeProvider(AppScope &scope);

@@ -9,16 +9,16 @@
 namespace orvanta::app {
 
 /// Rotates the hue of an ARGB colour by whole degrees in HSL; greys and 0 keep the colour.
-ORVANTA_APP_EXPORT std::uint32_t shiftHue(std::uint32_t argb, int degrees);
+std::uint32_t shiftHue(std::uint32_t argb, int degrees);
 
 /// Light or dark: a preset instance answers its declared brightness; any other set is
 /// judged by the WCAG relative luminance of its surface.
-ORVANTA_APP_EXPORT Brightness deriveBrightness(const TokensRef &tokens);
+Brightness deriveBrightness(const TokensRef &tokens);
 
 /// WCAG 2.0 relative luminance of an ARGB colour (alpha ignored).
-ORVANTA_APP_EXPORT double relativeLuminance(std::uint32_t argb);
+double relativeLuminance(std::uint32_t argb);
 
 /// base, or a copy with both workspace-accent tokens rotated when shift is not 0.
-ORVANTA_APP_EXPORT TokensRef applyAccentHueShift(const TokensRef &base, int shift);
+TokensRef applyAccentHueShift(const TokensRef &base, int shift);
 
 } // namespace orvanta::app

@@ -45,13 +45,6 @@ ThemeSingleton::ThemeSingleton(AppScope &scope)
     connect(&provider, &PreviewThemeProvider::changed, this, [this, &provider] { setTarget(provider.value()); });
 }
 
-ThemeSingleton *ThemeSingleton::create(QQmlEngine *, QJSEngine *)
-{
-    auto *theme = &AppScope::current()->get<ThemeSingleton>();
-    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    return theme;
-}
-
 PresetTheme::PresetTheme(QObject *parent)
     : ThemeObject(ThemePresetRegistry::defaultPreset().tokens, parent)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/state/scopesingleton.h"
+
 #include "core/theme/apptheme.h"
 
 #include <QColor>
@@ -20,7 +22,7 @@ class AppScope;
 
 /// A token set built into the toolkit theme, as views read it. A change of token set
 /// blends the old into the new one (200 ms, ease-in-out, unless blendDuration says else).
-class ORVANTA_APP_EXPORT ThemeObject : public QObject {
+class ThemeObject : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     /// The 40 colour tokens by name (current, possibly mid-blend).
@@ -85,18 +87,18 @@ private:
 };
 
 /// The theme of the whole window: the previewed token set (previewThemeProvider).
-class ORVANTA_APP_EXPORT ThemeSingleton : public ThemeObject {
+class ThemeSingleton : public ThemeObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Theme)
     QML_SINGLETON
 public:
     explicit ThemeSingleton(AppScope &scope);
-    static ThemeSingleton *create(QQmlEngine *, QJSEngine *);
+    static ThemeSingleton *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<ThemeSingleton>(); }
 };
 
 /// The theme of one preset by key, for previews of presets (an unknown key gives the
 /// default preset). Switches without blending.
-class ORVANTA_APP_EXPORT PresetTheme : public ThemeObject {
+class PresetTheme : public ThemeObject {
     Q_OBJECT
     QML_ELEMENT
     /// The preset's key.

@@ -21,7 +21,7 @@ struct ThemePresetDescriptor {
 };
 
 /// The four built-in presets in display order; they live for the whole run.
-class ORVANTA_APP_EXPORT ThemePresetRegistry {
+class ThemePresetRegistry {
 public:
     static const std::vector<ThemePresetDescriptor> &all();
     /// The descriptor with exactly this key (case-sensitive), or nullptr.

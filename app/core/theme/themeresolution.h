@@ -20,21 +20,20 @@ struct SettingsPreviewInput {
 };
 
 /// ThemeTokens.toAppTokens: the i-th stored colour becomes the i-th token; circle frame.
-ORVANTA_APP_EXPORT TokensRef toAppTokens(const ThemeTokens &tokens);
+TokensRef toAppTokens(const ThemeTokens &tokens);
 
 /// The override's token set without hue shift; unknown keys and no override give the
 /// default preset's own instance.
-ORVANTA_APP_EXPORT TokensRef resolveBaseTokens(const std::optional<ThemeOverride> &themeOverride);
+TokensRef resolveBaseTokens(const std::optional<ThemeOverride> &themeOverride);
 
 /// The configuration's active workspace: the one whose id is activeWorkspaceId, or null.
-ORVANTA_APP_EXPORT const Workspace *activeWorkspaceOf(const AppConfig &config);
+const Workspace *activeWorkspaceOf(const AppConfig &config);
 
 /// resolveBaseTokens of the configuration's active workspace (no hue shift).
-ORVANTA_APP_EXPORT TokensRef resolveSavedTokens(const AppConfig &config);
+TokensRef resolveSavedTokens(const AppConfig &config);
 
 /// The token set the application is drawn with. saved is none while nothing is loaded
 /// (the first-run configuration applies then).
-ORVANTA_APP_EXPORT TokensRef previewTokens(
-    const std::optional<AppConfig> &saved, const std::optional<SettingsPreviewInput> &settings);
+TokensRef previewTokens(const std::optional<AppConfig> &saved, const std::optional<SettingsPreviewInput> &settings);
 
 } // namespace orvanta::app

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QHash>
 #include <QObject>
 
@@ -18,7 +16,7 @@ namespace orvanta::app {
 /// moves by hand instead of with real waits.
 class AppScope;
 
-class ORVANTA_APP_EXPORT Scheduler {
+class Scheduler {
 public:
     using TimerId = quint64;
     virtual ~Scheduler() = default;
@@ -31,7 +29,7 @@ public:
 };
 
 /// Real timers on the GUI thread's event loop.
-class ORVANTA_APP_EXPORT QtScheduler : public QObject, public Scheduler {
+class QtScheduler : public QObject, public Scheduler {
 public:
     TimerId start(int ms, std::function<void()> callback) override;
     void cancel(TimerId id) override;
@@ -42,7 +40,7 @@ private:
 };
 
 /// A clock that only moves when told: advance() fires due timers in time order.
-class ORVANTA_APP_EXPORT ManualScheduler : public Scheduler {
+class ManualScheduler : public Scheduler {
 public:
     TimerId start(int ms, std::function<void()> callback) override;
     void cancel(TimerId id) override;
@@ -61,9 +59,12 @@ private:
 };
 
 /// A single restartable timer on a scheduler: starting it again cancels the previous run.
-class ORVANTA_APP_EXPORT SingleShot {
+class SingleShot {
 public:
-    explicit SingleShot(Scheduler &scheduler) : m_scheduler(&scheduler) {}
+    explicit SingleShot(Scheduler &scheduler)
+        : m_scheduler(&scheduler)
+    {
+    }
     ~SingleShot() { cancel(); }
     SingleShot(const SingleShot &) = delete;
     SingleShot &operator=(const SingleShot &) = delete;

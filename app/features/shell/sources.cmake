@@ -5,4 +5,5 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/shellpages.h
     ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.h ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/orvantaapp.h ${CMAKE_CURRENT_LIST_DIR}/application/orvantaapp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.h ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.cpp
 )

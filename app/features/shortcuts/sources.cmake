@@ -4,5 +4,4 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/shortcutdescriptor.h ${CMAKE_CURRENT_LIST_DIR}/domain/shortcutdescriptor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/actiontargets.h ${CMAKE_CURRENT_LIST_DIR}/application/actiontargets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/shortcutactions.h ${CMAKE_CURRENT_LIST_DIR}/application/shortcutactions.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.h ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.cpp
 )

@@ -2,10 +2,10 @@
 // The control bar's content per state, and the drawer on a real window: edge hover,
 // buttons dispatching the recording actions, the stop button's kept space, ghosting.
 #include "core/state/appscope.h"
+#include "core/state/recordingstatenotifier.h"
 #include "core/time/scheduler.h"
 #include "features/chrome/application/chromedrawernotifier.h"
 #include "features/chrome/domain/controlbarcontent.h"
-#include "features/recording/application/recordingstatenotifier.h"
 #include "support/eventloop.h"
 
 #include <QQmlEngine>

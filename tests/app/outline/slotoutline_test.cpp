@@ -2,9 +2,9 @@
 // slotOutlineProvider on the real configuration store and real files.
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
+#include "features/outline/application/slotoutline.h"
 #include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
-#include "features/toc/application/slotoutline.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "main/appservices.h"
 #include "support/awaittask.h"

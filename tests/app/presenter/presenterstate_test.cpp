@@ -3,12 +3,12 @@
 // the webcam control channel.
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
+#include "core/state/recordingstatenotifier.h"
 #include "countingtargets.h"
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/presenter/data/webcamcontrolchannel.h"
 #include "features/presenter/domain/webcamplacementrules.h"
 #include "features/recording/application/recordingsessionstores.h"
-#include "features/recording/application/recordingstatenotifier.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "main/appservices.h"
@@ -317,58 +317,4 @@ TEST_F(ScreenState, RecoverySheetOpensWhenAnOutcomeArrivesAndClearsOnClose)
     // Cleared by someone else: the sheet goes.
     controller.clear();
     EXPECT_FALSE(s.recoverySheetOpen());
-}
-
-namespace {
-
-/// The host's recorder channel: records calls; "stop" answers a finished recording.
-class FakeRecorderHost {
-public:
-    explicit FakeRecorderHost(channel::Endpoint &host)
-        : m_channel(host, channel::names::recorder)
-    {
-        m_channel.setMethodCallHandler([this](const channel::MethodCall &call, const channel::MethodResultSink &r) {
-            calls.append(call.method);
-            if (call.method != QLatin1String("stop")) {
-                r.success();
-                return;
-            }
-            channel::ValueMap out;
-            out[QStringLiteral("mp4")] = QStringLiteral("/rec/acme.mp4");
-            out[QStringLiteral("durationMs")] = std::int64_t(61000);
-            r.success(channel::Value(std::move(out)));
-        });
-    }
-    ~FakeRecorderHost() { m_channel.setMethodCallHandler({}); }
-    QStringList calls;
-
-private:
-    channel::MethodChannel m_channel;
-};
-
-} // namespace
-
-TEST_F(ScreenState, TheRecorderBridgeLivesWithTheScreen)
-{
-    FakeRecorderHost recorder(messenger.host());
-    auto &s = mount();
-    QSignalSpy requested(&s, &PresenterScreenState::recoverySheetRequested);
-    auto &recordingState = scope->get<RecordingStateNotifier>();
-
-    recordingState.start();
-    recordingState.pause();
-    ASSERT_TRUE(waitUntil([&] { return recorder.calls.contains("pause"); }));
-    s.stopRecording();
-    ASSERT_TRUE(waitUntil([&] { return requested.count() == 1; })) << "the stop outcome opens the sheet";
-    EXPECT_EQ(s.recoverySheetTitle(), "Recording stopped");
-    EXPECT_EQ(s.recoverySheetText(), "/rec/acme.mp4");
-    s.recoverySheetClosed();
-
-    // Without a screen nothing drives the recorder.
-    state.reset();
-    const qsizetype before = recorder.calls.size();
-    recordingState.start();
-    recordingState.pause();
-    drainEvents();
-    EXPECT_EQ(recorder.calls.size(), before);
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A bookmarked local HTML slot's web stage waits for its source access and shows a failed
 // one, against the real configuration store and host bookmark handler.
-#include "features/slots/application/slotproviders.h"
-#include "features/slots/application/webstagecontroller.h"
+#include "features/slots/application/slotlistproviders.h"
 #include "features/slots/data/slotrepo.h"
+#include "features/stage/application/webstagecontroller.h"
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "support/configfixtures.h"

@@ -9,7 +9,9 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,6 +42,9 @@ struct ScriptedRecorderHost {
     channel::MethodChannel channel { messenger.host(), channel::names::recorder };
     std::vector<std::pair<QString, channel::Value>> calls;
     std::map<QString, channel::MethodResult> answers;
+    /// While set, answers wait in `held` until releaseHeld() (a host call still opening).
+    bool holdReplies = false;
+    std::vector<std::function<void()>> held;
 
     ScriptedRecorderHost()
     {
@@ -48,13 +53,26 @@ struct ScriptedRecorderHost {
             calls.emplace_back(call.method, call.arguments);
             const auto it = answers.find(call.method);
             const MethodResult r = it == answers.end() ? MethodResult::success(channel::Value()) : it->second;
-            if (r.kind == MethodResult::Kind::Success)
-                result.success(r.value);
-            else if (r.kind == MethodResult::Kind::Error)
-                result.error(r.error.code, r.error.message);
+            auto answer = [r, sink = std::make_shared<channel::MethodResultSink>(std::move(result))]() mutable {
+                if (r.kind == MethodResult::Kind::Success)
+                    sink->success(r.value);
+                else if (r.kind == MethodResult::Kind::Error)
+                    sink->error(r.error.code, r.error.message);
+                else
+                    sink->notImplemented();
+            };
+            if (holdReplies)
+                held.push_back(std::move(answer));
             else
-                result.notImplemented();
+                answer();
         });
+    }
+    void releaseHeld()
+    {
+        auto waiting = std::move(held);
+        held.clear();
+        for (auto &answer : waiting)
+            answer();
     }
     QStringList methods() const
     {

@@ -3,13 +3,14 @@
 // key bindings per recording state, and the theme's pixels in a light and a dark preset.
 #include "core/config/appconfig.h"
 #include "core/navigation/rootnavigator.h"
+#include "core/notices/noticequeue.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
+#include "core/state/recordingstatenotifier.h"
 #include "core/theme/previewthemeprovider.h"
 #include "core/theme/themeobject.h"
 #include "core/theme/themepresetregistry.h"
-#include "features/recording/application/recordingstatenotifier.h"
 #include "features/shell/application/orvantaapp.h"
 #include "features/shell/application/shellconfigbinding.h"
 #include "main/appservices.h"
@@ -188,6 +189,40 @@ TEST_F(ShellWindow, OnboardingPushedOnceEvenWhenPublishedAgain)
         [&] { return item("routedContent")->property("source").toUrl().fileName() == "PresenterScreen.qml"; }));
     binding->router->showData(false, true);
     ASSERT_TRUE(waitUntil([&] { return stackDepth() == 2 && stackTop() == "OnboardingScreen"; }));
+}
+
+TEST_F(ShellWindow, ASnackBarShowsAboveEveryPageAndOutlivesIt)
+{
+    binding->router->showData(false, true);
+    ASSERT_TRUE(waitUntil([&] { return stackTop() == "OnboardingScreen"; }));
+    auto &notices = scope.get<NoticeQueue>();
+    notices.showSnackBar(QStringLiteral("Settings saved"));
+    ASSERT_TRUE(waitUntil([&] { return shows("snackBar"); }));
+    EXPECT_EQ(item("snackBarText")->property("text").toString(), "Settings saved");
+
+    // The page that raised it goes; the snack bar stays, drawn over what is below.
+    QQmlExpression pop(qmlContext(view->rootObject()), view->rootObject(), QStringLiteral("rootNavigator.pop(null)"));
+    pop.evaluate();
+    ASSERT_TRUE(waitUntil([&] { return stackDepth() == 1; }));
+    EXPECT_TRUE(shows("snackBar"));
+    ASSERT_TRUE(waitUntil([&] { return item("snackBar")->opacity() == 1.0; }));
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/snack-bar.png");
+    const QRect bar = sceneRect(item("snackBar"));
+    EXPECT_EQ(QColor(shot.pixel(bar.left() + 4, bar.center().y())), tokenColor("krellinLight", Token::onSurface));
+
+    // An error snack bar waits its turn and then shows on the error colour.
+    notices.showErrorSnackBar(QStringLiteral("Could not switch workspace."));
+    EXPECT_EQ(item("snackBarText")->property("text").toString(), "Settings saved");
+    notices.dismissSnackBar();
+    ASSERT_TRUE(
+        waitUntil([&] { return item("snackBarText")->property("text").toString() == "Could not switch workspace."; }));
+    ASSERT_TRUE(waitUntil([&] { return item("snackBar")->opacity() == 1.0; }));
+    const QImage errorShot = grab();
+    EXPECT_EQ(QColor(errorShot.pixel(sceneRect(item("snackBar")).left() + 4, sceneRect(item("snackBar")).center().y())),
+        tokenColor("krellinLight", Token::recording));
+    notices.dismissSnackBar();
+    ASSERT_TRUE(waitUntil([&] { return !shows("snackBar"); }));
 }
 
 TEST_F(ShellWindow, MenusFollowTheRecordingState)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/recording/domain/recstate.h"
+#include "core/state/recstate.h"
 #include "features/shell/application/appmenus.h"
 #include "features/shell/application/shellrouter.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/state/appscope.h"
-#include "features/recording/application/recordingstatenotifier.h"
+#include "core/state/recordingstatenotifier.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"

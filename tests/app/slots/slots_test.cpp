@@ -4,9 +4,12 @@
 #include "core/errors/errors.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
-#include "features/slots/application/slotproviders.h"
-#include "features/slots/application/slotsmodel.h"
 #include "features/shortcuts/application/shortcutactions.h"
+#include "features/slots/application/slotcontent.h"
+#include "features/slots/application/slotcontenthandle.h"
+#include "features/slots/application/slotlistmodel.h"
+#include "features/slots/application/slotselection.h"
+#include "features/slots/application/slotsourceaccess.h"
 #include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/slots/domain/slotrules.h"
@@ -14,8 +17,8 @@
 #include "features/workspace/data/workspacerepo.h"
 #include "main/appservices.h"
 #include "support/awaittask.h"
-#include "support/liveconfig.h"
 #include "support/eventloop.h"
+#include "support/liveconfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -292,20 +295,20 @@ TEST_F(Slots, SwitchToSlotPicksByDisplayPosition)
 {
     ShortcutActions &actions = scope->get<ShortcutActions>();
     UserSelectedSlotIdProvider &selected = scope->get<UserSelectedSlotIdProvider>();
-    actions.dispatch(SwitchToSlotIntent{1}); // no workspace: nothing
+    actions.dispatch(SwitchToSlotIntent { 1 }); // no workspace: nothing
     EXPECT_FALSE(selected.value().has_value());
 
     const Workspace a = withThree("A");
     activate(a.id());
     orvanta::test::awaitTask(
-        repo().reorder(a.id(), {a.slotList()[2].id(), a.slotList()[0].id(), a.slotList()[1].id()}));
-    actions.dispatch(SwitchToSlotIntent{2});
+        repo().reorder(a.id(), { a.slotList()[2].id(), a.slotList()[0].id(), a.slotList()[1].id() }));
+    actions.dispatch(SwitchToSlotIntent { 2 });
     EXPECT_EQ(selected.value(), a.slotList()[0].id());
-    for (int outside : {0, 4, 9}) {
-        actions.dispatch(SwitchToSlotIntent{outside});
+    for (int outside : { 0, 4, 9 }) {
+        actions.dispatch(SwitchToSlotIntent { outside });
         EXPECT_EQ(selected.value(), a.slotList()[0].id()) << outside;
     }
-    actions.dispatch(SwitchToSlotIntent{1});
+    actions.dispatch(SwitchToSlotIntent { 1 });
     EXPECT_EQ(selected.value(), a.slotList()[2].id());
 }
 

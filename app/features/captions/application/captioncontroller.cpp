@@ -41,7 +41,7 @@ QCoro::Task<> stopSpeech(
 
 NativeSpeech &scopeSpeech()
 {
-    return AppScope::current()->get<NativeSpeech>();
+    return AppScope::require().get<NativeSpeech>();
 }
 
 } // namespace

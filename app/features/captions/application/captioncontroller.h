@@ -2,7 +2,6 @@
 #pragma once
 
 #include "features/captions/domain/captionchunker.h"
-#include "main/appexport.h"
 
 #include <QObject>
 #include <QTimer>
@@ -18,7 +17,7 @@ class TranscriptSubscription;
 /// The presenter screen's caption state and its caption action. Create one per screen
 /// (in QML as `CaptionController {}`); destroying it is the screen's disposal: it stops
 /// the chunk timer and the subscription and asks the host to stop without waiting.
-class ORVANTA_APP_EXPORT CaptionController : public QObject {
+class CaptionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     /// Captions are running (the native start completed); the subtitle shows only then.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <orvanta/channel/eventchannel.h>
 #include <orvanta/channel/methodchannel.h>
 
@@ -17,7 +15,7 @@ namespace orvanta::app {
 class AppScope;
 
 /// One listener of the transcript sequence. Destroying it (or cancel()) unsubscribes.
-class ORVANTA_APP_EXPORT TranscriptSubscription : public QObject {
+class TranscriptSubscription : public QObject {
     Q_OBJECT
 public:
     explicit TranscriptSubscription(std::unique_ptr<channel::EventSubscription> events);
@@ -35,7 +33,7 @@ private:
 
 /// Client of the host's speech recognition: start and stop on "orvanta/speech", the
 /// transcripts from "orvanta/speech_events" as one sequence shared by all listeners.
-class ORVANTA_APP_EXPORT NativeSpeech {
+class NativeSpeech {
 public:
     explicit NativeSpeech(AppScope &scope);
     explicit NativeSpeech(channel::Endpoint &hostChannels);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +11,12 @@ inline const QStringList kCaptionLocales = { QStringLiteral("en-US"), QStringLit
 
 /// The label the caption button shows for a locale: the part before the first "-" in
 /// upper case ("en-US" → "EN"); "—" when there is nothing to show.
-ORVANTA_APP_EXPORT QString captionLocaleLabel(const QString &locale);
+QString captionLocaleLabel(const QString &locale);
 
 /// Cuts a running transcript into the two subtitle lines. The current chunk is the text
 /// after the committed part; a commit moves it up to the previous line. A transcript
 /// shorter than the committed part belongs to a new recognition run and starts over.
-class ORVANTA_APP_EXPORT CaptionChunker {
+class CaptionChunker {
 public:
     /// Turning captions on: nothing committed, no transcript yet (the lines stay).
     void restart();

@@ -14,13 +14,6 @@ ChromeDrawerNotifier::ChromeDrawerNotifier(AppScope &scope)
 {
 }
 
-ChromeDrawerNotifier *ChromeDrawerNotifier::create(QQmlEngine *, QJSEngine *)
-{
-    auto *self = &AppScope::current()->get<ChromeDrawerNotifier>();
-    QQmlEngine::setObjectOwnership(self, QQmlEngine::CppOwnership);
-    return self;
-}
-
 void ChromeDrawerNotifier::set(ChromeDrawerState state)
 {
     if (m_state == state)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/state/scopesingleton.h"
+
 #include "core/time/scheduler.h"
-#include "main/appexport.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +26,7 @@ struct ChromeDrawerState {
 
 /// The drawer at the stage's right edge: opens on edge hover or the peek tab, closes
 /// shortly after the pointer leaves, stays out 1.5 s after a button click.
-class ORVANTA_APP_EXPORT ChromeDrawerNotifier : public QObject {
+class ChromeDrawerNotifier : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -40,7 +41,7 @@ public:
     static constexpr int kEdgeHoverMs = 150;
 
     explicit ChromeDrawerNotifier(AppScope &scope);
-    static ChromeDrawerNotifier *create(QQmlEngine *, QJSEngine *);
+    static ChromeDrawerNotifier *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<ChromeDrawerNotifier>(); }
 
     const ChromeDrawerState &value() const { return m_state; }
     bool isOpen() const { return m_state.isOpen; }
@@ -72,6 +73,6 @@ private:
 };
 
 /// Opacity of chrome that ghosts while recording: 0.1 unless hovered, 1 when idle.
-ORVANTA_APP_EXPORT double ghostOpacity(bool recordingOrPaused, bool hovered);
+double ghostOpacity(bool recordingOrPaused, bool hovered);
 
 } // namespace orvanta::app::chrome

@@ -2,9 +2,9 @@
 #include "features/chrome/application/controlbarmodel.h"
 
 #include "core/state/appscope.h"
+#include "core/state/recordingstatenotifier.h"
 #include "features/chrome/application/chromedrawernotifier.h"
 #include "features/chrome/domain/controlbarcontent.h"
-#include "features/recording/application/recordingstatenotifier.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
@@ -29,7 +29,7 @@ QVariantMap toMap(const ControlButtonContent &c)
 } // namespace
 
 ControlBarModel::ControlBarModel(QObject *parent)
-    : ControlBarModel(*AppScope::current(), parent)
+    : ControlBarModel(AppScope::require(), parent)
 {
 }
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/recording/domain/recstate.h"
-#include "main/appexport.h"
+#include "core/state/recstate.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -22,7 +21,7 @@ class ChromeDrawerNotifier;
 /// the recording state and the screen's flags, and the record/stop actions (the same
 /// dispatch as the keyboard shortcuts, suppression included). Each button's content is a
 /// map {icon, tooltip, colorToken}.
-class ORVANTA_APP_EXPORT ControlBarModel : public QObject {
+class ControlBarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     /// The webcam is shown (the screen's flag).

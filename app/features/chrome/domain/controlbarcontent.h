@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/recording/domain/recstate.h"
-#include "main/appexport.h"
+#include "core/state/recstate.h"
 
 #include <QString>
 
@@ -20,10 +19,10 @@ struct ControlButtonContent {
 };
 
 /// Record / pause / resume, with the toggle shortcut's glyph ("Ctrl+R") in the tooltip.
-ORVANTA_APP_EXPORT ControlButtonContent recordButtonContent(RecState state, const QString &toggleGlyph);
+ControlButtonContent recordButtonContent(RecState state, const QString &toggleGlyph);
 /// The stop button; none while idle, where an empty space of the same size stands in.
-ORVANTA_APP_EXPORT std::optional<ControlButtonContent> stopButtonContent(RecState state, const QString &stopGlyph);
-ORVANTA_APP_EXPORT ControlButtonContent webcamButtonContent(bool webcamShown);
-ORVANTA_APP_EXPORT ControlButtonContent microphoneButtonContent(bool muted);
+std::optional<ControlButtonContent> stopButtonContent(RecState state, const QString &stopGlyph);
+ControlButtonContent webcamButtonContent(bool webcamShown);
+ControlButtonContent microphoneButtonContent(bool muted);
 
 } // namespace orvanta::app::chrome

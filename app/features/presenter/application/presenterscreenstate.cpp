@@ -4,17 +4,14 @@
 #include "core/errors/errorhandlers.h"
 #include "core/state/appscope.h"
 #include "core/state/derivedproviders.h"
+#include "core/state/recordingstatenotifier.h"
 #include "features/captions/application/captioncontroller.h"
 #include "features/captions/data/nativespeech.h"
-#include "features/presenter/data/presenterrecorderclient.h"
 #include "features/presenter/data/webcamcontrolchannel.h"
 #include "features/presenter/domain/webcamplacementrules.h"
-#include "features/recording/application/recorderbridge.h"
 #include "features/recording/application/recordingsessionstores.h"
-#include "features/recording/application/recordingstatenotifier.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/application/shortcutactions.h"
-#include "features/slots/application/slotproviders.h"
 #include "features/workspace/data/workspacerepo.h"
 
 #include <QPointer>
@@ -22,13 +19,6 @@
 namespace orvanta::app {
 
 namespace {
-
-AppScope &currentScope()
-{
-    AppScope *scope = AppScope::current();
-    Q_ASSERT_X(scope, "PresenterScreenState", "created outside the application's scope");
-    return *scope;
-}
 
 QCoro::Task<> saveWorkspace(WorkspaceRepo *repo, Workspace next)
 {
@@ -39,7 +29,7 @@ QCoro::Task<> saveWorkspace(WorkspaceRepo *repo, Workspace next)
 } // namespace
 
 PresenterScreenState::PresenterScreenState(QObject *parent)
-    : PresenterScreenState(currentScope(), parent)
+    : PresenterScreenState(AppScope::require(), parent)
 {
 }
 
@@ -51,31 +41,7 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
     , m_recoverySheet(scope.get<RecoverySheetController>())
     , m_webcamControl(scope.get<WebcamControlChannel>())
     , m_captions(new CaptionController(scope.get<NativeSpeech>(), this))
-    , m_recorderBridge(nullptr)
 {
-    ActiveSlotProvider &activeSlot = scope.get<ActiveSlotProvider>();
-    QPointer<PresenterScreenState> owner(this);
-    m_recorderBridge = new RecorderBridge(RecorderBridge::Deps {
-        .state = m_recording,
-        .recorder = scope.get<PresenterRecorderClient>().recorder(),
-        .warning = scope.get<RecordingWarningNotifier>(),
-        .recoverySheet = m_recoverySheet,
-        .activeWorkspace = [workspace = &m_workspace]() -> std::optional<Workspace> {
-            const Workspace *w = workspace->workspace();
-            return w ? std::optional<Workspace>(*w) : std::nullopt;
-        },
-        .activeSlotTitle = [&activeSlot]() -> std::optional<QString> {
-            const auto &s = activeSlot.value();
-            return s ? std::optional<QString>(s->title()) : std::nullopt;
-        },
-        .pushErrorPill =
-            [owner](const QString &text) {
-                if (owner)
-                    Q_EMIT owner->errorPillRequested(text);
-            },
-    });
-    m_recorderBridge->setParent(this);
-
     m_hadOutcome = m_recoverySheet.value().has_value();
     connect(&m_recording, &RecordingStateNotifier::changed, this, &PresenterScreenState::recordingStateChanged);
     connect(&m_workspace, &ActiveWorkspaceProvider::changed, this, &PresenterScreenState::workspaceChanged);

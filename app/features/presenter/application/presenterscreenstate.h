@@ -3,7 +3,6 @@
 
 #include "core/config/webcamplacement.h"
 #include "features/recording/domain/recordingoutput.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -18,7 +17,6 @@ namespace orvanta::app {
 class AppScope;
 class ActiveWorkspaceProvider;
 class CaptionController;
-class RecorderBridge;
 class RecordingStateNotifier;
 class RecoverySheetController;
 class WebcamControlChannel;
@@ -29,7 +27,7 @@ class WebcamControlChannel;
 /// lives exactly as long as the screen; creating it installs the webcam control handler and
 /// the recorder bridge, destroying it removes both and stops the captions (a recording in
 /// progress goes on).
-class ORVANTA_APP_EXPORT PresenterScreenState : public QObject {
+class PresenterScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     /// "idle", "recording" or "paused".
@@ -125,8 +123,6 @@ Q_SIGNALS:
     void recoverySheetChanged();
     /// Open the recovery sheet now (its outcome just became set).
     void recoverySheetRequested();
-    /// Show an error pill with this text (the recorder bridge's failures).
-    void errorPillRequested(const QString &text);
 
 private:
     void setWebcamShown(bool shown);
@@ -139,7 +135,6 @@ private:
     RecoverySheetController &m_recoverySheet;
     WebcamControlChannel &m_webcamControl;
     CaptionController *m_captions;
-    RecorderBridge *m_recorderBridge;
     bool m_webcamShown = true;
     bool m_microphoneMuted = false;
     bool m_recoverySheetOpen = false;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <orvanta/channel/methodchannel.h>
 
 #include <functional>
@@ -13,7 +11,7 @@ class AppScope;
 
 /// The application end of the webcam control channel: switches the host's camera on and
 /// off and hears "cameraReady" when frames arrive after a start.
-class ORVANTA_APP_EXPORT WebcamControlChannel {
+class WebcamControlChannel {
 public:
     explicit WebcamControlChannel(AppScope &scope);
     explicit WebcamControlChannel(channel::Endpoint &hostChannels);

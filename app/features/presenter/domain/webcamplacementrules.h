@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/workspace.h"
-#include "main/appexport.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -19,23 +18,23 @@ inline constexpr double kOverlayLabelHeight = 46.0;
 inline constexpr double kOverlayMargin = 32.0;
 
 /// dx 0, dy 0, scale 2.0.
-ORVANTA_APP_EXPORT WebcamPlacement defaultWebcamPlacement();
+WebcamPlacement defaultWebcamPlacement();
 
 /// The placement on screen: the active workspace's, or the default without one.
-ORVANTA_APP_EXPORT WebcamPlacement shownPlacement(const Workspace *active);
+WebcamPlacement shownPlacement(const Workspace *active);
 
 /// The overlay's box at a scale, used for its first position and for clamping.
-ORVANTA_APP_EXPORT QSizeF overlayBox(double scale);
+QSizeF overlayBox(double scale);
 
 /// Where the overlay starts: none for exactly the default placement (it starts in the
 /// bottom-right corner), otherwise (dx, dy) within the stage area.
-ORVANTA_APP_EXPORT std::optional<QPointF> initialOverlayPosition(const WebcamPlacement &placement);
+std::optional<QPointF> initialOverlayPosition(const WebcamPlacement &placement);
 
 /// Top-left of the overlay in the bottom-right corner of a stage, inside the margin.
-ORVANTA_APP_EXPORT QPointF bottomRightOverlayPosition(const QSizeF &stage, double scale);
+QPointF bottomRightOverlayPosition(const QSizeF &stage, double scale);
 
 /// The workspace to store for a new placement, or none when nothing is to be saved (no
 /// active workspace, or the placement equals the stored one in all three values).
-ORVANTA_APP_EXPORT std::optional<Workspace> placementSaveTarget(const Workspace *active, const WebcamPlacement &next);
+std::optional<Workspace> placementSaveTarget(const Workspace *active, const WebcamPlacement &next);
 
 } // namespace orvanta::app::presenter

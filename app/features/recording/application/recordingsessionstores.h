@@ -3,7 +3,6 @@
 
 #include "core/errors/errors.h"
 #include "features/recording/domain/recordingoutput.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -16,7 +15,7 @@ class AppScope;
 
 /// recordingWarningProvider: the last sidecar failure of a recording, set by the recorder
 /// bridge; nothing displays it.
-class ORVANTA_APP_EXPORT RecordingWarningNotifier : public QObject {
+class RecordingWarningNotifier : public QObject {
     Q_OBJECT
 public:
     explicit RecordingWarningNotifier(AppScope &) { }
@@ -33,7 +32,7 @@ private:
 };
 
 /// recoverySheetProvider: the outcome of the last stop until the recovery sheet closes.
-class ORVANTA_APP_EXPORT RecoverySheetController : public QObject {
+class RecoverySheetController : public QObject {
     Q_OBJECT
 public:
     explicit RecoverySheetController(AppScope &) { }
@@ -50,7 +49,7 @@ private:
 };
 
 /// recordingHistoryRepoProvider: there is no recording history yet.
-class ORVANTA_APP_EXPORT RecordingHistoryRepo {
+class RecordingHistoryRepo {
 public:
     explicit RecordingHistoryRepo(AppScope &) { }
     /// Always false, so deleting a slot never asks for an extra confirmation.

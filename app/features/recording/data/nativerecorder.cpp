@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/recording/data/nativerecorder.h"
 
+#include "main/appservices.h"
+
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
 
@@ -14,12 +16,18 @@ using channel::ValueMap;
 Json jsonOf(const Value &value)
 {
     switch (value.type()) {
-    case Value::Type::Null: return Json(nullptr);
-    case Value::Type::Bool: return Json(*value.toBool());
-    case Value::Type::Int: return Json(*value.toInt());
-    case Value::Type::Double: return Json(*value.toDouble());
-    case Value::Type::Text: return json::text(*value.toText());
-    case Value::Type::Bytes: return Json(value.toBytes()->toBase64().toStdString());
+    case Value::Type::Null:
+        return Json(nullptr);
+    case Value::Type::Bool:
+        return Json(*value.toBool());
+    case Value::Type::Int:
+        return Json(*value.toInt());
+    case Value::Type::Double:
+        return Json(*value.toDouble());
+    case Value::Type::Text:
+        return json::text(*value.toText());
+    case Value::Type::Bytes:
+        return Json(value.toBytes()->toBase64().toStdString());
     case Value::Type::List: {
         Json list = Json::array();
         for (const Value &item : *value.asList())
@@ -36,7 +44,15 @@ Json jsonOf(const Value &value)
     return Json(nullptr);
 }
 
-NativeRecorder::NativeRecorder(channel::Endpoint &host) : m_channel(host, channel::names::recorder) {}
+std::unique_ptr<NativeRecorder> NativeRecorder::create(AppScope &)
+{
+    return std::make_unique<NativeRecorder>(AppServices::hostChannels());
+}
+
+NativeRecorder::NativeRecorder(channel::Endpoint &host)
+    : m_channel(host, channel::names::recorder)
+{
+}
 
 QCoro::Task<Value> NativeRecorder::call(QString method, Value arguments)
 {

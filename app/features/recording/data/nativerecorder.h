@@ -2,19 +2,25 @@
 #pragma once
 
 #include "features/recording/domain/recordingoutput.h"
-#include "main/appexport.h"
 
 #include <orvanta/channel/methodchannel.h>
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+
 namespace orvanta::app {
+
+class AppScope;
 
 /// Client of the host's recorder channel. Holds no state. A coded error of the host
 /// arrives as channel::PlatformException; other failures pass through unchanged.
-class ORVANTA_APP_EXPORT NativeRecorder {
+class NativeRecorder {
 public:
     explicit NativeRecorder(channel::Endpoint &host);
+    /// The scope's client, on the host channels of the running app. It lives for the whole
+    /// run, so a reply that arrives after any screen closed still finds it.
+    static std::unique_ptr<NativeRecorder> create(AppScope &scope);
 
     /// Starts recording the window into outputPath; completes once it runs.
     QCoro::Task<> start(QString outputPath, bool audioSidecar, int maxLongEdge, qint64 averageBitRate);
@@ -30,6 +36,6 @@ private:
 };
 
 /// JSON form of a channel value (maps, lists, texts, numbers, booleans, null; bytes as Base64).
-ORVANTA_APP_EXPORT Json jsonOf(const channel::Value &value);
+Json jsonOf(const channel::Value &value);
 
 } // namespace orvanta::app

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QString>
 
 #include <chrono>
@@ -11,6 +9,6 @@ namespace orvanta::app::recording {
 
 /// The control bar's clock: minutes within the hour and seconds, both two digits ("02:03"
 /// for 1 h 2 min 3 s); hours are not shown.
-ORVANTA_APP_EXPORT QString formatElapsed(std::chrono::milliseconds elapsed);
+QString formatElapsed(std::chrono::milliseconds elapsed);
 
 } // namespace orvanta::app::recording

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/workspace.h"
-#include "main/appexport.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,8 +13,7 @@ namespace orvanta::app::recording {
 /// Where a recording of workspace goes: its storage folder + "/recordings/" + the expanded
 /// file-naming pattern + ".mp4"; none without a storage folder path. Whether the file
 /// exists is the recorder's business.
-ORVANTA_APP_EXPORT std::optional<QString> buildOutputPath(const Workspace &workspace,
-                                                          const std::optional<QString> &activeSlotTitle,
-                                                          const std::optional<QDateTime> &now = std::nullopt);
+std::optional<QString> buildOutputPath(const Workspace &workspace, const std::optional<QString> &activeSlotTitle,
+    const std::optional<QDateTime> &now = std::nullopt);
 
 } // namespace orvanta::app::recording

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/jsonread.h"
-#include "main/appexport.h"
 
 #include <QString>
 
@@ -13,11 +12,11 @@
 namespace orvanta::app {
 
 /// A finished recording: the files written and how long it is.
-class ORVANTA_APP_EXPORT RecordingOutput {
+class RecordingOutput {
 public:
-    QString mp4;                                 ///< absolute path of the video
-    std::optional<QString> m4a;                  ///< the audio sidecar, when one was made
-    std::chrono::milliseconds duration{0};
+    QString mp4; ///< absolute path of the video
+    std::optional<QString> m4a; ///< the audio sidecar, when one was made
+    std::chrono::milliseconds duration { 0 };
     std::optional<QString> sidecarFailureReason; ///< why the sidecar failed
 
     /// The recorder's stop reply: "mp4" and "durationMs" required (missing or null fails
@@ -32,14 +31,14 @@ public:
 };
 
 /// A stop that produced a recording.
-struct ORVANTA_APP_EXPORT StopOutcomeSuccess {
+struct StopOutcomeSuccess {
     RecordingOutput output;
     QString toString() const;
     friend bool operator==(const StopOutcomeSuccess &, const StopOutcomeSuccess &) = default;
 };
 
 /// A stop that failed, with the recorder's message.
-struct ORVANTA_APP_EXPORT StopOutcomeFailed {
+struct StopOutcomeFailed {
     QString message;
     QString toString() const;
     friend bool operator==(const StopOutcomeFailed &, const StopOutcomeFailed &) = default;
@@ -48,9 +47,9 @@ struct ORVANTA_APP_EXPORT StopOutcomeFailed {
 /// What a stop produced: exactly one of the two.
 using RecordingStopOutcome = std::variant<StopOutcomeSuccess, StopOutcomeFailed>;
 
-ORVANTA_APP_EXPORT QString toString(const RecordingStopOutcome &outcome);
+QString toString(const RecordingStopOutcome &outcome);
 
 /// Text of a duration as the outcome texts print it: "0:01:02.345000".
-ORVANTA_APP_EXPORT QString durationText(std::chrono::milliseconds duration);
+QString durationText(std::chrono::milliseconds duration);
 
 } // namespace orvanta::app

@@ -5,9 +5,9 @@ import Orvanta.App
 
 Text {
     readonly property font baseFont: Theme.text.labelMedium.font
-    text: ElapsedClock.text
+    text: ElapsedTimerModel.text
     font.family: baseFont.family
     font.pixelSize: baseFont.pixelSize
     font.weight: Font.DemiBold
-    color: ElapsedClock.active ? Theme.colorScheme.onSurface : Theme.colorScheme.onSurfaceVariant
+    color: ElapsedTimerModel.active ? Theme.colorScheme.onSurface : Theme.colorScheme.onSurfaceVariant
 }

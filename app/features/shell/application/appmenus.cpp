@@ -3,7 +3,7 @@
 
 #include "core/navigation/rootnavigator.h"
 #include "core/state/appscope.h"
-#include "features/recording/application/recordingstatenotifier.h"
+#include "core/state/recordingstatenotifier.h"
 #include "features/shell/application/orvantaapp.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
@@ -83,13 +83,6 @@ AppMenus::AppMenus(AppScope &scope)
     connect(&m_recording, &RecordingStateNotifier::changed, this, &AppMenus::rebuild);
     connect(&m_shell, &OrvantaApp::commandsAvailableChanged, this, &AppMenus::rebuild);
     rebuild();
-}
-
-AppMenus *AppMenus::create(QQmlEngine *, QJSEngine *)
-{
-    auto *menus = &AppScope::current()->get<AppMenus>();
-    QJSEngine::setObjectOwnership(menus, QJSEngine::CppOwnership);
-    return menus;
 }
 
 void AppMenus::rebuild()

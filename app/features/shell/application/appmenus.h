@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/recording/domain/recstate.h"
+#include "core/state/scopesingleton.h"
+
+#include "core/state/recstate.h"
 #include "features/shortcuts/domain/intents.h"
-#include "main/appexport.h"
 
 #include <QObject>
 #include <QString>
@@ -42,10 +43,10 @@ struct MenuSpec {
 
 /// The four menus File, View, Recording and Window for a recording state. Without
 /// commandsAvailable (splash, boot error) only the quit and window items are enabled.
-ORVANTA_APP_EXPORT std::vector<MenuSpec> buildAppMenus(RecState state, bool commandsAvailable = true);
+std::vector<MenuSpec> buildAppMenus(RecState state, bool commandsAvailable = true);
 
 /// The menu bar's model, rebuilt whenever the recording state changes.
-class ORVANTA_APP_EXPORT AppMenus : public QObject {
+class AppMenus : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -53,7 +54,7 @@ class ORVANTA_APP_EXPORT AppMenus : public QObject {
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
 public:
     explicit AppMenus(AppScope &scope);
-    static AppMenus *create(QQmlEngine *, QJSEngine *);
+    static AppMenus *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<AppMenus>(); }
 
     QVariantList menus() const { return m_menus; }
 

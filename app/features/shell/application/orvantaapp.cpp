@@ -26,13 +26,6 @@ OrvantaApp::OrvantaApp(AppScope &scope)
     scope.get<ShellConfigBinding>().attach(m_router);
 }
 
-OrvantaApp *OrvantaApp::create(QQmlEngine *, QJSEngine *)
-{
-    auto *app = &AppScope::current()->get<OrvantaApp>();
-    QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
-    return app;
-}
-
 bool OrvantaApp::commandsAvailable() const
 {
     const auto s = m_router.screen();

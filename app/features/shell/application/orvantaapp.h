@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/state/scopesingleton.h"
+
 #include "features/shell/application/shellrouter.h"
-#include "main/appexport.h"
 
 #include <QObject>
 #include <QUrl>
@@ -19,7 +20,7 @@ class RootNavigator;
 
 /// The root of the application as views see it: which screen the window shows, the boot
 /// error's texts, and the onboarding push once the current frame is drawn.
-class ORVANTA_APP_EXPORT OrvantaApp : public QObject {
+class OrvantaApp : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Shell)
     QML_SINGLETON
@@ -38,7 +39,7 @@ class ORVANTA_APP_EXPORT OrvantaApp : public QObject {
     Q_PROPERTY(bool commandsAvailable READ commandsAvailable NOTIFY commandsAvailableChanged)
 public:
     explicit OrvantaApp(AppScope &scope);
-    static OrvantaApp *create(QQmlEngine *, QJSEngine *);
+    static OrvantaApp *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<OrvantaApp>(); }
 
     QString screen() const;
     QUrl screenUrl() const;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QObject>
 
 namespace orvanta::app {
@@ -12,7 +10,7 @@ class ShellRouter;
 
 /// Feeds the configuration's state (appConfigProvider) to the shell's router and the saved
 /// configuration to the preview theme. Tests replace it to drive the router by hand.
-class ORVANTA_APP_EXPORT ShellConfigBinding : public QObject {
+class ShellConfigBinding : public QObject {
     Q_OBJECT
 public:
     explicit ShellConfigBinding(AppScope &scope)

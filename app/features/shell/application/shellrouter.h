@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <QObject>
 #include <QString>
 
@@ -11,7 +9,7 @@ namespace orvanta::app {
 /// Chooses what the window shows from the configuration's state: splash while loading,
 /// boot error on failure, otherwise the presenter screen or the no-workspaces home with
 /// onboarding pushed on top once per first-run stretch.
-class ORVANTA_APP_EXPORT ShellRouter : public QObject {
+class ShellRouter : public QObject {
     Q_OBJECT
 public:
     enum class Screen { splash, bootError, presenter, noWorkspacesHome };

@@ -2,7 +2,8 @@
 #include "features/shortcuts/application/actiontargets.h"
 
 #include "core/state/appscope.h"
-#include "features/slots/application/slotproviders.h"
+#include "features/slots/application/slotlistproviders.h"
+#include "features/slots/application/slotselection.h"
 
 namespace orvanta::app {
 

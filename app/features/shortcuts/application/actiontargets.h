@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "main/appexport.h"
-
 #include <memory>
 
 namespace orvanta::app {
@@ -13,7 +11,7 @@ class AppScope;
 /// its action after the suppression check; the screens that own the targets (settings,
 /// workspace dialog, slot selection, sidebar, webcam) provide the implementation. Each does
 /// nothing when its target is missing.
-class ORVANTA_APP_EXPORT ActionTargets {
+class ActionTargets {
 public:
     virtual ~ActionTargets() = default;
     /// Selects the slot at a 1-based position of the active workspace's slot list.

@@ -2,7 +2,8 @@
 #include "features/shortcuts/application/shortcutactions.h"
 
 #include "core/state/appscope.h"
-#include "features/recording/application/recordingstatenotifier.h"
+#include "core/state/recordingstatenotifier.h"
+#include "features/recording/application/recordingcontroller.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
@@ -29,23 +30,13 @@ bool isSuppressed(const Intent &intent, RecState state)
 namespace {
 
 struct ActionVisitor {
-    RecordingStateNotifier &recording;
+    RecordingController &recording;
     ActionTargets &targets;
 
     // ToggleRecordingAction
-    void operator()(const ToggleRecordingIntent &) const
-    {
-        if (recording.value() == RecState::recording)
-            recording.pause();
-        else
-            recording.start();
-    }
+    void operator()(const ToggleRecordingIntent &) const { recording.toggle(); }
     // StopRecordingAction
-    void operator()(const StopRecordingIntent &) const
-    {
-        if (recording.value() != RecState::idle)
-            recording.stop();
-    }
+    void operator()(const StopRecordingIntent &) const { recording.stop(); }
     // SwitchToSlotAction
     void operator()(const SwitchToSlotIntent &i) const { targets.switchToSlot(i.position); }
     // OpenSettingsAction
@@ -62,6 +53,7 @@ struct ActionVisitor {
 
 ShortcutActions::ShortcutActions(AppScope &scope)
     : m_recording(scope.get<RecordingStateNotifier>())
+    , m_controller(scope.get<RecordingController>())
     , m_targets(scope.get<ActionTargets>())
 {
 }
@@ -70,7 +62,7 @@ bool ShortcutActions::dispatch(const Intent &intent)
 {
     if (isSuppressed(intent, m_recording.value()))
         return false;
-    std::visit(ActionVisitor { m_recording, m_targets }, intent);
+    std::visit(ActionVisitor { m_controller, m_targets }, intent);
     return true;
 }
 

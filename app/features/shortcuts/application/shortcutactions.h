@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/recording/domain/recstate.h"
+#include "core/state/recstate.h"
 #include "features/shortcuts/domain/intents.h"
-#include "main/appexport.h"
 
 #include <QObject>
 
@@ -11,15 +10,16 @@ namespace orvanta::app {
 
 class AppScope;
 class ActionTargets;
+class RecordingController;
 class RecordingStateNotifier;
 
 /// Whether an intent is blocked in this recording state. A blocked command logs
 /// "Shortcut suppressed during recording: <label>" (info, tag "ShortcutActions").
-ORVANTA_APP_EXPORT bool isSuppressed(const Intent &intent, RecState state);
+bool isSuppressed(const Intent &intent, RecState state);
 
 /// The application actions, one per intent. Key presses, menu items and buttons all
 /// dispatch here, so they behave identically.
-class ORVANTA_APP_EXPORT ShortcutActions : public QObject {
+class ShortcutActions : public QObject {
     Q_OBJECT
 public:
     explicit ShortcutActions(AppScope &scope);
@@ -30,6 +30,7 @@ public:
 
 private:
     RecordingStateNotifier &m_recording;
+    RecordingController &m_controller;
     ActionTargets &m_targets;
 };
 

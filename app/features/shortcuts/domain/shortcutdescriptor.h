@@ -2,7 +2,6 @@
 #pragma once
 
 #include "features/shortcuts/domain/intents.h"
-#include "main/appexport.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -24,7 +23,7 @@ struct KeyActivator {
 
 /// One keyboard command: keys, intent, label, description, and whether it is blocked
 /// while a recording runs.
-struct ORVANTA_APP_EXPORT ShortcutDescriptor {
+struct ShortcutDescriptor {
     KeyActivator activator;
     Intent intent;
     QString label;
@@ -38,9 +37,9 @@ struct ORVANTA_APP_EXPORT ShortcutDescriptor {
 };
 
 /// "Switch to Slot 1" ... "Switch to Slot 9" on Ctrl+1 ... Ctrl+9.
-ORVANTA_APP_EXPORT std::vector<ShortcutDescriptor> buildSwitchToSlotDescriptors();
+std::vector<ShortcutDescriptor> buildSwitchToSlotDescriptors();
 
 /// Every keyboard command in order (15), built anew on each call.
-ORVANTA_APP_EXPORT std::vector<ShortcutDescriptor> allShortcuts();
+std::vector<ShortcutDescriptor> allShortcuts();
 
 } // namespace orvanta::app

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/state/appscope.h"
-#include "main/appexport.h"
 
 #include <QHash>
 #include <QMap>
@@ -14,10 +13,10 @@
 namespace orvanta::app::slot {
 
 /// Current vertical scroll offset of the stage on screen (logical pixels).
-class ORVANTA_APP_EXPORT StageScrollOffsetProvider : public QObject {
+class StageScrollOffsetProvider : public QObject {
     Q_OBJECT
 public:
-    explicit StageScrollOffsetProvider(AppScope &) {}
+    explicit StageScrollOffsetProvider(AppScope &) { }
     double value() const { return m_value; }
     void set(double offset);
     void reset() { set(0.0); }
@@ -29,10 +28,10 @@ private:
 };
 
 /// Heading id → vertical offset of that heading in the stage's scroll content.
-class ORVANTA_APP_EXPORT StageHeadingOffsetsProvider : public QObject {
+class StageHeadingOffsetsProvider : public QObject {
     Q_OBJECT
 public:
-    explicit StageHeadingOffsetsProvider(AppScope &) {}
+    explicit StageHeadingOffsetsProvider(AppScope &) { }
     const QMap<QString, double> &value() const { return m_value; }
     void setOffsets(QMap<QString, double> offsets);
     void clear() { setOffsets({}); }
@@ -44,10 +43,10 @@ private:
 };
 
 /// Last scroll offset seen per slot while it was on the stage; memory only.
-class ORVANTA_APP_EXPORT PreservedSlotScrollOffsetProvider : public QObject {
+class PreservedSlotScrollOffsetProvider : public QObject {
     Q_OBJECT
 public:
-    explicit PreservedSlotScrollOffsetProvider(AppScope &) {}
+    explicit PreservedSlotScrollOffsetProvider(AppScope &) { }
     std::optional<double> offsetFor(const QString &slotId) const;
     void setFor(const QString &slotId, double offset);
 Q_SIGNALS:
@@ -67,16 +66,16 @@ struct UrlReloadState {
 };
 
 /// Per-slot reload state of URL slots (the reload button's look) and its notifier.
-class ORVANTA_APP_EXPORT UrlSlotReloadStateProvider : public QObject {
+class UrlSlotReloadStateProvider : public QObject {
     Q_OBJECT
 public:
-    explicit UrlSlotReloadStateProvider(AppScope &) {}
+    explicit UrlSlotReloadStateProvider(AppScope &) { }
     UrlReloadState stateFor(const QString &slotId) const { return m_states.value(slotId); }
-    void markLoading(const QString &slotId) { set(slotId, {UrlReloadStatus::Loading, std::nullopt}); }
-    void markIdle(const QString &slotId) { set(slotId, {UrlReloadStatus::Idle, std::nullopt}); }
+    void markLoading(const QString &slotId) { set(slotId, { UrlReloadStatus::Loading, std::nullopt }); }
+    void markIdle(const QString &slotId) { set(slotId, { UrlReloadStatus::Idle, std::nullopt }); }
     void markError(const QString &slotId, const QString &description)
     {
-        set(slotId, {UrlReloadStatus::Error, description});
+        set(slotId, { UrlReloadStatus::Error, description });
     }
 Q_SIGNALS:
     void changed(const QString &slotId);
@@ -88,7 +87,7 @@ private:
 
 /// Per-slot counters: every increment asks the slot's stage to do something once.
 /// Used for URL reload requests and for live reloads of local sources.
-class ORVANTA_APP_EXPORT SlotCounter : public QObject {
+class SlotCounter : public QObject {
     Q_OBJECT
 public:
     int valueFor(const QString &slotId) const { return m_values.value(slotId); }
@@ -101,18 +100,18 @@ private:
 };
 
 /// Reload requests of URL slots (the reload button).
-class ORVANTA_APP_EXPORT UrlSlotReloadRequestProvider : public SlotCounter {
+class UrlSlotReloadRequestProvider : public SlotCounter {
     Q_OBJECT
 public:
-    explicit UrlSlotReloadRequestProvider(AppScope &) {}
+    explicit UrlSlotReloadRequestProvider(AppScope &) { }
     void request(const QString &slotId) { bump(slotId); }
 };
 
 /// Live-reload signal per slot: bumped when a slot's local source changed on disk.
-class ORVANTA_APP_EXPORT HotReloadSignalProvider : public SlotCounter {
+class HotReloadSignalProvider : public SlotCounter {
     Q_OBJECT
 public:
-    explicit HotReloadSignalProvider(AppScope &) {}
+    explicit HotReloadSignalProvider(AppScope &) { }
 };
 
 } // namespace orvanta::app::slot

@@ -5,14 +5,15 @@
 #include "core/logging/taggedlogger.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
-#include "features/slots/application/slotproviders.h"
+#include "core/state/background.h"
 #include "features/slots/domain/slotrules.h"
-#include "features/toc/application/slotoutline.h"
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "features/workspace/domain/ids.h"
 
+#include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
@@ -28,6 +29,13 @@ const TaggedLogger &log()
 }
 
 using Change = std::function<AppConfig(const AppConfig &)>;
+
+// A folder is not a document: only a regular file (or a link to one) passes.
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
 
 /// Index of the first workspace holding the slot, or -1.
 qsizetype workspaceWithSlot(const QList<Workspace> &list, const QString &slotId)
@@ -83,12 +91,14 @@ SlotRepo::SlotRepo(AppScope &scope)
 {
 }
 
-void SlotRepo::invalidateContent(const QString &slotId)
+// The file check runs off the GUI thread, before the change takes its turn.
+QCoro::Task<bool> SlotRepo::sourceIsFile(SlotType type, QString path)
 {
-    if (auto content = m_scope.get<SlotContentFamily>().peek(slotId))
-        content->invalidate();
-    if (auto outline = m_scope.get<toc::SlotOutlineFamily>().peek(slotId))
-        outline->invalidate();
+    if (type == SlotType::url || path.isEmpty())
+        co_return false;
+    QCoro::Task<bool> checking
+        = runInBackground(*QThreadPool::globalInstance(), [path] { return isRegularFile(path); });
+    co_return co_await std::move(checking);
 }
 
 QCoro::Task<Slot> SlotRepo::add(QString workspaceId, QString title, SlotType type, QString source,
@@ -96,6 +106,8 @@ QCoro::Task<Slot> SlotRepo::add(QString workspaceId, QString title, SlotType typ
 {
     QCoro::Task<AppConfig> loading = loadedConfig(m_config);
     co_await std::move(loading);
+    QCoro::Task<bool> checking = sourceIsFile(type, source);
+    const bool isFile = co_await std::move(checking);
     Slot made;
     Change change = [&](const AppConfig &config) {
         const qsizetype index = workspaceIndex(config.workspaces(), workspaceId);
@@ -108,7 +120,7 @@ QCoro::Task<Slot> SlotRepo::add(QString workspaceId, QString title, SlotType typ
             .sourceBookmark = sourceBookmark,
             .displayOrder = 1,
             .createdAt = Timestamp::now() });
-        validateSlot(slot);
+        validateSlot(slot, isFile);
         QList<Slot> items = config.workspaces()[index].slotList();
         int highest = 0;
         for (const Slot &s : items)
@@ -127,11 +139,13 @@ QCoro::Task<Slot> SlotRepo::update(Slot slot)
 {
     QCoro::Task<AppConfig> loading = loadedConfig(m_config);
     co_await std::move(loading);
+    QCoro::Task<bool> checking = sourceIsFile(slot.type(), slot.source());
+    const bool isFile = co_await std::move(checking);
     Change change = [&](const AppConfig &config) {
         const qsizetype index = workspaceWithSlot(config.workspaces(), slot.id());
         if (index < 0)
             throw SlotValidationError::notFound(slot.id());
-        validateSlot(slot);
+        validateSlot(slot, isFile);
         QList<Slot> items = config.workspaces()[index].slotList();
         for (Slot &s : items)
             if (s.id() == slot.id()) {
@@ -144,7 +158,7 @@ QCoro::Task<Slot> SlotRepo::update(Slot slot)
     };
     QCoro::Task<AppConfig> saving = m_config.update(std::move(change));
     co_await std::move(saving);
-    invalidateContent(slot.id());
+    Q_EMIT slotChanged(slot.id());
     co_return slot;
 }
 
@@ -188,7 +202,7 @@ QCoro::Task<> SlotRepo::deleteSlot(QString id)
     };
     QCoro::Task<AppConfig> saving = m_config.update(std::move(change));
     co_await std::move(saving);
-    invalidateContent(id);
+    Q_EMIT slotChanged(id);
 }
 
 QCoro::Task<Slot> SlotRepo::duplicate(QString id)

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/config/slot.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -17,7 +17,8 @@ class BookmarkChannel;
 
 /// Adds, edits, duplicates, reorders and deletes slots. Every change is computed inside
 /// AppConfigNotifier::update, so changes run one at a time on the latest configuration.
-class ORVANTA_APP_EXPORT SlotRepo {
+class SlotRepo : public QObject {
+    Q_OBJECT
 public:
     explicit SlotRepo(AppScope &scope);
 
@@ -29,9 +30,12 @@ public:
     QCoro::Task<Slot> duplicate(QString id);
     QCoro::Task<> reorder(QString workspaceId, QStringList slotIds);
 
+Q_SIGNALS:
+    /// A slot was edited or deleted: whatever was derived from it is stale.
+    void slotChanged(const QString &slotId);
+
 private:
-    /// Computes the slot's content and outline again.
-    void invalidateContent(const QString &slotId);
+    QCoro::Task<bool> sourceIsFile(SlotType type, QString path);
 
     AppScope &m_scope;
     AppConfigNotifier &m_config;

@@ -3,7 +3,6 @@
 
 #include "core/errors/errors.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,7 +21,7 @@ bool isAbsoluteHttpsUrl(const QString &text)
     return url.scheme().toLower() == QLatin1String("https");
 }
 
-void validateSlot(const Slot &slot)
+void validateSlot(const Slot &slot, bool sourceIsFile)
 {
     if (slot.title().trimmed().isEmpty())
         throw SlotValidationError::emptyTitle();
@@ -31,9 +30,7 @@ void validateSlot(const Slot &slot)
             throw SlotValidationError::invalidUrl(slot.source());
         return;
     }
-    // A folder is not a document: only a regular file (or a link to one) passes.
-    const QFileInfo info(slot.source());
-    if (slot.source().isEmpty() || !info.exists() || !info.isFile())
+    if (slot.source().isEmpty() || !sourceIsFile)
         throw SlotValidationError::fileMissing(slot.source());
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/slot.h"
-#include "main/appexport.h"
 
 #include <QList>
 #include <QString>
@@ -10,15 +9,16 @@
 namespace orvanta::app {
 
 /// True for an absolute URI (a scheme, no fragment) whose scheme in lower case is "https".
-ORVANTA_APP_EXPORT bool isAbsoluteHttpsUrl(const QString &text);
+bool isAbsoluteHttpsUrl(const QString &text);
 
-/// Checks title, URL or local file in that order; throws SlotValidationError.
-ORVANTA_APP_EXPORT void validateSlot(const Slot &slot);
+/// Checks title, URL or local file in that order; throws SlotValidationError. The caller
+/// looked at the file system: sourceIsFile says whether a local source is a regular file.
+void validateSlot(const Slot &slot, bool sourceIsFile);
 
 /// The slots sorted by displayOrder (stable: equal orders keep list order).
-ORVANTA_APP_EXPORT QList<Slot> sortedByDisplayOrder(QList<Slot> items);
+QList<Slot> sortedByDisplayOrder(QList<Slot> items);
 
 /// The slots in the given order, numbered 1 to n.
-ORVANTA_APP_EXPORT QList<Slot> numbered(const QList<Slot> &inOrder);
+QList<Slot> numbered(const QList<Slot> &inOrder);
 
 } // namespace orvanta::app

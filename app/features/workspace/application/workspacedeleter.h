@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/workspace.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -27,7 +26,7 @@ public:
 };
 
 /// Deletion behind a confirmation in which the user types the workspace's name.
-class ORVANTA_APP_EXPORT WorkspaceDeleter {
+class WorkspaceDeleter {
 public:
     explicit WorkspaceDeleter(AppScope &scope);
     WorkspaceDeleter(AppConfigNotifier &config, WorkspaceRepo &repo);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/config/securityscopedbookmark.h"
-#include "main/appexport.h"
 
 #include <orvanta/channel/methodchannel.h>
 #include <orvanta/channel/platformexception.h>
@@ -18,7 +17,7 @@ namespace orvanta::app {
 class AppScope;
 
 /// The answer was not of the shape the protocol promises.
-class ORVANTA_APP_EXPORT UnexpectedReplyError : public std::runtime_error {
+class UnexpectedReplyError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -31,7 +30,7 @@ struct BookmarkResolution {
 };
 
 /// Client of the host's bookmarks channel. Host failures become BookmarkErrors.
-class ORVANTA_APP_EXPORT BookmarkChannel {
+class BookmarkChannel {
 public:
     explicit BookmarkChannel(channel::Endpoint &host);
     static std::unique_ptr<BookmarkChannel> create(AppScope &scope);
@@ -53,22 +52,22 @@ protected:
 };
 
 /// The host's folder and image panels; host failures pass through as PlatformException.
-class ORVANTA_APP_EXPORT FileSystemBridge {
+class FileSystemBridge {
 public:
     explicit FileSystemBridge(channel::Endpoint &host);
     static std::unique_ptr<FileSystemBridge> create(AppScope &scope);
     virtual ~FileSystemBridge() = default;
 
     virtual QCoro::Task<std::optional<SecurityScopedBookmark>> pickFolderWithBookmark();
-    virtual QCoro::Task<std::optional<SecurityScopedBookmark>> pickImageWithBookmark(QStringList allowedExtensions,
-                                                                                      QString purpose);
+    virtual QCoro::Task<std::optional<SecurityScopedBookmark>> pickImageWithBookmark(
+        QStringList allowedExtensions, QString purpose);
 
 private:
     channel::MethodChannel m_channel;
 };
 
 /// Shows a file selected in the file manager; host failures pass through as PlatformException.
-class ORVANTA_APP_EXPORT FinderRevealer {
+class FinderRevealer {
 public:
     explicit FinderRevealer(channel::Endpoint &host);
     static std::unique_ptr<FinderRevealer> create(AppScope &scope);
@@ -81,6 +80,6 @@ private:
 };
 
 /// Reads a picker answer: bookmarkData and resolvedPath must be texts; isStale optional.
-ORVANTA_APP_EXPORT SecurityScopedBookmark bookmarkFromPickerReply(const channel::Value &reply);
+SecurityScopedBookmark bookmarkFromPickerReply(const channel::Value &reply);
 
 } // namespace orvanta::app

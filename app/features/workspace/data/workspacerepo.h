@@ -4,7 +4,6 @@
 #include "core/config/appconfig.h"
 #include "core/config/workspace.h"
 #include "core/state/workspacefolderaccess.h"
-#include "main/appexport.h"
 
 #include <QCoro/QCoroTask>
 
@@ -20,7 +19,7 @@ class BookmarkChannel;
 /// Creates, updates and deletes workspaces (configuration only: files on disk are never
 /// removed), and turns a workspace's storage folder into a usable path, opening and
 /// closing the host's access to folders the user chose.
-class ORVANTA_APP_EXPORT WorkspaceRepo : public WorkspaceFolderAccess {
+class WorkspaceRepo : public WorkspaceFolderAccess {
 public:
     explicit WorkspaceRepo(AppScope &scope);
     /// Hides the folder-access factory: the scope's repository is made from the scope.
@@ -48,11 +47,11 @@ private:
 };
 
 /// The loaded configuration, waiting while it loads; rethrows a load failure.
-ORVANTA_APP_EXPORT QCoro::Task<AppConfig> loadedConfig(AppConfigNotifier &config);
+QCoro::Task<AppConfig> loadedConfig(AppConfigNotifier &config);
 
 /// Writes the shipped welcome text into the folder. An existing welcome.md belongs to the
 /// user and is kept: the text then goes to the first free "welcome-N.md". Returns the path
 /// written, or throws WorkspaceError.scaffoldFailed.
-ORVANTA_APP_EXPORT QString writeWelcomeDocument(const QString &storageFolder);
+QString writeWelcomeDocument(const QString &storageFolder);
 
 } // namespace orvanta::app

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/outline/application/tocstate.h"
+
+#include "core/state/valueholder.h"
+
+namespace orvanta::app::toc {
+
+void WebviewTocEntriesProvider::set(const QString &slotId, QList<TocEntry> entries)
+{
+    if (insertIfChanged(m_entries, slotId, std::move(entries)))
+        Q_EMIT changed(slotId);
+}
+
+void TocJumpRequestNotifier::requestJump(const TocEntry &entry, const QString &slotId)
+{
+    m_value = TocJumpRequest { slotId, entry, ++m_counter };
+    Q_EMIT changed();
+}
+
+void TocJumpRequestNotifier::clear()
+{
+    if (!m_value)
+        return;
+    m_value.reset();
+    Q_EMIT changed();
+}
+
+void TocPanelStateNotifier::setExpanded(const QString &slotId, bool expanded)
+{
+    TocPanelSlotState s = forSlot(slotId);
+    s.isExpanded = expanded;
+    if (insertIfChanged(m_states, slotId, s))
+        Q_EMIT changed(slotId);
+}
+
+void TocPanelStateNotifier::setSelectedIndex(const QString &slotId, int index)
+{
+    TocPanelSlotState s = forSlot(slotId);
+    s.selectedIndex = index;
+    if (insertIfChanged(m_states, slotId, s))
+        Q_EMIT changed(slotId);
+}
+
+} // namespace orvanta::app::toc

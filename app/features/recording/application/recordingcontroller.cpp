@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/recording/application/recordingcontroller.h"
+
+#include "core/config/enums.h"
+#include "core/errors/errorhandlers.h"
+#include "core/errors/errors.h"
+#include "core/notices/noticequeue.h"
+#include "core/state/appscope.h"
+#include "core/state/derivedproviders.h"
+#include "core/state/recordingstatenotifier.h"
+#include "features/recording/application/recordingsessionstores.h"
+#include "features/recording/data/nativerecorder.h"
+#include "features/recording/domain/outputpath.h"
+#include "features/slots/application/slotselection.h"
+
+#include <orvanta/channel/platformexception.h>
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+namespace orvanta::app {
+
+namespace {
+
+QString messageOf(const channel::PlatformException &error)
+{
+    return error.message().isEmpty() ? error.code() : error.message();
+}
+
+} // namespace
+
+RecordingController::RecordingController(AppScope &scope)
+    : RecordingController(Deps {
+        .state = scope.get<RecordingStateNotifier>(),
+        .recorder = scope.get<NativeRecorder>(),
+        .warning = scope.get<RecordingWarningNotifier>(),
+        .recoverySheet = scope.get<RecoverySheetController>(),
+        .notices = scope.get<NoticeQueue>(),
+        .activeWorkspace = [&scope]() -> std::optional<Workspace> {
+            const Workspace *w = scope.get<ActiveWorkspaceProvider>().workspace();
+            return w ? std::optional(*w) : std::nullopt;
+        },
+        .activeSlotTitle = [&scope]() -> std::optional<QString> {
+            const std::optional<Slot> slot = scope.get<ActiveSlotProvider>().value();
+            return slot ? std::optional(slot->title()) : std::nullopt;
+        },
+    })
+{
+}
+
+RecordingController::RecordingController(Deps deps)
+    : m_deps(std::move(deps))
+    // The tag the recorder's log lines have always carried, so log readers keep working.
+    , m_log(QStringLiteral("PresenterScreen.recorder"))
+{
+}
+
+void RecordingController::toggle()
+{
+    if (m_deps.state.value() == RecState::recording)
+        request(RecState::paused);
+    else
+        request(RecState::recording);
+}
+
+void RecordingController::stop()
+{
+    if (m_deps.state.value() != RecState::idle)
+        request(RecState::idle);
+}
+
+void RecordingController::start()
+{
+    if (m_deps.state.value() != RecState::recording)
+        request(RecState::recording);
+}
+
+void RecordingController::pause()
+{
+    if (m_deps.state.value() == RecState::recording)
+        request(RecState::paused);
+}
+
+QCoro::Task<> RecordingController::settled()
+{
+    QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
+    SerialQueue::Turn turn = co_await std::move(waiting);
+}
+
+void RecordingController::request(RecState to)
+{
+    const RecState from = m_deps.state.value();
+    if (from == to)
+        return;
+    m_deps.state.set(to);
+    launchGuarded(run(from, to));
+}
+
+QCoro::Task<> RecordingController::run(RecState from, RecState to)
+{
+    QPointer<RecordingController> self(this);
+    QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
+    SerialQueue::Turn turn = co_await std::move(waiting);
+    // The native work always begins from the event loop, after the caller has seen the
+    // new state, whatever the queue looked like.
+    QCoro::Task<> yielding = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(yielding);
+    if (!self)
+        co_return;
+    // A start that failed left nothing open on the host: the pause, resume or stop that
+    // was queued behind it has nothing to act on.
+    if (from != RecState::idle && !m_nativeActive)
+        co_return;
+    try {
+        if (from == RecState::idle && to == RecState::recording) {
+            co_await startRecording();
+        } else if (from == RecState::recording && to == RecState::paused) {
+            QCoro::Task<> pausing = m_deps.recorder.pause();
+            co_await std::move(pausing);
+        } else if (from == RecState::paused && to == RecState::recording) {
+            QCoro::Task<> resuming = m_deps.recorder.resume();
+            co_await std::move(resuming);
+        } else if (to == RecState::idle) {
+            co_await stopRecording();
+        }
+    } catch (const channel::PlatformException &error) {
+        if (!self)
+            co_return;
+        const QString message = messageOf(error);
+        m_log.w(
+            QStringLiteral("Native recorder error (%1 → %2): %3").arg(recStateText(from), recStateText(to), message));
+        if (from == RecState::idle && to == RecState::recording) {
+            failStart(message);
+        } else if (to == RecState::idle) {
+            m_nativeActive = false;
+            m_deps.recoverySheet.set(StopOutcomeFailed { message });
+            m_deps.notices.pushErrorPill(QStringLiteral("Recording failed: ") + message);
+        }
+    }
+}
+
+QCoro::Task<> RecordingController::startRecording()
+{
+    QPointer<RecordingController> self(this);
+    m_deps.warning.clear();
+    const std::optional<Workspace> workspace = m_deps.activeWorkspace ? m_deps.activeWorkspace() : std::nullopt;
+    if (!workspace) {
+        m_log.w(QStringLiteral("No active workspace snapshot — cannot start recording"));
+        co_return;
+    }
+    const std::optional<QString> title = m_deps.activeSlotTitle ? m_deps.activeSlotTitle() : std::nullopt;
+    const std::optional<QString> path = recording::buildOutputPath(*workspace, title);
+    if (!path) {
+        m_log.w(QStringLiteral("No workspace storage folder bookmark — cannot start recording"));
+        co_return;
+    }
+    const RecordingPolicy &policy = workspace->recordingPolicy();
+    QCoro::Task<> starting = m_deps.recorder.start(*path, policy.audioSidecar(), maxLongEdge(policy.recordingQuality()),
+        averageBitRate(policy.recordingQuality()));
+    co_await std::move(starting);
+    if (self)
+        m_nativeActive = true;
+}
+
+// Nothing records: the state must not claim otherwise, and the user learns why.
+void RecordingController::failStart(const QString &message)
+{
+    m_nativeActive = false;
+    m_deps.state.set(RecState::idle);
+    m_deps.notices.pushErrorPill(QStringLiteral("Recording failed: ") + message);
+}
+
+QCoro::Task<> RecordingController::stopRecording()
+{
+    QPointer<RecordingController> self(this);
+    QCoro::Task<RecordingOutput> stopping = m_deps.recorder.stop();
+    const RecordingOutput output = co_await std::move(stopping);
+    if (!self)
+        co_return;
+    m_nativeActive = false;
+    m_log.i(QStringLiteral("Recording stopped: mp4=%1 m4a=%2 duration=%3s")
+                .arg(output.mp4, output.m4a.value_or(QStringLiteral("(disabled)")))
+                .arg(output.duration.count() / 1000));
+    if (output.sidecarFailureReason) {
+        const QString reason = *output.sidecarFailureReason;
+        m_deps.warning.set(RecordingError::sidecarFailed(reason));
+        m_deps.notices.pushErrorPill(QStringLiteral("Audio sidecar failed: %1 — video saved OK").arg(reason));
+        m_log.w(QStringLiteral("Audio sidecar failed: %1").arg(reason));
+    }
+    m_deps.recoverySheet.set(StopOutcomeSuccess { output });
+}
+
+} // namespace orvanta::app

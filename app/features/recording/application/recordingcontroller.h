@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/config/workspace.h"
+#include "core/logging/taggedlogger.h"
+#include "core/state/recstate.h"
+#include "core/state/serialqueue.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace orvanta::app {
+
+class AppScope;
+class NativeRecorder;
+class NoticeQueue;
+class RecordingStateNotifier;
+class RecordingWarningNotifier;
+class RecoverySheetController;
+
+/// The one owner of recording control for the whole run: the control bar, the menus and
+/// the shortcuts call it. Each request flips the recording state at once (the UI answers
+/// without waiting for the host) and queues the native work; the native calls run one at
+/// a time in request order, so a stop asked for while a start is still opening ends that
+/// recording once it is open.
+class RecordingController : public QObject {
+    Q_OBJECT
+public:
+    struct Deps {
+        RecordingStateNotifier &state;
+        NativeRecorder &recorder;
+        RecordingWarningNotifier &warning;
+        RecoverySheetController &recoverySheet;
+        NoticeQueue &notices;
+        /// The active workspace, read once per start (none while loading or failed).
+        std::function<std::optional<Workspace>()> activeWorkspace;
+        /// The active slot's title, read once per start.
+        std::function<std::optional<QString>()> activeSlotTitle;
+    };
+
+    explicit RecordingController(AppScope &scope);
+    explicit RecordingController(Deps deps);
+
+    /// Recording pauses; otherwise a recording starts (from idle) or resumes (from paused).
+    void toggle();
+    /// Any running or paused recording stops.
+    void stop();
+    /// From idle: starts a recording. From paused: resumes. Recording: nothing.
+    void start();
+    /// From recording: pauses. Otherwise nothing.
+    void pause();
+
+    /// Completes once every native call requested so far has finished (tests, shutdown).
+    QCoro::Task<> settled();
+    /// A native recording is open on the host as far as this controller knows.
+    bool nativeActive() const { return m_nativeActive; }
+
+private:
+    void request(RecState to);
+    QCoro::Task<> run(RecState from, RecState to);
+    QCoro::Task<> startRecording();
+    QCoro::Task<> stopRecording();
+    void failStart(const QString &message);
+
+    Deps m_deps;
+    TaggedLogger m_log;
+    SerialQueue m_queue;
+    int m_pending = 0;
+    bool m_nativeActive = false;
+};
+
+} // namespace orvanta::app

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/stage/application/markdowndocumentbinding.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace orvanta::app::slot {
+
+MarkdownDocumentBinding::MarkdownDocumentBinding(QObject *parent)
+    : QObject(parent)
+{
+    const MarkdownStyle defaults;
+    m_onSurface = defaults.onSurface;
+    m_onSurfaceVariant = defaults.onSurfaceVariant;
+    m_primary = defaults.primary;
+    m_surfaceContainer = defaults.surfaceContainer;
+    m_outline = defaults.outline;
+}
+
+void MarkdownDocumentBinding::setTarget(QQuickTextDocument *target)
+{
+    if (m_target == target)
+        return;
+    QObject::disconnect(m_layoutConnection);
+    m_target = target;
+    if (m_target && m_target->textDocument()) {
+        // Re-measure whenever the layout changes size (width changes, images, fonts).
+        m_layoutConnection = connect(m_target->textDocument()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, this, &MarkdownDocumentBinding::scheduleMeasure);
+    }
+    Q_EMIT targetChanged();
+    scheduleRender();
+}
+
+void MarkdownDocumentBinding::setMarkdown(const QString &markdown)
+{
+    if (m_markdown == markdown)
+        return;
+    m_markdown = markdown;
+    Q_EMIT markdownChanged();
+    scheduleRender();
+}
+
+void MarkdownDocumentBinding::setSourcePath(const QString &path)
+{
+    if (m_sourcePath == path)
+        return;
+    m_sourcePath = path;
+    Q_EMIT sourcePathChanged();
+    scheduleRender();
+}
+
+void MarkdownDocumentBinding::setColour(QColor &field, const QColor &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT styleChanged();
+    scheduleRender();
+}
+
+void MarkdownDocumentBinding::scheduleRender()
+{
+    // Several properties change together when a view is built: render once.
+    if (m_renderPending)
+        return;
+    m_renderPending = true;
+    QTimer::singleShot(0, this, &MarkdownDocumentBinding::render);
+}
+
+void MarkdownDocumentBinding::render()
+{
+    m_renderPending = false;
+    if (!m_target || !m_target->textDocument())
+        return;
+    MarkdownStyle style;
+    style.onSurface = m_onSurface;
+    style.onSurfaceVariant = m_onSurfaceVariant;
+    style.primary = m_primary;
+    style.surfaceContainer = m_surfaceContainer;
+    style.outline = m_outline;
+    m_headings = renderMarkdown(*m_target->textDocument(), m_markdown, style, m_sourcePath);
+    ++m_revision;
+    Q_EMIT rendered();
+    scheduleMeasure();
+}
+
+void MarkdownDocumentBinding::scheduleMeasure()
+{
+    if (m_measurePending)
+        return;
+    m_measurePending = true;
+    QTimer::singleShot(0, this, &MarkdownDocumentBinding::measure);
+}
+
+void MarkdownDocumentBinding::measure()
+{
+    m_measurePending = false;
+    if (!m_target || !m_target->textDocument())
+        return;
+    QVariantMap offsets;
+    for (const auto &[slug, top] : measureHeadings(*m_target->textDocument(), m_headings))
+        offsets.insert(slug, top);
+    if (offsets != m_headingOffsets) {
+        m_headingOffsets = offsets;
+        Q_EMIT headingOffsetsChanged();
+    }
+    Q_EMIT measured();
+}
+
+} // namespace orvanta::app::slot

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/stage/markdown/markdownrenderer.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvanta::app::slot {
+
+/// Fills a TextEdit's document with rendered Markdown and reports where each heading
+/// landed once laid out, so outline jumps go to the real position.
+class MarkdownDocumentBinding : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    /// The TextEdit's document to render into.
+    Q_PROPERTY(QQuickTextDocument *target READ target WRITE setTarget NOTIFY targetChanged)
+    /// The Markdown text.
+    Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
+    /// The Markdown file, for relative images.
+    Q_PROPERTY(QString sourcePath READ sourcePath WRITE setSourcePath NOTIFY sourcePathChanged)
+    /// Theme colours the document is drawn with.
+    Q_PROPERTY(QColor onSurface MEMBER m_onSurface WRITE setOnSurface NOTIFY styleChanged)
+    Q_PROPERTY(QColor onSurfaceVariant MEMBER m_onSurfaceVariant WRITE setOnSurfaceVariant NOTIFY styleChanged)
+    Q_PROPERTY(QColor primary MEMBER m_primary WRITE setPrimary NOTIFY styleChanged)
+    Q_PROPERTY(QColor surfaceContainer MEMBER m_surfaceContainer WRITE setSurfaceContainer NOTIFY styleChanged)
+    Q_PROPERTY(QColor outline MEMBER m_outline WRITE setOutline NOTIFY styleChanged)
+    /// Heading slug → top of the heading in the document, logical pixels.
+    Q_PROPERTY(QVariantMap headingOffsets READ headingOffsets NOTIFY headingOffsetsChanged)
+    /// Count of renders so far; views use it to know new content arrived.
+    Q_PROPERTY(int revision READ revision NOTIFY rendered)
+
+public:
+    explicit MarkdownDocumentBinding(QObject *parent = nullptr);
+
+    QQuickTextDocument *target() const { return m_target; }
+    void setTarget(QQuickTextDocument *target);
+    QString markdown() const { return m_markdown; }
+    void setMarkdown(const QString &markdown);
+    QString sourcePath() const { return m_sourcePath; }
+    void setSourcePath(const QString &path);
+    void setOnSurface(const QColor &c) { setColour(m_onSurface, c); }
+    void setOnSurfaceVariant(const QColor &c) { setColour(m_onSurfaceVariant, c); }
+    void setPrimary(const QColor &c) { setColour(m_primary, c); }
+    void setSurfaceContainer(const QColor &c) { setColour(m_surfaceContainer, c); }
+    void setOutline(const QColor &c) { setColour(m_outline, c); }
+    QVariantMap headingOffsets() const { return m_headingOffsets; }
+    int revision() const { return m_revision; }
+
+    /// The headings of the last render, in order.
+    const QList<RenderedHeading> &headings() const { return m_headings; }
+
+Q_SIGNALS:
+    void targetChanged();
+    void markdownChanged();
+    void sourcePathChanged();
+    void styleChanged();
+    void headingOffsetsChanged();
+    void rendered();
+    /// The laid-out document was measured (also when no offset moved).
+    void measured();
+
+private:
+    void setColour(QColor &field, const QColor &value);
+    void scheduleRender();
+    void render();
+    void scheduleMeasure();
+    void measure();
+
+    QPointer<QQuickTextDocument> m_target;
+    QString m_markdown;
+    QString m_sourcePath;
+    QColor m_onSurface, m_onSurfaceVariant, m_primary, m_surfaceContainer, m_outline;
+    QList<RenderedHeading> m_headings;
+    QVariantMap m_headingOffsets;
+    bool m_renderPending = false;
+    bool m_measurePending = false;
+    int m_revision = 0;
+    QMetaObject::Connection m_layoutConnection;
+};
+
+} // namespace orvanta::app::slot

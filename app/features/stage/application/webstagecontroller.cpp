@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/stage/application/webstagecontroller.h"
+
+#include "core/state/appscope.h"
+#include "features/outline/application/tocstate.h"
+#include "features/slots/application/slotlistproviders.h"
+#include "features/slots/application/slotsourceaccess.h"
+#include "features/slots/application/stagestate.h"
+#include "features/stage/domain/webstagescripts.h"
+
+#include <QJsonDocument>
+
+namespace orvanta::app::slot {
+
+WebStageController::WebStageController(QObject *parent)
+    : QObject(parent)
+{
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(100);
+    connect(&m_debounce, &QTimer::timeout, this, &WebStageController::publishScroll);
+}
+
+WebStageController::WebStageController(AppScope &scope, QString slotId, bool urlSlot, QObject *parent)
+    : WebStageController(parent)
+{
+    m_scope = &scope;
+    m_slotId = std::move(slotId);
+    m_urlSlot = urlSlot;
+    start();
+}
+
+void WebStageController::setSlotId(const QString &id)
+{
+    if (m_slotId == id)
+        return;
+    Q_ASSERT_X(!m_started, "WebStageController", "a stage belongs to one slot");
+    m_slotId = id;
+    Q_EMIT slotIdChanged();
+}
+
+void WebStageController::setUrlSlot(bool url)
+{
+    if (m_urlSlot == url)
+        return;
+    m_urlSlot = url;
+    Q_EMIT urlSlotChanged();
+}
+
+void WebStageController::componentComplete()
+{
+    m_scope = AppScope::current();
+    if (m_scope)
+        start();
+}
+
+QString WebStageController::errorDomainName(int errorDomain)
+{
+    // The web view's ErrorDomain values, in their declared order.
+    static const char *const names[] = { "NoErrorDomain", "InternalErrorDomain", "ConnectionErrorDomain",
+        "CertificateErrorDomain", "HttpErrorDomain", "FtpErrorDomain", "DnsErrorDomain" };
+    if (errorDomain >= 0 && errorDomain < int(std::size(names)))
+        return QString::fromLatin1(names[errorDomain]);
+    return QStringLiteral("UnknownErrorDomain");
+}
+
+bool WebStageController::accessReady() const
+{
+    return !m_access || m_access->value().hasData();
+}
+
+bool WebStageController::accessLoading() const
+{
+    return m_access && m_access->value().isLoading();
+}
+
+QString WebStageController::accessErrorText() const
+{
+    const auto *failure = m_access ? m_access->value().failure() : nullptr;
+    return failure ? QStringLiteral("Failed to access slot source: ") + failure->text : QString();
+}
+
+void WebStageController::start()
+{
+    m_started = true;
+    // A bookmarked local page loads once its source is open, and keeps it open while shown.
+    const std::optional<Slot> slot = m_urlSlot ? std::nullopt : m_scope->get<SlotsProvider>().find(m_slotId);
+    if (slot && slot->sourceBookmark()) {
+        m_access = m_scope->get<SlotSourceAccessFamily>().acquire(m_slotId);
+        connect(m_access.get(), &SlotSourceAccessProvider::changed, this, &WebStageController::accessChanged);
+        Q_EMIT accessChanged();
+    }
+    m_preserved = m_scope->get<PreservedSlotScrollOffsetProvider>().offsetFor(m_slotId);
+    auto &reloadState = m_scope->get<UrlSlotReloadStateProvider>();
+    // A reload asked for while this slot was off stage had nobody to finish it.
+    if (m_urlSlot && reloadState.stateFor(m_slotId).status == UrlReloadStatus::Loading)
+        reloadState.markIdle(m_slotId);
+
+    connect(&m_scope->get<UrlSlotReloadRequestProvider>(), &SlotCounter::bumped, this, [this](const QString &id) {
+        if (!m_urlSlot || id != m_slotId)
+            return;
+        m_reloadPending = true;
+        Q_EMIT reloadRequested();
+    });
+    connect(&m_scope->get<HotReloadSignalProvider>(), &SlotCounter::bumped, this, [this](const QString &id) {
+        if (!m_urlSlot && id == m_slotId)
+            Q_EMIT reloadRequested();
+    });
+    connect(&m_scope->get<toc::TocJumpRequestNotifier>(), &toc::TocJumpRequestNotifier::changed, this,
+        &WebStageController::onJumpRequest);
+
+    // Common start, after the first frame: this stage owns the shared stage values now.
+    QTimer::singleShot(0, this, [this] {
+        m_scope->get<StageScrollOffsetProvider>().reset();
+        m_scope->get<StageHeadingOffsetsProvider>().clear();
+    });
+}
+
+void WebStageController::loadFinished()
+{
+    if (!m_scope)
+        return;
+    if (m_urlSlot && m_reloadPending) {
+        m_reloadPending = false;
+        m_scope->get<UrlSlotReloadStateProvider>().markIdle(m_slotId);
+    }
+    Q_EMIT evaluate(kHeadingScript, QStringLiteral("headings"));
+}
+
+void WebStageController::loadFailed(const QString &description, int errorDomain)
+{
+    if (!m_scope || !m_urlSlot || !m_reloadPending)
+        return;
+    m_reloadPending = false;
+    const QString text = reloadFailureDescription(description, errorDomainName(errorDomain));
+    m_scope->get<UrlSlotReloadStateProvider>().markError(m_slotId, text);
+    Q_EMIT snackBarRequested(QStringLiteral("Reload failed: ") + text);
+}
+
+void WebStageController::scrollChanged(double y)
+{
+    m_pendingY = y;
+    m_pendingRestoredFlag = m_restored;
+    m_debounce.start();
+}
+
+void WebStageController::publishScroll()
+{
+    if (!m_scope)
+        return;
+    m_scope->get<StageScrollOffsetProvider>().set(m_pendingY);
+    if (m_pendingRestoredFlag)
+        m_scope->get<PreservedSlotScrollOffsetProvider>().setFor(m_slotId, m_pendingY);
+}
+
+void WebStageController::scriptResult(const QString &tag, const QVariant &result)
+{
+    if (!m_scope || !result.isValid() || result.isNull())
+        return;
+    // Scripts return text; anything else is turned into text first.
+    QString text = result.toString();
+    if (text.isEmpty() && !result.canConvert<QString>())
+        text = QString::fromUtf8(QJsonDocument::fromVariant(result).toJson(QJsonDocument::Compact));
+
+    if (tag == QLatin1String("headings")) {
+        const auto entries = toc::parseWebviewTocResult(text);
+        m_scope->get<toc::WebviewTocEntriesProvider>().set(m_slotId, entries);
+        if (entries.isEmpty()) {
+            m_scope->get<StageHeadingOffsetsProvider>().clear();
+            return;
+        }
+        Q_EMIT evaluate(kPositionScript, QStringLiteral("positions"));
+    } else if (tag == QLatin1String("positions")) {
+        m_scope->get<StageHeadingOffsetsProvider>().setOffsets(parseHeadingPositions(text));
+        if (!m_restored && m_preserved && *m_preserved > 0)
+            Q_EMIT evaluate(restoreScript(*m_preserved), QString());
+        m_restored = true;
+    }
+}
+
+void WebStageController::onJumpRequest()
+{
+    auto &jumps = m_scope->get<toc::TocJumpRequestNotifier>();
+    const auto &request = jumps.value();
+    if (!request || request->slotId != m_slotId)
+        return;
+    const QString script = jumpScript(request->entry, m_scope->get<StageHeadingOffsetsProvider>().value());
+    jumps.clear();
+    Q_EMIT evaluate(script, QString());
+}
+
+} // namespace orvanta::app::slot

@@ -1,0 +1,603 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/stage/markdown/markdownrenderer.h"
+
+#include "features/outline/domain/tocslug.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <memory>
+
+namespace orvanta::app::slot {
+
+namespace {
+
+constexpr qreal kListIndent = 28;
+constexpr qreal kQuoteIndent = 24;
+
+QString literal(cmark_node *node)
+{
+    const char *s = cmark_node_get_literal(node);
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+QString typeName(cmark_node *node)
+{
+    const char *s = cmark_node_get_type_string(node);
+    return s ? QString::fromLatin1(s) : QString();
+}
+
+/// The text a reader sees in a heading: text and code spans, nothing else.
+QString plainText(cmark_node *node)
+{
+    QString out;
+    for (cmark_node *c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
+        switch (cmark_node_get_type(c)) {
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_CODE:
+            out += literal(c);
+            break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK:
+            out += QLatin1Char(' ');
+            break;
+        default:
+            out += plainText(c);
+        }
+    }
+    return out;
+}
+
+struct ParserDeleter {
+    void operator()(cmark_parser *p) const { cmark_parser_free(p); }
+};
+struct NodeDeleter {
+    void operator()(cmark_node *n) const { cmark_node_free(n); }
+};
+
+/// Where a block sits: its indentation, whether inside a quote, and the list marker its
+/// first paragraph still has to carry.
+struct BlockContext {
+    qreal indent = 0;
+    bool quote = false;
+    bool tight = false;
+    QString pendingMarker;
+    bool markerIsTask = false;
+};
+
+class Renderer {
+public:
+    Renderer(QTextDocument &doc, const MarkdownStyle &style, const QString &sourceFilePath)
+        : m_doc(doc)
+        , m_style(style)
+        , m_cursor(&doc)
+    {
+        if (!sourceFilePath.isEmpty())
+            m_baseDir = QFileInfo(sourceFilePath).absolutePath();
+    }
+
+    QList<RenderedHeading> run(cmark_node *root)
+    {
+        m_doc.clear();
+        m_doc.setDocumentMargin(0);
+        m_doc.setIndentWidth(kListIndent);
+        QFont base(m_style.bodyFamily);
+        base.setPixelSize(18);
+        m_doc.setDefaultFont(base);
+        m_cursor = QTextCursor(&m_doc);
+        m_fresh = true;
+        blocks(root, BlockContext {});
+        return m_headings;
+    }
+
+private:
+    // -- formats ------------------------------------------------------------------------
+
+    QTextCharFormat bodyFormat(const BlockContext &ctx) const
+    {
+        QTextCharFormat f;
+        f.setFontFamilies({ m_style.bodyFamily });
+        if (ctx.quote) {
+            f.setProperty(QTextFormat::FontPixelSize, 14);
+            f.setFontItalic(true);
+            f.setForeground(m_style.onSurfaceVariant);
+        } else {
+            f.setProperty(QTextFormat::FontPixelSize, 18);
+            QColor c = m_style.onSurface;
+            c.setAlphaF(0.9f);
+            f.setForeground(c);
+        }
+        return f;
+    }
+
+    QTextCharFormat headingFormat(int level) const
+    {
+        struct Role {
+            int size;
+            int weight;
+            qreal spacing;
+        };
+        static constexpr Role roles[]
+            = { { 40, 800, -0.5 }, { 32, 800, 0 }, { 24, 700, 0 }, { 20, 700, 0 }, { 16, 700, 0 }, { 16, 700, 0 } };
+        const Role r = roles[std::clamp(level, 1, 6) - 1];
+        QTextCharFormat f;
+        f.setFontFamilies({ m_style.displayFamily });
+        f.setProperty(QTextFormat::FontPixelSize, r.size);
+        f.setFontWeight(r.weight);
+        if (r.spacing != 0)
+            f.setFontLetterSpacingType(QFont::AbsoluteSpacing), f.setFontLetterSpacing(r.spacing);
+        f.setForeground(m_style.onSurface);
+        return f;
+    }
+
+    QTextCharFormat monoFormat(int size) const
+    {
+        QTextCharFormat f;
+        f.setFontFamilies({ m_style.monoFamily });
+        f.setFontFixedPitch(true);
+        f.setProperty(QTextFormat::FontPixelSize, size);
+        f.setForeground(m_style.onSurface);
+        return f;
+    }
+
+    // -- blocks -------------------------------------------------------------------------
+
+    /// Starts a new block, reusing the empty one the document (or a closed frame) left.
+    void newBlock(const QTextBlockFormat &bf, const QTextCharFormat &cf)
+    {
+        if (m_fresh) {
+            m_cursor.setBlockFormat(bf);
+            m_cursor.setBlockCharFormat(cf);
+            m_fresh = false;
+        } else {
+            m_cursor.insertBlock(bf, cf);
+        }
+    }
+
+    QTextBlockFormat paragraphBlock(const BlockContext &ctx, qreal lineHeight = 160) const
+    {
+        QTextBlockFormat bf;
+        bf.setLineHeight(lineHeight, QTextBlockFormat::ProportionalHeight);
+        bf.setLeftMargin(ctx.indent);
+        bf.setBottomMargin(ctx.tight ? 4 : 12);
+        return bf;
+    }
+
+    void blocks(cmark_node *parent, BlockContext ctx)
+    {
+        for (cmark_node *n = cmark_node_first_child(parent); n; n = cmark_node_next(n)) {
+            block(n, ctx);
+            ctx.pendingMarker.clear(); // only the item's first block carries the marker
+        }
+    }
+
+    void block(cmark_node *n, const BlockContext &ctx)
+    {
+        const QString type = typeName(n);
+        if (type == QLatin1String("table")) {
+            table(n, ctx);
+            return;
+        }
+        switch (cmark_node_get_type(n)) {
+        case CMARK_NODE_PARAGRAPH:
+            paragraph(n, ctx);
+            break;
+        case CMARK_NODE_HEADING:
+            heading(n, ctx);
+            break;
+        case CMARK_NODE_BLOCK_QUOTE: {
+            BlockContext inner = ctx;
+            inner.indent += kQuoteIndent;
+            inner.quote = true;
+            blocks(n, inner);
+            break;
+        }
+        case CMARK_NODE_LIST:
+            list(n, ctx);
+            break;
+        case CMARK_NODE_CODE_BLOCK:
+            codeBlock(literal(n), ctx);
+            break;
+        case CMARK_NODE_HTML_BLOCK:
+            // Raw HTML is shown as what it is, never interpreted.
+            codeBlock(literal(n), ctx);
+            break;
+        case CMARK_NODE_THEMATIC_BREAK:
+            rule(ctx);
+            break;
+        default:
+            blocks(n, ctx);
+        }
+    }
+
+    void insertMarker(const BlockContext &ctx)
+    {
+        if (ctx.pendingMarker.isEmpty())
+            return;
+        QTextCharFormat marker = bodyFormat(ctx);
+        marker.setFontWeight(700);
+        marker.setFontItalic(false);
+        marker.setForeground(ctx.markerIsTask ? m_style.onSurfaceVariant : m_style.primary);
+        m_cursor.insertText(ctx.pendingMarker + QLatin1Char('\t'), marker);
+    }
+
+    QTextBlockFormat withHangingMarker(QTextBlockFormat bf, const BlockContext &ctx) const
+    {
+        if (!ctx.pendingMarker.isEmpty()) {
+            bf.setTextIndent(-kListIndent);
+            QTextOption::Tab tab(ctx.indent, QTextOption::LeftTab);
+            bf.setTabPositions({ tab });
+        }
+        return bf;
+    }
+
+    void paragraph(cmark_node *n, const BlockContext &ctx)
+    {
+        const QTextCharFormat cf = bodyFormat(ctx);
+        // Proportional line height would stretch a picture's line by 60 %.
+        cmark_node *only = cmark_node_first_child(n);
+        const bool imageOnly = only && !cmark_node_next(only) && cmark_node_get_type(only) == CMARK_NODE_IMAGE;
+        newBlock(withHangingMarker(paragraphBlock(ctx, imageOnly ? 100 : 160), ctx), cf);
+        insertMarker(ctx);
+        inlines(n, cf);
+    }
+
+    void heading(cmark_node *n, const BlockContext &ctx)
+    {
+        const int level = cmark_node_get_heading_level(n);
+        QTextBlockFormat bf;
+        bf.setLeftMargin(ctx.indent);
+        bf.setHeadingLevel(level);
+        switch (level) {
+        case 1:
+            bf.setLineHeight(120, QTextBlockFormat::ProportionalHeight);
+            bf.setBottomMargin(24);
+            break;
+        case 2:
+            bf.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+            bf.setTopMargin(32);
+            bf.setBottomMargin(16);
+            break;
+        case 3:
+            bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
+            bf.setTopMargin(24);
+            bf.setBottomMargin(12);
+            break;
+        default:
+            bf.setTopMargin(16);
+            bf.setBottomMargin(8);
+        }
+        const QTextCharFormat cf = headingFormat(level);
+        newBlock(bf, cf);
+        const QString text = plainText(n).trimmed();
+        m_headings.push_back({ level, text, toc::slugify(text), m_cursor.block().blockNumber() });
+        inlines(n, cf);
+    }
+
+    void list(cmark_node *n, const BlockContext &ctx)
+    {
+        const bool ordered = cmark_node_get_list_type(n) == CMARK_ORDERED_LIST;
+        int number = cmark_node_get_list_start(n);
+        const bool tight = cmark_node_get_list_tight(n);
+        for (cmark_node *item = cmark_node_first_child(n); item; item = cmark_node_next(item), ++number) {
+            BlockContext inner = ctx;
+            inner.indent += kListIndent;
+            inner.tight = tight;
+            inner.markerIsTask = typeName(item) == QLatin1String("tasklist");
+            if (inner.markerIsTask)
+                inner.pendingMarker = cmark_gfm_extensions_get_tasklist_item_checked(item) ? QStringLiteral("\u2611")
+                                                                                           : QStringLiteral("\u2610");
+            else
+                inner.pendingMarker = ordered ? QStringLiteral("%1.").arg(number) : QStringLiteral("\u2022");
+            if (!cmark_node_first_child(item)) {
+                newBlock(withHangingMarker(paragraphBlock(inner), inner), bodyFormat(inner));
+                insertMarker(inner);
+                continue;
+            }
+            blocks(item, inner);
+        }
+        if (tight && !m_fresh) {
+            // A tight list still ends with paragraph spacing.
+            QTextBlockFormat bf = m_cursor.blockFormat();
+            bf.setBottomMargin(12);
+            m_cursor.setBlockFormat(bf);
+        }
+    }
+
+    void codeBlock(QString code, const BlockContext &ctx)
+    {
+        if (code.endsWith(QLatin1Char('\n')))
+            code.chop(1);
+        QTextFrameFormat ff;
+        ff.setBackground(m_style.surfaceContainer);
+        ff.setPadding(16);
+        ff.setBorder(0);
+        ff.setTopMargin(4);
+        ff.setBottomMargin(16);
+        ff.setLeftMargin(ctx.indent);
+        m_fresh = false;
+        m_cursor.insertFrame(ff);
+        QTextBlockFormat bf;
+        bf.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        bf.setNonBreakableLines(true);
+        const QTextCharFormat cf = monoFormat(14);
+        m_cursor.setBlockFormat(bf);
+        m_cursor.setBlockCharFormat(cf);
+        const QStringList lines = code.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                m_cursor.insertBlock(bf, cf);
+            m_cursor.insertText(lines[i], cf);
+        }
+        leaveFrame();
+    }
+
+    void leaveFrame()
+    {
+        m_cursor.movePosition(QTextCursor::End);
+        m_fresh = true;
+    }
+
+    void rule(const BlockContext &ctx)
+    {
+        QTextBlockFormat bf;
+        bf.setLeftMargin(ctx.indent);
+        bf.setTopMargin(12);
+        bf.setBottomMargin(24);
+        newBlock(bf, bodyFormat(ctx));
+        const int width = int(m_style.maxWidth - ctx.indent);
+        QImage line(std::max(width, 1), 1, QImage::Format_ARGB32_Premultiplied);
+        line.fill(m_style.outline);
+        const QString name = QStringLiteral("orvanta-rule:%1").arg(width);
+        m_doc.addResource(QTextDocument::ImageResource, QUrl(name), line);
+        QTextImageFormat img;
+        img.setName(name);
+        img.setWidth(width);
+        img.setHeight(1);
+        m_cursor.insertImage(img);
+    }
+
+    void table(cmark_node *n, const BlockContext &ctx)
+    {
+        int rows = 0;
+        const int cols = std::max<int>(1, cmark_gfm_extensions_get_table_columns(n));
+        for (cmark_node *r = cmark_node_first_child(n); r; r = cmark_node_next(r))
+            ++rows;
+        if (rows == 0)
+            return;
+        QTextTableFormat tf;
+        tf.setBorder(1);
+        tf.setBorderBrush(m_style.outline);
+        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        tf.setBorderCollapse(true);
+        tf.setCellPadding(8);
+        tf.setCellSpacing(0);
+        tf.setLeftMargin(ctx.indent);
+        tf.setBottomMargin(16);
+        tf.setHeaderRowCount(1);
+        m_fresh = false;
+        QTextTable *table = m_cursor.insertTable(rows, cols, tf);
+        const uint8_t *align = cmark_gfm_extensions_get_table_alignments(n);
+        int row = 0;
+        for (cmark_node *r = cmark_node_first_child(n); r; r = cmark_node_next(r), ++row) {
+            const bool header = cmark_gfm_extensions_get_table_row_is_header(r);
+            int col = 0;
+            for (cmark_node *c = cmark_node_first_child(r); c && col < cols; c = cmark_node_next(c), ++col) {
+                QTextTableCell cell = table->cellAt(row, col);
+                QTextCursor cc = cell.firstCursorPosition();
+                QTextBlockFormat bf;
+                bf.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+                if (align) {
+                    switch (align[col]) {
+                    case 'c':
+                        bf.setAlignment(Qt::AlignHCenter);
+                        break;
+                    case 'r':
+                        bf.setAlignment(Qt::AlignRight);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                cc.setBlockFormat(bf);
+                QTextCharFormat cf = bodyFormat(BlockContext {});
+                cf.setProperty(QTextFormat::FontPixelSize, 16);
+                if (header)
+                    cf.setFontWeight(700);
+                std::swap(cc, m_cursor);
+                inlines(c, cf);
+                std::swap(cc, m_cursor);
+            }
+        }
+        leaveFrame();
+    }
+
+    // -- inlines ------------------------------------------------------------------------
+
+    void inlines(cmark_node *parent, const QTextCharFormat &format)
+    {
+        for (cmark_node *n = cmark_node_first_child(parent); n; n = cmark_node_next(n))
+            inlineNode(n, format);
+    }
+
+    void inlineNode(cmark_node *n, const QTextCharFormat &format)
+    {
+        if (typeName(n) == QLatin1String("strikethrough")) {
+            QTextCharFormat f = format;
+            f.setFontStrikeOut(true);
+            inlines(n, f);
+            return;
+        }
+        switch (cmark_node_get_type(n)) {
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_HTML_INLINE:
+            m_cursor.insertText(literal(n), format);
+            break;
+        case CMARK_NODE_SOFTBREAK:
+            m_cursor.insertText(QStringLiteral(" "), format);
+            break;
+        case CMARK_NODE_LINEBREAK:
+            m_cursor.insertText(QString(QChar::LineSeparator), format);
+            break;
+        case CMARK_NODE_CODE: {
+            QTextCharFormat f = monoFormat(14);
+            f.setBackground(m_style.surfaceContainer);
+            m_cursor.insertText(literal(n), f);
+            break;
+        }
+        case CMARK_NODE_EMPH: {
+            QTextCharFormat f = format;
+            f.setFontItalic(true);
+            inlines(n, f);
+            break;
+        }
+        case CMARK_NODE_STRONG: {
+            QTextCharFormat f = format;
+            f.setFontWeight(700);
+            inlines(n, f);
+            break;
+        }
+        case CMARK_NODE_LINK: {
+            // Drawn as a link; nothing opens it.
+            QTextCharFormat f = format;
+            f.setForeground(m_style.primary);
+            f.setFontUnderline(true);
+            f.setAnchor(true);
+            f.setAnchorHref(QString::fromUtf8(cmark_node_get_url(n)));
+            inlines(n, f);
+            break;
+        }
+        case CMARK_NODE_IMAGE:
+            image(QString::fromUtf8(cmark_node_get_url(n)));
+            break;
+        case CMARK_NODE_FOOTNOTE_REFERENCE: {
+            QTextCharFormat f = format;
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            m_cursor.insertText(literal(n), f);
+            break;
+        }
+        default:
+            inlines(n, format);
+        }
+    }
+
+    /// Local path of an image reference: relative ones against the document's folder.
+    /// Web addresses are not fetched (a slide must not phone home while presenting).
+    QString imagePath(const QString &reference) const
+    {
+        const QUrl url(reference);
+        if (url.isLocalFile())
+            return url.toLocalFile();
+        if (!url.scheme().isEmpty() && url.scheme().size() > 1)
+            return {};
+        const QString decoded = QUrl::fromPercentEncoding(reference.toUtf8());
+        if (QDir::isAbsolutePath(decoded))
+            return decoded;
+        if (m_baseDir.isEmpty())
+            return {};
+        return QDir::cleanPath(QDir(m_baseDir).filePath(decoded));
+    }
+
+    QImage brokenImage() const
+    {
+        QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(m_style.onSurfaceVariant, 2.5);
+        p.setPen(pen);
+        p.drawRoundedRect(QRectF(6, 8, 36, 32), 4, 4);
+        QPainterPath crack;
+        crack.moveTo(6, 30);
+        crack.lineTo(16, 22);
+        crack.lineTo(22, 28);
+        crack.lineTo(30, 18);
+        crack.lineTo(42, 30);
+        p.drawPath(crack);
+        p.drawLine(QPointF(8, 42), QPointF(40, 6));
+        return img;
+    }
+
+    void image(const QString &reference)
+    {
+        const QString path = imagePath(reference);
+        QImage img;
+        if (!path.isEmpty()) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            img = reader.read();
+        }
+        const QString name = QStringLiteral("orvanta-image:%1").arg(m_imageCount++);
+        QTextImageFormat f;
+        f.setName(name);
+        if (img.isNull()) {
+            m_doc.addResource(QTextDocument::ImageResource, QUrl(name), brokenImage());
+            f.setWidth(48);
+            f.setHeight(48);
+        } else {
+            // Contain: never wider than the text column, aspect kept.
+            const qreal scale = std::min<qreal>(1.0, m_style.maxWidth / std::max(1, img.width()));
+            m_doc.addResource(QTextDocument::ImageResource, QUrl(name), img);
+            f.setWidth(img.width() * scale);
+            f.setHeight(img.height() * scale);
+        }
+        f.setProperty(QTextFormat::UserProperty, path);
+        m_cursor.insertImage(f);
+    }
+
+    QTextDocument &m_doc;
+    const MarkdownStyle &m_style;
+    QTextCursor m_cursor;
+    QString m_baseDir;
+    bool m_fresh = true;
+    int m_imageCount = 0;
+    QList<RenderedHeading> m_headings;
+};
+
+} // namespace
+
+QList<RenderedHeading> renderMarkdown(
+    QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath)
+{
+    cmark_gfm_core_extensions_ensure_registered();
+    std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
+    for (const char *ext : { "table", "strikethrough", "autolink", "tasklist" }) {
+        if (cmark_syntax_extension *e = cmark_find_syntax_extension(ext))
+            cmark_parser_attach_syntax_extension(parser.get(), e);
+    }
+    const QByteArray utf8 = markdown.toUtf8();
+    cmark_parser_feed(parser.get(), utf8.constData(), size_t(utf8.size()));
+    std::unique_ptr<cmark_node, NodeDeleter> root(cmark_parser_finish(parser.get()));
+    Renderer renderer(document, style, sourceFilePath);
+    return renderer.run(root.get());
+}
+
+QList<QPair<QString, qreal>> measureHeadings(QTextDocument &document, const QList<RenderedHeading> &headings)
+{
+    QList<QPair<QString, qreal>> out;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (const RenderedHeading &h : headings) {
+        const QTextBlock block = document.findBlockByNumber(h.blockNumber);
+        if (!block.isValid())
+            continue;
+        out.push_back({ h.slug, layout->blockBoundingRect(block).top() });
+    }
+    return out;
+}
+
+} // namespace orvanta::app::slot

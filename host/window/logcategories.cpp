@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/logcategories.h"
+
+Q_LOGGING_CATEGORY(lcWindow, "orvanta.window")
+Q_LOGGING_CATEGORY(lcFileManager, "orvanta.filemanager")
+Q_LOGGING_CATEGORY(lcRecorder, "orvanta.recorder")

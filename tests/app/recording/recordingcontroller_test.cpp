@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recording controller against a scripted host channel, and the control bar's clock.
+#include "core/errors/errors.h"
+#include "core/notices/noticequeue.h"
+#include "core/state/appscope.h"
+#include "core/state/recordingstatenotifier.h"
+#include "core/time/scheduler.h"
+#include "features/recording/application/elapsedtimermodel.h"
+#include "features/recording/application/recordingcontroller.h"
+#include "features/recording/application/recordingelapsedprovider.h"
+#include "features/recording/application/recordingsessionstores.h"
+#include "features/recording/data/nativerecorder.h"
+#include "recordingfixtures.h"
+#include "support/awaittask.h"
+#include "support/eventloop.h"
+#include "support/logcapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::app;
+using namespace std::chrono_literals;
+using channel::MethodResult;
+using channel::Value;
+using channel::ValueMap;
+
+namespace {
+
+class RecordingControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        controller = std::make_unique<RecordingController>(RecordingController::Deps {
+            state, recorder, warning, sheet, notices, [this] { return workspace; }, [this] { return slotTitle; } });
+    }
+
+    // Asks the controller for a transition and lets every queued native call finish.
+    void go(void (RecordingController::*op)())
+    {
+        ((*controller).*op)();
+        settle();
+    }
+    void settle()
+    {
+        test::drainEvents();
+        QCoro::Task<> settled = controller->settled();
+        test::awaitTask(std::move(settled));
+        test::drainEvents();
+    }
+    QStringList pills() const
+    {
+        QStringList texts;
+        for (const Notice &n : notices.pills())
+            texts << n.text;
+        return texts;
+    }
+    bool logged(const std::string &level, const std::string &text) const
+    {
+        for (const auto &r : log.matching(text))
+            if (r.level == level)
+                return true;
+        return false;
+    }
+
+    test::LogCapture log;
+    AppScope scope;
+    ManualScheduler scheduler;
+    test::ScriptedRecorderHost host;
+    NativeRecorder recorder { host.messenger.app() };
+    RecordingStateNotifier state { scope };
+    RecordingWarningNotifier warning { scope };
+    RecoverySheetController sheet { scope };
+    NoticeQueue notices { scheduler };
+    std::optional<Workspace> workspace = test::workspaceWith(QString("/w"), RecordingQuality::high, true);
+    std::optional<QString> slotTitle = QString("Q3 Review!");
+    std::unique_ptr<RecordingController> controller;
+};
+
+} // namespace
+
+TEST_F(RecordingControllerTest, StartPauseResumeStopReachTheRecorder)
+{
+    host.answers["stop"]
+        = MethodResult::success(ValueMap { { "mp4", "/w/recordings/x.mp4" }, { "durationMs", 59999 } });
+    go(&RecordingController::toggle);
+    EXPECT_EQ(state.value(), RecState::recording);
+    go(&RecordingController::toggle);
+    EXPECT_EQ(state.value(), RecState::paused);
+    go(&RecordingController::toggle); // toggling from paused resumes
+    go(&RecordingController::toggle);
+    go(&RecordingController::stop); // from paused straight to stop
+    EXPECT_EQ(state.value(), RecState::idle);
+    EXPECT_EQ(host.methods(), QStringList({ "start", "pause", "resume", "pause", "stop" }));
+    const Value start = host.calls[0].second;
+    EXPECT_TRUE(start["outputPath"].toText()->startsWith("/w/recordings/"));
+    EXPECT_TRUE(start["outputPath"].toText()->endsWith(".mp4"));
+    EXPECT_EQ(start["audioSidecar"], Value(true));
+    EXPECT_EQ(start["maxLongEdge"], Value(2560));
+    EXPECT_EQ(start["averageBitRate"], Value(20000000));
+    ASSERT_TRUE(sheet.value().has_value());
+    EXPECT_EQ(*sheet.value(),
+        RecordingStopOutcome(StopOutcomeSuccess { { "/w/recordings/x.mp4", std::nullopt, 59999ms, std::nullopt } }));
+    EXPECT_TRUE(logged("info",
+        "[PresenterScreen.recorder] Recording stopped: mp4=/w/recordings/x.mp4 "
+        "m4a=(disabled) duration=59s"));
+    EXPECT_TRUE(pills().isEmpty());
+}
+
+TEST_F(RecordingControllerTest, TheStateFlipsBeforeTheHostAnswersAndCallsRunInRequestOrder)
+{
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 1000 } });
+    controller->toggle();
+    controller->toggle();
+    controller->toggle();
+    controller->stop();
+    // Every request answered at once, before any reply came back.
+    EXPECT_EQ(state.value(), RecState::idle);
+    EXPECT_TRUE(host.calls.empty());
+    settle();
+    EXPECT_EQ(host.methods(), QStringList({ "start", "pause", "resume", "stop" }));
+}
+
+TEST_F(RecordingControllerTest, AStopWhileTheStartIsOpeningEndsThatRecording)
+{
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 10 } });
+    host.holdReplies = true; // the start stays open until released
+    controller->toggle();
+    test::waitUntil([&] { return host.calls.size() == 1; }, 2000);
+    controller->stop();
+    EXPECT_EQ(state.value(), RecState::idle);
+    test::drainEvents();
+    EXPECT_EQ(host.methods(), QStringList({ "start" })); // the stop waits for the start
+    host.holdReplies = false;
+    host.releaseHeld();
+    settle();
+    EXPECT_EQ(host.methods(), QStringList({ "start", "stop" }));
+    ASSERT_TRUE(sheet.value().has_value());
+    EXPECT_TRUE(std::holds_alternative<StopOutcomeSuccess>(*sheet.value()));
+    EXPECT_FALSE(controller->nativeActive());
+}
+
+TEST_F(RecordingControllerTest, SidecarFailureBecomesWarningPillAndLog)
+{
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 3000 },
+        { "m4a", Value() }, { "sidecarFailureReason", "no microphone" } });
+    go(&RecordingController::toggle);
+    go(&RecordingController::stop);
+    ASSERT_TRUE(warning.value().has_value());
+    EXPECT_EQ(warning.value()->userMessage(), "Audio sidecar failed: no microphone — video saved OK.");
+    EXPECT_EQ(pills(), QStringList({ "Audio sidecar failed: no microphone — video saved OK" }));
+    EXPECT_TRUE(logged("warning", "[PresenterScreen.recorder] Audio sidecar failed: no microphone"));
+    ASSERT_TRUE(sheet.value().has_value());
+    EXPECT_TRUE(std::holds_alternative<StopOutcomeSuccess>(*sheet.value()));
+    go(&RecordingController::toggle); // the next start clears the warning
+    EXPECT_FALSE(warning.value().has_value());
+}
+
+TEST_F(RecordingControllerTest, AFailedStartReturnsToIdleWithAPillAndSkipsWhatWasQueuedBehindIt)
+{
+    host.answers["start"] = MethodResult::failure("START_FAILED", "Already recording");
+    controller->toggle();
+    controller->toggle(); // a pause queued behind the failing start
+    settle();
+    EXPECT_EQ(state.value(), RecState::idle);
+    EXPECT_EQ(host.methods(), QStringList({ "start" }));
+    EXPECT_TRUE(logged("warning", "Native recorder error (RecState.idle → RecState.recording): Already recording"));
+    EXPECT_EQ(pills(), QStringList({ "Recording failed: Already recording" }));
+    EXPECT_FALSE(sheet.value().has_value());
+}
+
+TEST_F(RecordingControllerTest, AFailedStopIsShownWithTheCodeWhenThereIsNoMessage)
+{
+    host.answers["stop"] = MethodResult::failure("STOP_FAILED", "");
+    go(&RecordingController::toggle);
+    go(&RecordingController::stop);
+    EXPECT_EQ(*sheet.value(), RecordingStopOutcome(StopOutcomeFailed { "STOP_FAILED" }));
+    EXPECT_EQ(pills(), QStringList({ "Recording failed: STOP_FAILED" }));
+}
+
+TEST_F(RecordingControllerTest, NoWorkspaceOrNoStorageFolderStartsNothing)
+{
+    workspace.reset();
+    go(&RecordingController::toggle);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(logged("warning", "No active workspace snapshot — cannot start recording"));
+    // Nothing was opened on the host, so the stop has nothing to close there.
+    go(&RecordingController::stop);
+    EXPECT_EQ(state.value(), RecState::idle);
+    workspace = test::workspaceWith(std::nullopt);
+    go(&RecordingController::toggle);
+    go(&RecordingController::stop);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(logged("warning", "No workspace storage folder bookmark — cannot start recording"));
+    EXPECT_FALSE(sheet.value().has_value());
+}
+
+TEST(RecordingControllerScope, StopRepliesReachTheAppWithoutAnyScreen)
+{
+    // The controller is a scope object: nothing of a presenter screen exists here.
+    test::LogCapture log;
+    AppScope scope;
+    test::ScriptedRecorderHost host;
+    scope.override<NativeRecorder>(std::make_unique<NativeRecorder>(host.messenger.app()));
+    scope.override<Scheduler>(std::make_unique<ManualScheduler>());
+    host.answers["stop"] = MethodResult::success(ValueMap {
+        { "mp4", "/w/r/x.mp4" }, { "durationMs", 2000 }, { "m4a", Value() }, { "sidecarFailureReason", "disk full" } });
+    RecordingController controller(
+        RecordingController::Deps { scope.get<RecordingStateNotifier>(), scope.get<NativeRecorder>(),
+            scope.get<RecordingWarningNotifier>(), scope.get<RecoverySheetController>(), scope.get<NoticeQueue>(),
+            [] { return test::workspaceWith(QString("/w")); }, [] { return std::optional<QString>(); } });
+    controller.toggle();
+    controller.stop();
+    test::drainEvents();
+    QCoro::Task<> settled = controller.settled();
+    test::awaitTask(std::move(settled));
+    test::drainEvents();
+    EXPECT_TRUE(scope.get<RecoverySheetController>().value().has_value());
+    EXPECT_EQ(scope.get<NoticeQueue>().pills().size(), 1);
+    EXPECT_FALSE(log.matching("Recording stopped: mp4=/w/r/x.mp4").empty());
+}
+
+TEST(RecordingElapsed, CountsEachStretchFromZeroAndShowsZeroWhilePaused)
+{
+    AppScope scope;
+    ManualScheduler scheduler;
+    qint64 now = 1'000'000;
+    RecordingStateNotifier state(scope);
+    RecordingElapsedProvider elapsed(state, scheduler, [&] { return now; });
+    ElapsedTimerModel timer(state, elapsed);
+    auto advance = [&](int ms) {
+        now += ms;
+        scheduler.advance(ms);
+    };
+    EXPECT_EQ(elapsed.value(), 0ms);
+    EXPECT_EQ(timer.text(), "00:00");
+    EXPECT_FALSE(timer.active());
+
+    state.start();
+    EXPECT_EQ(elapsed.value(), 0ms);
+    advance(1000);
+    advance(1000);
+    EXPECT_EQ(elapsed.value(), 2000ms);
+    EXPECT_EQ(timer.text(), "00:02");
+    EXPECT_TRUE(timer.active());
+
+    state.pause();
+    EXPECT_EQ(elapsed.value(), std::nullopt); // nothing published while paused
+    EXPECT_EQ(timer.text(), "00:00");
+    advance(5000);
+    EXPECT_EQ(timer.text(), "00:00");
+    EXPECT_EQ(scheduler.pending(), 0);
+
+    state.start(); // resuming counts from zero again
+    EXPECT_EQ(timer.text(), "00:00");
+    advance(1000);
+    EXPECT_EQ(timer.text(), "00:01");
+    for (int i = 0; i < 61 * 60 + 2; ++i) // hours are not shown: 1 h 01 min 03 s reads 01:03
+        advance(1000);
+    EXPECT_EQ(timer.text(), "01:03");
+
+    state.stop();
+    EXPECT_EQ(elapsed.value(), 0ms);
+    EXPECT_EQ(timer.text(), "00:00");
+    EXPECT_FALSE(timer.active());
+    EXPECT_EQ(scheduler.pending(), 0);
+}

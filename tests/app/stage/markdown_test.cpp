@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/outline/domain/tocslug.h"
+#include "features/stage/application/markdowndocumentbinding.h"
+#include "features/stage/markdown/markdownrenderer.h"
+#include "main/entry.h"
+#include "support/eventloop.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace orvanta::app;
+using namespace orvanta::app::slot;
+
+namespace {
+
+const QString kFixture = QStringLiteral(ORVANTA_TEST_DATA "/markdown/deck.md");
+
+QString readFixture()
+{
+    QFile f(kFixture);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+/// First fragment whose text contains the needle.
+QTextFragment findFragment(const QTextDocument &doc, const QString &needle)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(needle))
+                return it.fragment();
+    return {};
+}
+
+} // namespace
+
+TEST(TocSlug, FollowsTheAnchorRules)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        { "Hello, World!", "hello-world" },
+        { "  A -- B  ", "a-b" },
+        { "Café Müller", "caf-mller" },
+        { "Q3 results: 2025", "q3-results-2025" },
+        { "---", "" },
+        { "", "" },
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(toc::slugify(in), out) << in.toStdString();
+}
+
+TEST(MarkdownRenderer, RendersGithubFlavouredBlocksWithTheStyleSheet)
+{
+    QTextDocument doc;
+    MarkdownStyle style;
+    const auto headings = renderMarkdown(doc, readFixture(), style, kFixture);
+
+    ASSERT_EQ(headings.size(), 3);
+    EXPECT_EQ(headings[0].slug, "quarterly-review");
+    EXPECT_EQ(headings[1].slug, "results");
+    EXPECT_EQ(headings[2].level, 3);
+
+    const QTextBlock h1 = doc.findBlockByNumber(headings[0].blockNumber);
+    EXPECT_EQ(h1.text(), "Quarterly Review");
+    EXPECT_EQ(h1.charFormat().fontFamilies().toStringList().value(0), "Manrope");
+    EXPECT_EQ(h1.charFormat().property(QTextFormat::FontPixelSize).toInt(), 40);
+    EXPECT_EQ(h1.blockFormat().bottomMargin(), 24);
+
+    const QTextFragment body = findFragment(doc, "quarterly review");
+    EXPECT_EQ(body.charFormat().fontWeight(), 700);
+    EXPECT_EQ(body.charFormat().fontFamilies().toStringList().value(0), "Inter");
+
+    // Table with its header row, task markers, strike-through, inline code, link.
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : doc.rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(f))
+            table = t;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), "Q3");
+    EXPECT_EQ(
+        table->cellAt(1, 1).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("\u2611\tShip the onboarding")));
+    EXPECT_TRUE(doc.toPlainText().contains(QStringLiteral("\u2610\tFix every most bugs")));
+    EXPECT_TRUE(findFragment(doc, "every").charFormat().fontStrikeOut());
+    EXPECT_EQ(findFragment(doc, "inline code").charFormat().background().color(), style.surfaceContainer);
+    EXPECT_EQ(findFragment(doc, "https://example.com").charFormat().anchorHref(), "https://example.com");
+    EXPECT_TRUE(findFragment(doc, "Quotes are set").charFormat().fontItalic());
+    EXPECT_EQ(findFragment(doc, "int main").charFormat().fontFamilies().toStringList().value(0), "JetBrains Mono");
+
+    // Raw HTML is text, never markup.
+    EXPECT_TRUE(doc.toPlainText().contains("<script>alert(\"never run\")</script>"));
+}
+
+TEST(MarkdownRenderer, ResolvesRelativeImagesAndMarksBrokenOnes)
+{
+    QTextDocument doc;
+    renderMarkdown(doc, readFixture(), MarkdownStyle {}, kFixture);
+    std::vector<QTextImageFormat> images;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                auto f = it.fragment().charFormat().toImageFormat();
+                if (f.name().startsWith("orvanta-image:"))
+                    images.push_back(f);
+            }
+    ASSERT_EQ(images.size(), 2u);
+    // 1440 × 480 fitted into the 720 column keeps its aspect.
+    EXPECT_EQ(images[0].width(), 720);
+    EXPECT_EQ(images[0].height(), 240);
+    EXPECT_TRUE(images[0].property(QTextFormat::UserProperty).toString().endsWith("markdown/img/chart.png"));
+    EXPECT_EQ(images[1].width(), 48); // broken-image mark
+}
+
+TEST(MarkdownView, HeadingOffsetsAreTheLaidOutPositions)
+{
+    QQuickView view;
+    view.engine()->addImportPath("qrc:/qt/qml");
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1200, 800);
+    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
+    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+    QQuickItem *root = view.rootObject();
+    root->setProperty("sourcePath", kFixture);
+    root->setProperty("markdown", readFixture());
+    view.show();
+
+    auto *binding = root->property("binding").value<MarkdownDocumentBinding *>();
+    ASSERT_NE(binding, nullptr);
+    ASSERT_TRUE(orvanta::test::waitUntil([&] { return binding->headingOffsets().size() == 3; }));
+    orvanta::test::drainEvents();
+
+    auto *text = root->findChild<QQuickItem *>("markdownText");
+    ASSERT_NE(text, nullptr);
+    const QString doc = text->property("text").toString();
+    const QVariantMap offsets = binding->headingOffsets();
+    EXPECT_EQ(offsets.value("quarterly-review").toDouble(), 0.0);
+    // The long paragraph wraps, so "Results" sits far lower than a line-count guess.
+    QTextDocument *td = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    for (const auto &h : binding->headings()) {
+        const QTextBlock block = td->findBlockByNumber(h.blockNumber);
+        QRectF rect;
+        QMetaObject::invokeMethod(
+            text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, block.position()));
+        EXPECT_NEAR(offsets.value(h.slug).toDouble(), rect.top(), 12.0) << h.slug.toStdString();
+    }
+    EXPECT_GT(offsets.value("results").toDouble(), 200.0);
+
+    const QImage shot = view.grabWindow();
+    if (const QByteArray out = qgetenv("ORVANTA_SCREENSHOT_DIR"); !out.isEmpty())
+        shot.save(QString::fromLocal8Bit(out) + "/markdown.png");
+    EXPECT_EQ(shot.pixelColor(20, 20), QColor("#F7F7F5")); // surface around the column
+}
+
+TEST(MarkdownView, LowerBlocksRenderToo)
+{
+    QQuickView view;
+    view.engine()->addImportPath("qrc:/qt/qml");
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1200, 800);
+    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
+    QQuickItem *root = view.rootObject();
+    root->setProperty("sourcePath", kFixture);
+    root->setProperty("markdown", readFixture());
+    view.show();
+    auto *binding = root->property("binding").value<MarkdownDocumentBinding *>();
+    ASSERT_TRUE(orvanta::test::waitUntil([&] { return binding->headingOffsets().size() == 3; }));
+    const qreal chart = binding->headingOffsets().value("chart").toDouble();
+    root->setProperty("contentY", chart);
+    orvanta::test::drainEvents();
+    const QImage shot = view.grabWindow();
+    if (const QByteArray out = qgetenv("ORVANTA_SCREENSHOT_DIR"); !out.isEmpty())
+        shot.save(QString::fromLocal8Bit(out) + "/markdown-lower.png");
+    // The fixture's chart is solid green: it must show below the "Chart" heading.
+    int green = 0;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            green += shot.pixelColor(x, y) == QColor(0x22, 0x88, 0x44);
+    EXPECT_GT(green, 1000);
+}

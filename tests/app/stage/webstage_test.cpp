@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web stage: its scripts and rules, then a real web view on a local file and on a
+// local HTTPS server.
+#include "core/state/appscope.h"
+#include "features/outline/application/tocstate.h"
+#include "features/slots/application/stagestate.h"
+#include "features/stage/application/webstagecontroller.h"
+#include "features/stage/domain/webstagescripts.h"
+#include "support/eventloop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvanta::app;
+using namespace orvanta::app::slot;
+using orvanta::app::toc::TocEntry;
+using orvanta::test::waitUntil;
+
+TEST(WebStageScripts, JumpScriptsEscapeApostrophesAndFallBackToOffsets)
+{
+    const QMap<QString, double> offsets = { { "idx-2", 120 }, { "", 33.5 } };
+    EXPECT_EQ(jumpScript({ 2, "It's", QString("it's here") }, offsets),
+        "var el = document.getElementById('it\\'s here');if (el) el.scrollIntoView({behavior: 'smooth', "
+        "block: 'start'});");
+    EXPECT_EQ(
+        jumpScript({ 2, "Third", QString("idx-2") }, offsets), "window.scrollTo({top: 120.0, behavior: 'smooth'});");
+    EXPECT_EQ(jumpScript({ 2, "No id", std::nullopt }, offsets), "window.scrollTo({top: 33.5, behavior: 'smooth'});");
+    EXPECT_EQ(
+        jumpScript({ 2, "Unknown", QString("idx-9") }, offsets), "window.scrollTo({top: 0.0, behavior: 'smooth'});");
+    EXPECT_EQ(restoreScript(800), "window.scrollTo(0, 800.0);");
+    EXPECT_EQ(formatOffset(0.25), "0.25");
+    EXPECT_EQ(parseHeadingPositions(R"([{"id":"a","top":10},{"id":5,"top":1},{"id":"b"},"x"])"),
+        (QMap<QString, double> { { "a", 10 } }));
+    EXPECT_TRUE(parseHeadingPositions("nope").isEmpty());
+    EXPECT_EQ(reloadFailureDescription("", "DnsErrorDomain"), "Network error (DnsErrorDomain)");
+}
+
+TEST(WebStageController, ExtractsTheOutlineThenRestoresOnce)
+{
+    AppScope scope;
+    scope.get<PreservedSlotScrollOffsetProvider>().setFor("s1", 800);
+    WebStageController ctl(scope, "s1", false);
+    QSignalSpy evaluated(&ctl, &WebStageController::evaluate);
+
+    ctl.loadFinished();
+    ASSERT_EQ(evaluated.size(), 1);
+    EXPECT_EQ(evaluated[0][0].toString(), kHeadingScript);
+    ctl.scriptResult("headings", R"([{"level":1,"text":"A","id":"a"},{"level":2,"text":"B","id":null}])");
+    EXPECT_EQ(scope.get<toc::WebviewTocEntriesProvider>().entriesFor("s1").size(), 2);
+    ASSERT_EQ(evaluated.size(), 2);
+    EXPECT_EQ(evaluated[1][0].toString(), kPositionScript);
+    ctl.scriptResult("positions", R"([{"id":"a","top":0},{"id":"idx-1","top":900}])");
+    EXPECT_EQ(scope.get<StageHeadingOffsetsProvider>().value().value("idx-1"), 900);
+    ASSERT_EQ(evaluated.size(), 3);
+    EXPECT_EQ(evaluated[2][0].toString(), "window.scrollTo(0, 800.0);");
+
+    // A second load extracts again but does not restore again.
+    ctl.loadFinished();
+    ctl.scriptResult("headings", R"([{"level":1,"text":"A","id":"a"}])");
+    ctl.scriptResult("positions", R"([{"id":"a","top":0}])");
+    EXPECT_EQ(evaluated.size(), 5);
+}
+
+TEST(WebStageController, PageWithoutHeadingsClearsOffsetsAndNeverRestores)
+{
+    AppScope scope;
+    scope.get<PreservedSlotScrollOffsetProvider>().setFor("s1", 300);
+    scope.get<StageHeadingOffsetsProvider>().setOffsets({ { "old", 1 } });
+    WebStageController ctl(scope, "s1", true);
+    QSignalSpy evaluated(&ctl, &WebStageController::evaluate);
+    ctl.loadFinished();
+    ctl.scriptResult("headings", "[]");
+    EXPECT_EQ(evaluated.size(), 1);
+    EXPECT_TRUE(scope.get<StageHeadingOffsetsProvider>().value().isEmpty());
+    // Scroll reports before a restore update the stage offset only.
+    ctl.scrollChanged(420);
+    ASSERT_TRUE(waitUntil([&] { return scope.get<StageScrollOffsetProvider>().value() == 420; }));
+    EXPECT_EQ(scope.get<PreservedSlotScrollOffsetProvider>().offsetFor("s1"), 300);
+}
+
+TEST(WebStageController, UrlReloadEndsIdleOrErrorAndStuckLoadingIsReset)
+{
+    AppScope scope;
+    auto &states = scope.get<UrlSlotReloadStateProvider>();
+    states.markLoading("u1"); // asked for while the slot was off stage
+    WebStageController ctl(scope, "u1", true);
+    EXPECT_EQ(states.stateFor("u1").status, UrlReloadStatus::Idle);
+
+    QSignalSpy reloads(&ctl, &WebStageController::reloadRequested);
+    QSignalSpy snacks(&ctl, &WebStageController::snackBarRequested);
+    ctl.loadFailed("boom", 2); // not requested: not reported
+    EXPECT_EQ(states.stateFor("u1").status, UrlReloadStatus::Idle);
+
+    states.markLoading("u1");
+    scope.get<UrlSlotReloadRequestProvider>().request("u1");
+    scope.get<UrlSlotReloadRequestProvider>().request("other");
+    EXPECT_EQ(reloads.size(), 1);
+    ctl.loadFailed("", 6);
+    EXPECT_EQ(
+        states.stateFor("u1"), (UrlReloadState { UrlReloadStatus::Error, QString("Network error (DnsErrorDomain)") }));
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_EQ(snacks[0][0].toString(), "Reload failed: Network error (DnsErrorDomain)");
+
+    states.markLoading("u1");
+    scope.get<UrlSlotReloadRequestProvider>().request("u1");
+    ctl.loadFinished();
+    EXPECT_EQ(states.stateFor("u1").status, UrlReloadStatus::Idle);
+}
+
+TEST(WebStageController, JumpsOnlyForItsOwnSlot)
+{
+    AppScope scope;
+    WebStageController ctl(scope, "s1", false);
+    QSignalSpy evaluated(&ctl, &WebStageController::evaluate);
+    auto &jumps = scope.get<toc::TocJumpRequestNotifier>();
+    jumps.requestJump({ 1, "X", QString("x") }, "s2");
+    EXPECT_TRUE(evaluated.isEmpty());
+    EXPECT_TRUE(jumps.value().has_value()); // left for its own stage
+    jumps.requestJump({ 1, "X", QString("x") }, "s1");
+    ASSERT_EQ(evaluated.size(), 1);
+    EXPECT_FALSE(jumps.value().has_value());
+}
+
+namespace {
+
+struct WebStageView {
+    AppScope scope;
+    QQuickView view;
+    QQuickItem *stage = nullptr;
+
+    WebStageView(const QString &slotId, bool url, const QUrl &page, bool acceptUntrusted = false)
+    {
+        AppScope::setCurrent(&scope);
+        view.engine()->addImportPath("qrc:/qt/qml");
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1000, 700);
+        view.setInitialProperties(
+            { { "slotId", slotId }, { "urlSlot", url }, { "acceptUntrustedCertificates", acceptUntrusted } });
+        view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/WebStage.qml"));
+        EXPECT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        stage = view.rootObject();
+        stage->setProperty("pageUrl", page);
+        view.show();
+    }
+    ~WebStageView() { AppScope::setCurrent(nullptr); }
+};
+
+} // namespace
+
+TEST(WebStageView, LocalPageIsStyledOutlinedAndJumpable)
+{
+    const QString page = QStringLiteral(ORVANTA_TEST_DATA "/web/page.html");
+    WebStageView v("slot_html", false, QUrl::fromLocalFile(page));
+    auto &entries = v.scope.get<toc::WebviewTocEntriesProvider>();
+    auto &offsets = v.scope.get<StageHeadingOffsetsProvider>();
+    ASSERT_TRUE(waitUntil([&] { return offsets.value().size() == 4; }, 30000));
+    const auto toc = entries.entriesFor("slot_html");
+    ASSERT_EQ(toc.size(), 4);
+    EXPECT_EQ(toc[1], (TocEntry { 2, "It's here", QString("it's here") }));
+    EXPECT_EQ(toc[2].id, std::nullopt);
+    EXPECT_TRUE(offsets.value().contains("idx-2"));
+
+    // The linked sheet styled the page.
+    ASSERT_TRUE(waitUntil([&] { return v.view.grabWindow().pixelColor(5, 650) == QColor(10, 120, 200); }, 10000));
+
+    auto &scroll = v.scope.get<StageScrollOffsetProvider>();
+    v.scope.get<toc::TocJumpRequestNotifier>().requestJump(toc[1], "slot_html");
+    ASSERT_TRUE(waitUntil([&] { return scroll.value() > 1000; }, 10000));
+    EXPECT_NEAR(scroll.value(), offsets.value().value("it's here"), 40);
+}
+
+namespace {
+
+/// A tiny HTTPS server on loopback with a throwaway self-signed certificate.
+class LocalHttpsServer {
+public:
+    explicit LocalHttpsServer(QByteArray body)
+        : m_body(std::move(body))
+    {
+        QProcess openssl;
+        openssl.start("openssl",
+            { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", m_dir.filePath("key.pem"), "-out",
+                m_dir.filePath("cert.pem"), "-subj", "/CN=localhost", "-days", "2" });
+        openssl.waitForFinished(30000);
+        QFile certFile(m_dir.filePath("cert.pem")), keyFile(m_dir.filePath("key.pem"));
+        certFile.open(QIODevice::ReadOnly);
+        keyFile.open(QIODevice::ReadOnly);
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        m_server.setSslConfiguration(config);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (auto *socket = qobject_cast<QSslSocket *>(m_server.nextPendingConnection())) {
+                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    m_request.clear();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                        + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("https://localhost:%1/").arg(m_server.serverPort())); }
+    bool listening() const { return m_server.isListening(); }
+    void close() { m_server.close(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_body;
+    QByteArray m_request;
+    QSslServer m_server;
+};
+
+} // namespace
+
+TEST(WebStageView, UrlSlotReloadsAndReportsAFailedReload)
+{
+    LocalHttpsServer server("<html><body><h1 id='a'>Alpha</h1><h2>Beta</h2></body></html>");
+    ASSERT_TRUE(server.listening());
+    WebStageView v("slot_url", true, server.url(), true);
+    auto &entries = v.scope.get<toc::WebviewTocEntriesProvider>();
+    ASSERT_TRUE(waitUntil([&] { return entries.entriesFor("slot_url").size() == 2; }, 30000));
+
+    auto &states = v.scope.get<UrlSlotReloadStateProvider>();
+    states.markLoading("slot_url");
+    v.scope.get<UrlSlotReloadRequestProvider>().request("slot_url");
+    ASSERT_TRUE(waitUntil([&] { return states.stateFor("slot_url").status == UrlReloadStatus::Idle; }, 30000));
+
+    server.close();
+    QSignalSpy snacks(v.stage, SIGNAL(snackBar(QString)));
+    states.markLoading("slot_url");
+    v.scope.get<UrlSlotReloadRequestProvider>().request("slot_url");
+    ASSERT_TRUE(waitUntil([&] { return states.stateFor("slot_url").status == UrlReloadStatus::Error; }, 30000));
+    EXPECT_FALSE(states.stateFor("slot_url").description.value_or("").isEmpty());
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_TRUE(snacks[0][0].toString().startsWith("Reload failed: "));
+}
