@@ -3,6 +3,7 @@
 #include "core/errors/errors.h"
 #include "core/notices/noticequeue.h"
 #include "core/state/appconfignotifier.h"
+#include "core/state/appscope.h"
 #include "features/onboarding/application/canadvanceprovider.h"
 #include "features/onboarding/application/onboardingcompletion.h"
 #include "features/onboarding/application/onboardingflow.h"
@@ -74,7 +75,8 @@ TEST(OnboardingRules, NextIsAllowedPerStep)
 
 TEST(OnboardingRules, NotifierMovesWithinTheFourStepsAndProviderFollows)
 {
-    OnboardingNotifier notifier;
+    AppScope scope;
+    OnboardingNotifier notifier(scope);
     CanAdvanceProvider canAdvanceNow(notifier);
     EXPECT_TRUE(canAdvanceNow.value());
     notifier.back(); // nothing before the first step

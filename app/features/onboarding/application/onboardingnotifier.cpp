@@ -16,7 +16,6 @@ const TaggedLogger &log()
 } // namespace
 
 OnboardingNotifier::OnboardingNotifier(AppScope &) {}
-OnboardingNotifier::OnboardingNotifier() = default;
 
 void OnboardingNotifier::next()
 {

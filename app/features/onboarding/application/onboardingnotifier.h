@@ -34,8 +34,8 @@ class OnboardingNotifier : public QObject {
     /// The preset shown as selected (the default one while none is chosen).
     Q_PROPERTY(QString themePresetKey READ themePresetKey NOTIFY stateChanged)
 public:
+    // No default constructor: QML would use it instead of create() and make a second instance.
     explicit OnboardingNotifier(AppScope &scope);
-    OnboardingNotifier();
     static OnboardingNotifier *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<OnboardingNotifier>(); }
 
     const OnboardingState &state() const { return m_state; }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Orvanta.App
 
 // A button of the flow: "filled", "tonal", "outlined" or "text". Enter and Return press
@@ -13,14 +12,18 @@ Button {
     property bool busy: false
 
     focusPolicy: Qt.StrongFocus
-    highlighted: kind === "filled"
-    flat: kind === "text" || kind === "outlined"
-    Material.background: kind === "tonal" ? Theme.tokens.primaryContainer : undefined
-    Material.foreground: kind === "tonal" ? Theme.tokens.onPrimaryContainer
-                         : (kind === "filled" ? Theme.tokens.onPrimary : Theme.tokens.primary)
     font.family: "Inter"
     font.weight: Font.DemiBold
+    font.pixelSize: 14
+    font.capitalization: Font.MixedCase
     Accessible.name: text
+    leftPadding: kind === "text" ? 12 : 20
+    rightPadding: kind === "text" ? 12 : 20
+
+    readonly property color foreground: !enabled ? Theme.tokens.onSurfaceVariant
+        : kind === "filled" ? Theme.tokens.onPrimary
+        : kind === "tonal" ? Theme.tokens.onPrimaryContainer
+        : Theme.tokens.primary
 
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
@@ -32,7 +35,6 @@ Button {
             running: button.busy
             width: 18; height: 18
             anchors.verticalCenter: parent.verticalCenter
-            Material.accent: button.Material.foreground
         }
         Text {
             visible: !button.busy && button.iconName !== ""
@@ -40,25 +42,42 @@ Button {
             text: Onboarding.glyph(button.iconName)
             font.family: Theme.iconFont.family
             font.pixelSize: 18
-            color: button.Material.foreground
+            color: button.foreground
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: button.font
-            color: button.enabled ? button.Material.foreground : Theme.tokens.onSurfaceVariant
+            color: button.enabled ? button.foreground : Theme.tokens.onSurfaceVariant
             opacity: button.enabled ? 1 : 0.6
         }
     }
 
-    Rectangle {
-        visible: button.kind === "outlined"
-        anchors.fill: parent
-        anchors.topMargin: 6
-        anchors.bottomMargin: 6
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 40
         radius: height / 2
-        color: "transparent"
-        border.width: 1
-        border.color: Theme.tokens.outline !== undefined ? Theme.tokens.outline : Theme.tokens.outlineVariant
+        color: button.kind === "filled" ? (button.enabled ? Theme.tokens.primary : Theme.tokens.surfaceContainerHighest)
+             : button.kind === "tonal" ? Theme.tokens.primaryContainer
+             : "transparent"
+        border.width: button.kind === "outlined" ? 1 : 0
+        border.color: Theme.tokens.outline
+
+        // Hover, press and keyboard focus: a veil of the text colour, and a ring for focus.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: button.foreground
+            opacity: button.pressed ? 0.16 : (button.hovered || button.visualFocus) ? 0.08 : 0
+        }
+        Rectangle {
+            visible: button.visualFocus
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.tokens.primary
+        }
     }
 }

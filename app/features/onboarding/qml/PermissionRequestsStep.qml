@@ -10,10 +10,11 @@ ColumnLayout {
     /// Every row is answered: the screen moves the focus to Next.
     signal answered()
 
-    function activate() { focusFirstControl() }
-    function focusFirstControl() {
+    function activate() { focusFirstRequest() }
+    // The keyboard goes from one unanswered row to the next, then to Next.
+    function focusFirstRequest() {
         for (let i = 0; i < rowsRepeater.count; ++i) {
-            if (rowsRepeater.itemAt(i).row.focusFirstControl())
+            if (rowsRepeater.itemAt(i).row.focusRequest())
                 return
         }
         step.answered()
@@ -29,8 +30,8 @@ ColumnLayout {
     // An answer rebuilds the rows and drops the focused button; keep the keyboard in the card.
     function refocusIfLost() {
         const focused = step.Window.activeFocusItem
-        if (OnboardingNotifier.stepIndex === 2 && (!focused || !focused.visible || !step.focusInside(focused)))
-            step.focusFirstControl()
+        if (OnboardingNotifier.stepIndex === 2 && (!focused || !step.focusInside(focused)))
+            step.focusFirstRequest()
     }
     Connections {
         target: Onboarding

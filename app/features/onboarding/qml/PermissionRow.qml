@@ -12,15 +12,13 @@ RowLayout {
 
     spacing: 16
 
-    /// Focuses the first control the row shows; false when it shows none.
-    function focusFirstControl() {
-        for (const b of [primary, skip, openSettings, retry]) {
-            if (b.visible) {
-                b.forceActiveFocus()
-                return true
-            }
-        }
-        return false
+    /// Focuses the row's request button while it is not answered; false otherwise.
+    function focusRequest() {
+        // By text, not visibility: the step may still be fading in.
+        if (primary.text === "")
+            return false
+        primary.forceActiveFocus()
+        return true
     }
 
     ColumnLayout {
