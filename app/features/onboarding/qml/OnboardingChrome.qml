@@ -52,6 +52,21 @@ Rectangle {
         width: 400
         title: Onboarding.texts.cancelTitle
         onOpened: keepButton.forceActiveFocus()
+        padding: 24
+        // Drawn from the tokens: popups do not follow the page's light or dark style.
+        background: Rectangle {
+            radius: 16
+            color: Theme.tokens.surfaceContainerHigh
+            border.color: Theme.tokens.outlineVariant
+        }
+        header: Text {
+            topPadding: 24
+            leftPadding: 24
+            rightPadding: 24
+            text: cancelDialog.title
+            font: Theme.text.titleLarge.font
+            color: Theme.text.titleLarge.color
+        }
 
         contentItem: Text {
             text: Onboarding.texts.cancelText
