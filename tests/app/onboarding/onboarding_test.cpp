@@ -15,6 +15,7 @@
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "support/liveconfig.h"
+#include "support/logcapture.h"
 
 #include <orvanta/channel/channelnames.h>
 
@@ -295,4 +296,80 @@ TEST_F(Flow, OtherFailuresAskToTryAgainAndStayOnTheStep)
     EXPECT_EQ(notices().currentSnackBar()->text,
               "Couldn't finish setup: " + WorkspaceError::scaffoldFailed("/x", "disk full").userMessage()
                   + ". Please try again.");
+}
+
+namespace {
+
+/// The folder panel's answers, scripted: a folder, a cancel, or a failure.
+struct ScriptedBookmarks : BookmarkChannel {
+    using BookmarkChannel::BookmarkChannel;
+    std::function<std::optional<SecurityScopedBookmark>()> answer;
+    int calls = 0;
+    QCoro::Task<std::optional<SecurityScopedBookmark>> createBookmarkFromPicker(std::optional<QString> prompt,
+                                                                               std::optional<QString> message,
+                                                                               std::optional<QString> initialPath) override
+    {
+        ++calls;
+        EXPECT_FALSE(prompt || message || initialPath); // onboarding sends no keys
+        co_return answer();
+    }
+};
+
+} // namespace
+
+TEST(OnboardingFolderPick, ChosenCancelledAndFailedPicks)
+{
+    channel::Messenger messenger;
+    AppServices::install(&messenger.app());
+    AppScope scope;
+    auto &bookmarks = scope.override<BookmarkChannel>(std::make_unique<ScriptedBookmarks>(messenger.app()));
+    auto &flow = scope.get<OnboardingFlow>();
+    auto &notifier = scope.get<OnboardingNotifier>();
+    auto &notices = scope.get<NoticeQueue>();
+    const SecurityScopedBookmark chosen({.bookmarkData = "b", .resolvedPath = "/home/me/Recordings"});
+
+    bookmarks.answer = [&] { return std::optional(chosen); };
+    awaitTask(flow.pickFolderTask());
+    EXPECT_EQ(notifier.state().draft.storageFolderBookmark(), chosen);
+    EXPECT_EQ(notifier.storageFolderPath(), "/home/me/Recordings");
+
+    bookmarks.answer = [] { return std::optional<SecurityScopedBookmark>(); };
+    awaitTask(flow.pickFolderTask());
+    EXPECT_EQ(notifier.state().draft.storageFolderBookmark(), chosen) << "cancelling changes nothing";
+    EXPECT_FALSE(notices.currentSnackBar().has_value());
+
+    bookmarks.answer = []() -> std::optional<SecurityScopedBookmark> {
+        throw BookmarkError::unknown("pickerFailed", "no display");
+    };
+    awaitTask(flow.pickFolderTask());
+    ASSERT_TRUE(notices.currentSnackBar().has_value());
+    EXPECT_EQ(notices.currentSnackBar()->text, BookmarkError::unknown("pickerFailed", "no display").userMessage());
+    notices.dismissSnackBar();
+
+    bookmarks.answer = []() -> std::optional<SecurityScopedBookmark> { throw std::runtime_error("boom"); };
+    orvanta::test::LogCapture logs;
+    awaitTask(flow.pickFolderTask());
+    ASSERT_TRUE(notices.currentSnackBar().has_value());
+    EXPECT_EQ(notices.currentSnackBar()->text, "Could not open the folder picker.");
+    EXPECT_EQ(notices.currentSnackBar()->durationMs, 4000);
+    EXPECT_FALSE(logs.matching("[FirstWorkspaceStep] Unexpected folder pick error").empty());
+    EXPECT_EQ(bookmarks.calls, 4);
+    AppServices::install(nullptr);
+}
+
+TEST_F(Flow, AnUnexpectedFailureIsShownAndThenReachesTheGlobalHandler)
+{
+    fillDraft("Acme");
+    OnboardingCompletion completion(notifier(), config(), notices(),
+                                    {[](QString, std::optional<QString>, QString) -> QCoro::Task<Workspace> {
+                                         throw std::runtime_error("disk on fire");
+                                         co_return Workspace();
+                                     },
+                                     [](Workspace w) -> QCoro::Task<Workspace> { co_return w; }});
+    orvanta::test::LogCapture logs;
+    EXPECT_THROW(awaitTask(completion.run()), std::runtime_error);
+    EXPECT_FALSE(completion.running());
+    EXPECT_EQ(notices().currentSnackBar()->text,
+              "Couldn't finish setup: Something went wrong during setup.. Please try again.");
+    EXPECT_FALSE(logs.matching("[OnboardingCompletionStep] Unexpected error during onboarding completion").empty());
 }
