@@ -13,7 +13,8 @@
 namespace orvanta::host {
 
 MicrophoneProbe::MicrophoneProbe(std::chrono::milliseconds limit, Opener opener)
-    : m_limit(limit), m_opener(std::move(opener))
+    : m_limit(limit)
+    , m_opener(std::move(opener))
 {
 }
 
@@ -50,7 +51,7 @@ void MicrophoneProbe::probe(QObject *context, std::function<void(bool)> done) co
                 done(opened);
         }
     };
-    auto answer = std::make_shared<Answer>(Answer{context, std::move(done)});
+    auto answer = std::make_shared<Answer>(Answer { context, std::move(done) });
 
     // The device list belongs to the GUI thread; the stream to the worker.
     const QAudioDevice device = QMediaDevices::defaultAudioInput();

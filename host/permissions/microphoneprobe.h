@@ -18,7 +18,7 @@ public:
     /// opened. Runs off the GUI thread.
     using Opener = std::function<bool(const QAudioDevice &device)>;
 
-    static constexpr std::chrono::milliseconds kDefaultLimit{3000};
+    static constexpr std::chrono::milliseconds kDefaultLimit { 3000 };
 
     explicit MicrophoneProbe(std::chrono::milliseconds limit = kDefaultLimit, Opener opener = openBriefly);
 

@@ -14,7 +14,7 @@ namespace {
 
 Value status(const char *word)
 {
-    return ValueMap{{QStringLiteral("status"), Value(QString::fromLatin1(word))}};
+    return ValueMap { { QStringLiteral("status"), Value(QString::fromLatin1(word)) } };
 }
 
 } // namespace
@@ -25,7 +25,9 @@ PermissionsHandler::PermissionsHandler(channel::Endpoint &endpoint, QPointer<QWi
 }
 
 PermissionsHandler::PermissionsHandler(channel::Endpoint &endpoint, QPointer<QWindow> window, Options options)
-    : m_channel(endpoint, channel::names::permissions), m_window(std::move(window)), m_options(std::move(options))
+    : m_channel(endpoint, channel::names::permissions)
+    , m_window(std::move(window))
+    , m_options(std::move(options))
 {
     m_channel.setMethodCallHandler(
         [this](const channel::MethodCall &call, const channel::MethodResultSink &result) { handle(call, result); });
@@ -47,15 +49,14 @@ void PermissionsHandler::handle(const channel::MethodCall &call, const channel::
         return;
     const QString &method = call.method;
     if (method == QLatin1String("queryAll")) {
-        result.success(ValueMap{{QStringLiteral("screenRecording"), Value(true)},
-                                {QStringLiteral("microphone"), Value(MicrophoneProbe::inputListed())},
-                                {QStringLiteral("speechRecognition"), Value(speechModelInstalled())}});
+        result.success(ValueMap { { QStringLiteral("screenRecording"), Value(true) },
+            { QStringLiteral("microphone"), Value(MicrophoneProbe::inputListed()) },
+            { QStringLiteral("speechRecognition"), Value(speechModelInstalled()) } });
     } else if (method == QLatin1String("requestScreenRecording")) {
         result.success(status("granted"));
     } else if (method == QLatin1String("requestMicrophone")) {
-        m_options.microphone.probe(&m_context, [result](bool opened) {
-            result.success(status(opened ? "granted" : "denied"));
-        });
+        m_options.microphone.probe(
+            &m_context, [result](bool opened) { result.success(status(opened ? "granted" : "denied")); });
     } else if (method == QLatin1String("requestSpeechRecognition")) {
         // Nothing to ask: without a model nobody can allow it, which is "restricted".
         result.success(status(speechModelInstalled() ? "granted" : "restricted"));

@@ -6,22 +6,25 @@
 
 namespace orvanta::host {
 
-SettingsPaneOpener::SettingsPaneOpener(Starter starter) : m_starter(std::move(starter)) {}
+SettingsPaneOpener::SettingsPaneOpener(Starter starter)
+    : m_starter(std::move(starter))
+{
+}
 
 QList<SettingsCommand> SettingsPaneOpener::candidates(const QString &pane)
 {
     if (pane != QLatin1String("microphone"))
         return {};
-    const SettingsCommand gnome{QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}};
+    const SettingsCommand gnome { QStringLiteral("gnome-control-center"), { QStringLiteral("sound") } };
     // Plasma 6 and late Plasma 5 call it systemsettings, earlier Plasma 5 systemsettings5.
-    const SettingsCommand kde{QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}};
-    const SettingsCommand kde5{QStringLiteral("systemsettings5"), {QStringLiteral("kcm_pulseaudio")}};
+    const SettingsCommand kde { QStringLiteral("systemsettings"), { QStringLiteral("kcm_pulseaudio") } };
+    const SettingsCommand kde5 { QStringLiteral("systemsettings5"), { QStringLiteral("kcm_pulseaudio") } };
     // Tab 4 is the input devices.
-    const SettingsCommand mixer{QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")}};
+    const SettingsCommand mixer { QStringLiteral("pavucontrol"), { QStringLiteral("--tab=4") } };
     // A KDE session with GNOME's settings installed too should get its own.
     if (qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"), Qt::CaseInsensitive))
-        return {kde, kde5, gnome, mixer};
-    return {gnome, kde, kde5, mixer};
+        return { kde, kde5, gnome, mixer };
+    return { gnome, kde, kde5, mixer };
 }
 
 std::optional<SettingsCommand> SettingsPaneOpener::find(const QString &pane)

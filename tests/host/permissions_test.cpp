@@ -28,16 +28,14 @@ namespace {
 MethodResult call(Messenger &messenger, const QString &method, const Value &args = {})
 {
     std::optional<MethodResult> result;
-    MethodChannel(messenger.app(), names::permissions).invokeMethod(method, args, [&](MethodResult r) {
-        result = r;
-    });
+    MethodChannel(messenger.app(), names::permissions).invokeMethod(method, args, [&](MethodResult r) { result = r; });
     EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 10000));
     return result.value_or(MethodResult::failure("timeout", ""));
 }
 
 Value status(const char *word)
 {
-    return ValueMap{{"status", Value(QString::fromLatin1(word))}};
+    return ValueMap { { "status", Value(QString::fromLatin1(word)) } };
 }
 
 /// A speech model root holding the en-US files Debian installs.
@@ -51,7 +49,10 @@ void writeModel(const QString &root)
 /// Sets an environment variable for the scope of one test.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_old(qgetenv(name))
+        , m_had(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
@@ -73,7 +74,10 @@ private:
 /// name and arguments into `started`.
 class StandInPrograms {
 public:
-    StandInPrograms() : m_path("PATH", m_dir.path().toLocal8Bit()) {}
+    StandInPrograms()
+        : m_path("PATH", m_dir.path().toLocal8Bit())
+    {
+    }
 
     void add(const QString &program)
     {
@@ -103,8 +107,14 @@ private:
 };
 
 struct Fixture {
-    Fixture() : Fixture(PermissionsHandler::Options()) {}
-    explicit Fixture(PermissionsHandler::Options options) : handler(messenger.host(), &window, std::move(options)) {}
+    Fixture()
+        : Fixture(PermissionsHandler::Options())
+    {
+    }
+    explicit Fixture(PermissionsHandler::Options options)
+        : handler(messenger.host(), &window, std::move(options))
+    {
+    }
     Messenger messenger;
     QWindow window;
     PermissionsHandler handler;
@@ -134,28 +144,27 @@ TEST(PermissionsHandler, AnswersEachMethodWithItsLinuxMeaning)
         MethodResult expected;
     };
     const Case cases[] = {
-        {&withModel, "queryAll", {},
-         MethodResult::success(ValueMap{{"screenRecording", Value(true)},
-                                        {"microphone", Value(listed)},
-                                        {"speechRecognition", Value(true)}})},
-        {&withoutModel, "queryAll", {},
-         MethodResult::success(ValueMap{{"screenRecording", Value(true)},
-                                        {"microphone", Value(listed)},
-                                        {"speechRecognition", Value(false)}})},
-        {&withModel, "requestScreenRecording", {}, MethodResult::success(status("granted"))},
-        {&withModel, "requestSpeechRecognition", {}, MethodResult::success(status("granted"))},
-        {&withoutModel, "requestSpeechRecognition", {}, MethodResult::success(status("restricted"))},
-        {&withModel, "openSettingsPane", {}, MethodResult::failure("invalidPane", "Unknown pane: ")},
-        {&withModel, "openSettingsPane", ValueMap{{"pane", Value(7)}}, MethodResult::failure("invalidPane", "Unknown pane: ")},
-        {&withModel, "openSettingsPane", ValueMap{{"pane", Value("screenRecording")}},
-         MethodResult::failure("invalidPane", "Unknown pane: screenRecording")},
-        {&withModel, "openSettingsPane", ValueMap{{"pane", Value("Microphone")}},
-         MethodResult::failure("invalidPane", "Unknown pane: Microphone")},
-        {&withModel, "openSettingsPane", ValueMap{{"pane", Value("screenCapture")}},
-         MethodResult::failure("openFailed", "No settings app opens the pane screenCapture")},
-        {&withModel, "openSettingsPane", ValueMap{{"pane", Value("speechRecognition")}},
-         MethodResult::failure("openFailed", "No settings app opens the pane speechRecognition")},
-        {&withModel, "check", {}, MethodResult::notImplemented()},
+        { &withModel, "queryAll", {},
+            MethodResult::success(ValueMap { { "screenRecording", Value(true) }, { "microphone", Value(listed) },
+                { "speechRecognition", Value(true) } }) },
+        { &withoutModel, "queryAll", {},
+            MethodResult::success(ValueMap { { "screenRecording", Value(true) }, { "microphone", Value(listed) },
+                { "speechRecognition", Value(false) } }) },
+        { &withModel, "requestScreenRecording", {}, MethodResult::success(status("granted")) },
+        { &withModel, "requestSpeechRecognition", {}, MethodResult::success(status("granted")) },
+        { &withoutModel, "requestSpeechRecognition", {}, MethodResult::success(status("restricted")) },
+        { &withModel, "openSettingsPane", {}, MethodResult::failure("invalidPane", "Unknown pane: ") },
+        { &withModel, "openSettingsPane", ValueMap { { "pane", Value(7) } },
+            MethodResult::failure("invalidPane", "Unknown pane: ") },
+        { &withModel, "openSettingsPane", ValueMap { { "pane", Value("screenRecording") } },
+            MethodResult::failure("invalidPane", "Unknown pane: screenRecording") },
+        { &withModel, "openSettingsPane", ValueMap { { "pane", Value("Microphone") } },
+            MethodResult::failure("invalidPane", "Unknown pane: Microphone") },
+        { &withModel, "openSettingsPane", ValueMap { { "pane", Value("screenCapture") } },
+            MethodResult::failure("openFailed", "No settings app opens the pane screenCapture") },
+        { &withModel, "openSettingsPane", ValueMap { { "pane", Value("speechRecognition") } },
+            MethodResult::failure("openFailed", "No settings app opens the pane speechRecognition") },
+        { &withModel, "check", {}, MethodResult::notImplemented() },
     };
     for (const Case &c : cases)
         EXPECT_EQ(call(c.fixture->messenger, c.method, c.args), c.expected) << c.method;
@@ -167,15 +176,16 @@ TEST(PermissionsHandler, CallsAfterTheWindowIsGoneAnswerNoWindow)
     auto window = std::make_unique<QWindow>();
     PermissionsHandler handler(messenger.host(), window.get());
     window.reset();
-    for (const char *method : {"queryAll", "requestMicrophone", "openSettingsPane", "unknown"})
+    for (const char *method : { "queryAll", "requestMicrophone", "openSettingsPane", "unknown" })
         EXPECT_EQ(call(messenger, method), MethodResult::failure("noWindow", "Window deallocated")) << method;
 }
 
 TEST(PermissionsHandler, MicrophoneRequestAnswersWhatOpeningTheInputGave)
 {
-    for (const bool opens : {true, false}) {
+    for (const bool opens : { true, false }) {
         PermissionsHandler::Options options;
-        options.microphone = MicrophoneProbe(MicrophoneProbe::kDefaultLimit, [opens](const QAudioDevice &) { return opens; });
+        options.microphone
+            = MicrophoneProbe(MicrophoneProbe::kDefaultLimit, [opens](const QAudioDevice &) { return opens; });
         Fixture f(std::move(options));
         EXPECT_EQ(call(f.messenger, "requestMicrophone"), MethodResult::success(status(opens ? "granted" : "denied")));
     }
@@ -221,12 +231,14 @@ TEST(SettingsPaneOpener, FindsTheDesktopsSoundSettingsOnPath)
         std::optional<SettingsCommand> expected; // program as a bare name
     };
     const Case cases[] = {
-        {"GNOME", {"gnome-control-center", "systemsettings", "pavucontrol"}, SettingsCommand{"gnome-control-center", {"sound"}}},
-        {"KDE", {"gnome-control-center", "systemsettings", "pavucontrol"}, SettingsCommand{"systemsettings", {"kcm_pulseaudio"}}},
-        {"KDE", {"systemsettings5", "pavucontrol"}, SettingsCommand{"systemsettings5", {"kcm_pulseaudio"}}},
-        {"XFCE", {"systemsettings", "pavucontrol"}, SettingsCommand{"systemsettings", {"kcm_pulseaudio"}}},
-        {"XFCE", {"pavucontrol"}, SettingsCommand{"pavucontrol", {"--tab=4"}}},
-        {"GNOME", {}, std::nullopt},
+        { "GNOME", { "gnome-control-center", "systemsettings", "pavucontrol" },
+            SettingsCommand { "gnome-control-center", { "sound" } } },
+        { "KDE", { "gnome-control-center", "systemsettings", "pavucontrol" },
+            SettingsCommand { "systemsettings", { "kcm_pulseaudio" } } },
+        { "KDE", { "systemsettings5", "pavucontrol" }, SettingsCommand { "systemsettings5", { "kcm_pulseaudio" } } },
+        { "XFCE", { "systemsettings", "pavucontrol" }, SettingsCommand { "systemsettings", { "kcm_pulseaudio" } } },
+        { "XFCE", { "pavucontrol" }, SettingsCommand { "pavucontrol", { "--tab=4" } } },
+        { "GNOME", {}, std::nullopt },
     };
     for (const Case &c : cases) {
         StandInPrograms programs;
@@ -253,7 +265,8 @@ TEST(PermissionsHandler, MicrophonePaneStartsTheSettingsProgramDetached)
     ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
     programs.add("pavucontrol");
     Fixture f;
-    EXPECT_EQ(call(f.messenger, "openSettingsPane", ValueMap{{"pane", Value("microphone")}}), MethodResult::success({}));
+    EXPECT_EQ(
+        call(f.messenger, "openSettingsPane", ValueMap { { "pane", Value("microphone") } }), MethodResult::success({}));
     EXPECT_EQ(programs.started(), "pavucontrol --tab=4");
 }
 
@@ -261,6 +274,6 @@ TEST(PermissionsHandler, MicrophonePaneWithoutAnySettingsProgramAnswersOpenFaile
 {
     StandInPrograms programs; // PATH holds nothing
     Fixture f;
-    EXPECT_EQ(call(f.messenger, "openSettingsPane", ValueMap{{"pane", Value("microphone")}}),
-              MethodResult::failure("openFailed", "No settings app opens the pane microphone"));
+    EXPECT_EQ(call(f.messenger, "openSettingsPane", ValueMap { { "pane", Value("microphone") } }),
+        MethodResult::failure("openFailed", "No settings app opens the pane microphone"));
 }

@@ -32,13 +32,12 @@ using orvanta::test::awaitTask;
 namespace {
 
 OnboardingDraft draftWith(std::optional<QString> name, bool folder, PermissionGrant screen = PermissionGrant::unknown,
-                          PermissionGrant mic = PermissionGrant::unknown,
-                          PermissionGrant speech = PermissionGrant::unknown)
+    PermissionGrant mic = PermissionGrant::unknown, PermissionGrant speech = PermissionGrant::unknown)
 {
     OnboardingDraft::Fields f;
     f.workspaceName = name;
     if (folder)
-        f.storageFolderBookmark = SecurityScopedBookmark({.bookmarkData = "b", .resolvedPath = "/tmp"});
+        f.storageFolderBookmark = SecurityScopedBookmark({ .bookmarkData = "b", .resolvedPath = "/tmp" });
     f.screenRecordingGrant = screen;
     f.microphoneGrant = mic;
     f.speechRecognitionGrant = speech;
@@ -58,20 +57,22 @@ TEST(OnboardingRules, NextIsAllowedPerStep)
         const char *why;
     };
     const Case cases[] = {
-        {S::presenterIdentity, OnboardingDraft(), true, "name and title are optional"},
-        {S::workspace, draftWith("Acme", true), true, "name and folder"},
-        {S::workspace, draftWith("Acme", false), false, "no folder"},
-        {S::workspace, draftWith("   ", true), false, "name of spaces"},
-        {S::workspace, draftWith(std::nullopt, true), false, "no name"},
-        {S::permissionRequests, draftWith("A", true, G::granted, G::granted, G::granted), true, "all granted"},
-        {S::permissionRequests, draftWith("A", true, G::denied, G::denied, G::skipped), true, "denied and skipped count"},
-        {S::permissionRequests, draftWith("A", true, G::granted, G::granted, G::restricted), true, "restricted counts"},
-        {S::permissionRequests, draftWith("A", true, G::granted, G::unknown, G::granted), false, "one unknown"},
-        {S::permissionRequests, OnboardingDraft(), false, "nothing asked"},
-        {S::completion, draftWith("A", true, G::granted, G::granted, G::granted), false, "never on the last step"},
+        { S::presenterIdentity, OnboardingDraft(), true, "name and title are optional" },
+        { S::workspace, draftWith("Acme", true), true, "name and folder" },
+        { S::workspace, draftWith("Acme", false), false, "no folder" },
+        { S::workspace, draftWith("   ", true), false, "name of spaces" },
+        { S::workspace, draftWith(std::nullopt, true), false, "no name" },
+        { S::permissionRequests, draftWith("A", true, G::granted, G::granted, G::granted), true, "all granted" },
+        { S::permissionRequests, draftWith("A", true, G::denied, G::denied, G::skipped), true,
+            "denied and skipped count" },
+        { S::permissionRequests, draftWith("A", true, G::granted, G::granted, G::restricted), true,
+            "restricted counts" },
+        { S::permissionRequests, draftWith("A", true, G::granted, G::unknown, G::granted), false, "one unknown" },
+        { S::permissionRequests, OnboardingDraft(), false, "nothing asked" },
+        { S::completion, draftWith("A", true, G::granted, G::granted, G::granted), false, "never on the last step" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(canAdvance({c.step, c.draft}), c.allowed) << c.why;
+        EXPECT_EQ(canAdvance({ c.step, c.draft }), c.allowed) << c.why;
 }
 
 TEST(OnboardingRules, NotifierMovesWithinTheFourStepsAndProviderFollows)
@@ -88,9 +89,8 @@ TEST(OnboardingRules, NotifierMovesWithinTheFourStepsAndProviderFollows)
     notifier.setWorkspaceName("  Acme Corp  ");
     EXPECT_EQ(notifier.state().draft.workspaceName(), "Acme Corp");
     notifier.updateDraft([](const OnboardingDraft &d) {
-        return d.copyWith({.storageFolderBookmark = [] {
-            return std::optional(SecurityScopedBookmark({.bookmarkData = "b", .resolvedPath = "/tmp"}));
-        }});
+        return d.copyWith({ .storageFolderBookmark
+            = [] { return std::optional(SecurityScopedBookmark({ .bookmarkData = "b", .resolvedPath = "/tmp" })); } });
     });
     EXPECT_TRUE(canAdvanceNow.value());
     notifier.setWorkspaceName("   ");
@@ -111,12 +111,12 @@ TEST(OnboardingRules, PermissionRowsShowControlsAndChipsPerGrant)
         const char *primary, *skip, *openSettings, *retry, *chip;
     };
     const Case cases[] = {
-        {G::unknown, false, "Request", "", "", "", "Not requested"},
-        {G::unknown, true, "Enable", "Skip", "", "", "Not requested"},
-        {G::granted, false, "", "", "", "", "Granted"},
-        {G::denied, false, "", "", "Open Settings", "Try again", "Denied"},
-        {G::restricted, true, "", "", "", "", "Restricted"},
-        {G::skipped, true, "", "", "", "Enable", "Skipped"},
+        { G::unknown, false, "Request", "", "", "", "Not requested" },
+        { G::unknown, true, "Enable", "Skip", "", "", "Not requested" },
+        { G::granted, false, "", "", "", "", "Granted" },
+        { G::denied, false, "", "", "Open Settings", "Try again", "Denied" },
+        { G::restricted, true, "", "", "", "", "Restricted" },
+        { G::skipped, true, "", "", "", "Enable", "Skipped" },
     };
     for (const Case &c : cases) {
         const PermissionRowControls r = permissionRowControls(c.grant, c.optional);
@@ -133,7 +133,7 @@ TEST(OnboardingRules, SummaryAndPresetTables)
     QStringList keys;
     for (const PresetDef &p : onboardingPresets())
         keys << p.key;
-    EXPECT_EQ(keys, QStringList({"macOSHigLight", "krellinLight", "krellinDark", "monochromeDark"}));
+    EXPECT_EQ(keys, QStringList({ "macOSHigLight", "krellinLight", "krellinDark", "monochromeDark" }));
     EXPECT_EQ(onboardingPresets()[2].tagline, "Cool slate, developer eyes");
     EXPECT_EQ(onboardingPresetLabel("krellinDark"), "Krellin Dark");
     EXPECT_EQ(onboardingPresetLabel("nope"), "macOS HIG Light");
@@ -142,16 +142,16 @@ TEST(OnboardingRules, SummaryAndPresetTables)
     const auto parts = permissionSummary(
         draftWith("A", true, PermissionGrant::granted, PermissionGrant::denied, PermissionGrant::skipped));
     ASSERT_EQ(parts.size(), 3);
-    EXPECT_EQ(parts[0], (PermissionSummaryPart{"✓", "primary", " Screen"}));
-    EXPECT_EQ(parts[1], (PermissionSummaryPart{"✕", "error", " Mic"}));
-    EXPECT_EQ(parts[2], (PermissionSummaryPart{"⏭", "onSurfaceVariant", " Speech Skipped"}));
+    EXPECT_EQ(parts[0], (PermissionSummaryPart { "✓", "primary", " Screen" }));
+    EXPECT_EQ(parts[1], (PermissionSummaryPart { "✕", "error", " Mic" }));
+    EXPECT_EQ(parts[2], (PermissionSummaryPart { "⏭", "onSurfaceVariant", " Speech Skipped" }));
 
     OnboardingDraft::Fields f;
     f.presenterDisplayName = "   ";
     EXPECT_FALSE(identityFromDraft(OnboardingDraft(f)).has_value()); // spaces count as empty
     f.presenterDisplayName = " Jo ";
     f.presenterTitle = "  ";
-    EXPECT_EQ(identityFromDraft(OnboardingDraft(f)), PresenterIdentity({.displayName = "Jo"}));
+    EXPECT_EQ(identityFromDraft(OnboardingDraft(f)), PresenterIdentity({ .displayName = "Jo" }));
 }
 
 namespace {
@@ -159,8 +159,9 @@ namespace {
 /// The permissions host answering every request with one scripted reply.
 struct ScriptedPermissionsHost {
     channel::MethodChannel channel;
-    channel::MethodResult answer = channel::MethodResult::success(ValueMap{{"status", Value("granted")}});
-    explicit ScriptedPermissionsHost(channel::Endpoint &host) : channel(host, channel::names::permissions)
+    channel::MethodResult answer = channel::MethodResult::success(ValueMap { { "status", Value("granted") } });
+    explicit ScriptedPermissionsHost(channel::Endpoint &host)
+        : channel(host, channel::names::permissions)
     {
         channel.setMethodCallHandler([this](const MethodCall &, const MethodResultSink &r) {
             if (answer.ok())
@@ -192,9 +193,9 @@ struct Flow : orvanta::test::LiveConfig {
         notifier().setPresenterTitle("Consultant");
         notifier().setWorkspaceName(name);
         const QString data = awaitTask(scope->get<BookmarkChannel>().create(folder.path()));
-        const SecurityScopedBookmark bookmark({.bookmarkData = data, .resolvedPath = folder.path()});
+        const SecurityScopedBookmark bookmark({ .bookmarkData = data, .resolvedPath = folder.path() });
         notifier().updateDraft([&](const OnboardingDraft &d) {
-            return d.copyWith({.storageFolderBookmark = [&] { return std::optional(bookmark); }});
+            return d.copyWith({ .storageFolderBookmark = [&] { return std::optional(bookmark); } });
         });
     }
 };
@@ -212,7 +213,7 @@ TEST_F(Flow, RequestFailingWithAPermissionErrorMarksTheRowDeniedAndShowsTheMessa
     EXPECT_EQ(flow().permissionRows()[2].toMap()["chipLabel"], "Denied");
 
     // An answer that maps to unknown leaves the row "Not requested".
-    permissionsHost->answer = channel::MethodResult::success(ValueMap{{"status", Value("maybe")}});
+    permissionsHost->answer = channel::MethodResult::success(ValueMap { { "status", Value("maybe") } });
     awaitTask(flow().requestTask(PermissionKind::microphone));
     EXPECT_EQ(notifier().state().draft.microphoneGrant(), PermissionGrant::unknown);
     EXPECT_EQ(flow().permissionRows()[1].toMap()["chipLabel"], "Not requested");
@@ -233,7 +234,7 @@ TEST_F(Flow, CompletionCreatesTheWorkspaceStoresTheIdentityAndActivates)
     EXPECT_EQ(current().activeWorkspaceId(), w.id());
     EXPECT_FALSE(current().globalSettings().showOnboarding());
     EXPECT_EQ(current().globalSettings().presenterIdentity(),
-              PresenterIdentity({.displayName = "Jordan Avery", .title = "Consultant"}));
+        PresenterIdentity({ .displayName = "Jordan Avery", .title = "Consultant" }));
     EXPECT_TRUE(closed);
     EXPECT_FALSE(scope->get<OnboardingCompletion>().running());
 }
@@ -263,11 +264,11 @@ TEST_F(Flow, DuplicateNameFromTheRepositoryReturnsToTheWorkspaceStep)
     ASSERT_EQ(notifier().state().step, OnboardingStep::completion);
     // A repository stand-in: the real one finds the duplicate itself before creating.
     OnboardingCompletion completion(notifier(), config(), notices(),
-                                    {[](QString name, std::optional<QString>, QString) -> QCoro::Task<Workspace> {
-                                         throw WorkspaceError::duplicateName(name);
-                                         co_return Workspace();
-                                     },
-                                     [](Workspace w) -> QCoro::Task<Workspace> { co_return w; }});
+        { [](QString name, std::optional<QString>, QString) -> QCoro::Task<Workspace> {
+             throw WorkspaceError::duplicateName(name);
+             co_return Workspace();
+         },
+            [](Workspace w) -> QCoro::Task<Workspace> { co_return w; } });
     bool closed = false;
     QObject::connect(&completion, &OnboardingCompletion::finished, [&] { closed = true; });
     awaitTask(completion.run());
@@ -286,16 +287,16 @@ TEST_F(Flow, OtherFailuresAskToTryAgainAndStayOnTheStep)
     for (int i = 0; i < 3; ++i)
         notifier().next();
     OnboardingCompletion completion(notifier(), config(), notices(),
-                                    {[](QString, std::optional<QString>, QString) -> QCoro::Task<Workspace> {
-                                         throw WorkspaceError::scaffoldFailed("/x", "disk full");
-                                         co_return Workspace();
-                                     },
-                                     [](Workspace w) -> QCoro::Task<Workspace> { co_return w; }});
+        { [](QString, std::optional<QString>, QString) -> QCoro::Task<Workspace> {
+             throw WorkspaceError::scaffoldFailed("/x", "disk full");
+             co_return Workspace();
+         },
+            [](Workspace w) -> QCoro::Task<Workspace> { co_return w; } });
     awaitTask(completion.run());
     EXPECT_EQ(notifier().state().step, OnboardingStep::completion);
     EXPECT_EQ(notices().currentSnackBar()->text,
-              "Couldn't finish setup: " + WorkspaceError::scaffoldFailed("/x", "disk full").userMessage()
-                  + ". Please try again.");
+        "Couldn't finish setup: " + WorkspaceError::scaffoldFailed("/x", "disk full").userMessage()
+            + ". Please try again.");
 }
 
 namespace {
@@ -305,9 +306,8 @@ struct ScriptedBookmarks : BookmarkChannel {
     using BookmarkChannel::BookmarkChannel;
     std::function<std::optional<SecurityScopedBookmark>()> answer;
     int calls = 0;
-    QCoro::Task<std::optional<SecurityScopedBookmark>> createBookmarkFromPicker(std::optional<QString> prompt,
-                                                                               std::optional<QString> message,
-                                                                               std::optional<QString> initialPath) override
+    QCoro::Task<std::optional<SecurityScopedBookmark>> createBookmarkFromPicker(
+        std::optional<QString> prompt, std::optional<QString> message, std::optional<QString> initialPath) override
     {
         ++calls;
         EXPECT_FALSE(prompt || message || initialPath); // onboarding sends no keys
@@ -326,7 +326,7 @@ TEST(OnboardingFolderPick, ChosenCancelledAndFailedPicks)
     auto &flow = scope.get<OnboardingFlow>();
     auto &notifier = scope.get<OnboardingNotifier>();
     auto &notices = scope.get<NoticeQueue>();
-    const SecurityScopedBookmark chosen({.bookmarkData = "b", .resolvedPath = "/home/me/Recordings"});
+    const SecurityScopedBookmark chosen({ .bookmarkData = "b", .resolvedPath = "/home/me/Recordings" });
 
     bookmarks.answer = [&] { return std::optional(chosen); };
     awaitTask(flow.pickFolderTask());
@@ -338,9 +338,8 @@ TEST(OnboardingFolderPick, ChosenCancelledAndFailedPicks)
     EXPECT_EQ(notifier.state().draft.storageFolderBookmark(), chosen) << "cancelling changes nothing";
     EXPECT_FALSE(notices.currentSnackBar().has_value());
 
-    bookmarks.answer = []() -> std::optional<SecurityScopedBookmark> {
-        throw BookmarkError::unknown("pickerFailed", "no display");
-    };
+    bookmarks.answer
+        = []() -> std::optional<SecurityScopedBookmark> { throw BookmarkError::unknown("pickerFailed", "no display"); };
     awaitTask(flow.pickFolderTask());
     ASSERT_TRUE(notices.currentSnackBar().has_value());
     EXPECT_EQ(notices.currentSnackBar()->text, BookmarkError::unknown("pickerFailed", "no display").userMessage());
@@ -361,15 +360,15 @@ TEST_F(Flow, AnUnexpectedFailureIsShownAndThenReachesTheGlobalHandler)
 {
     fillDraft("Acme");
     OnboardingCompletion completion(notifier(), config(), notices(),
-                                    {[](QString, std::optional<QString>, QString) -> QCoro::Task<Workspace> {
-                                         throw std::runtime_error("disk on fire");
-                                         co_return Workspace();
-                                     },
-                                     [](Workspace w) -> QCoro::Task<Workspace> { co_return w; }});
+        { [](QString, std::optional<QString>, QString) -> QCoro::Task<Workspace> {
+             throw std::runtime_error("disk on fire");
+             co_return Workspace();
+         },
+            [](Workspace w) -> QCoro::Task<Workspace> { co_return w; } });
     orvanta::test::LogCapture logs;
     EXPECT_THROW(awaitTask(completion.run()), std::runtime_error);
     EXPECT_FALSE(completion.running());
     EXPECT_EQ(notices().currentSnackBar()->text,
-              "Couldn't finish setup: Something went wrong during setup.. Please try again.");
+        "Couldn't finish setup: Something went wrong during setup.. Please try again.");
     EXPECT_FALSE(logs.matching("[OnboardingCompletionStep] Unexpected error during onboarding completion").empty());
 }

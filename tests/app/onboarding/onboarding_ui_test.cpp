@@ -157,8 +157,8 @@ protected:
                 continue;
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(i);
             ASSERT_TRUE(a);
-            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << i->metaObject()->className() << " "
-                                                               << i->objectName().toStdString();
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+                << i->metaObject()->className() << " " << i->objectName().toStdString();
         }
     }
 

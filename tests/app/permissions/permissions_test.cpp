@@ -33,7 +33,7 @@ namespace {
 /// The host side of "orvanta/permissions": answers every call with `answer` and records it.
 struct ScriptedHost {
     channel::Messenger messenger;
-    channel::MethodChannel channel{messenger.host(), channel::names::permissions};
+    channel::MethodChannel channel { messenger.host(), channel::names::permissions };
     MethodResult answer = MethodResult::success({});
     std::vector<MethodCall> calls;
 
@@ -58,7 +58,7 @@ struct ScriptedHost {
 
 Value status(Value word)
 {
-    return ValueMap{{"status", std::move(word)}};
+    return ValueMap { { "status", std::move(word) } };
 }
 
 /// A request's outcome: the grant, or the user message of the PermissionError.
@@ -71,12 +71,13 @@ struct Outcome {
 Outcome requestOutcome(PermissionsChannel &client, const char *method)
 {
     try {
-        QCoro::Task<PermissionGrant> task = std::string(method) == "requestScreenRecording" ? client.requestScreenRecording()
+        QCoro::Task<PermissionGrant> task = std::string(method) == "requestScreenRecording"
+            ? client.requestScreenRecording()
             : std::string(method) == "requestMicrophone" ? client.requestMicrophone()
                                                          : client.requestSpeechRecognition();
-        return {awaitTask(std::move(task)), {}};
+        return { awaitTask(std::move(task)), {} };
     } catch (const PermissionError &e) {
-        return {std::nullopt, e.userMessage()};
+        return { std::nullopt, e.userMessage() };
     }
 }
 
@@ -94,9 +95,9 @@ TEST(PermissionsChannel, HostAnswersMapToGrantsOrDenial)
 {
     ScriptedHost host;
     PermissionsChannel client(host.messenger.app());
-    const auto grant = [](PermissionGrant g) { return Outcome{g, {}}; };
+    const auto grant = [](PermissionGrant g) { return Outcome { g, {} }; };
     const auto denied = [](const char *name) {
-        return Outcome{std::nullopt, QStringLiteral("Permission \"%1\" is required.").arg(QLatin1String(name))};
+        return Outcome { std::nullopt, QStringLiteral("Permission \"%1\" is required.").arg(QLatin1String(name)) };
     };
     struct Case {
         const char *method;
@@ -105,28 +106,34 @@ TEST(PermissionsChannel, HostAnswersMapToGrantsOrDenial)
         const char *log; // a line the client logs, if any
     };
     const Case cases[] = {
-        {"requestScreenRecording", MethodResult::success(status(Value("granted"))), grant(PermissionGrant::granted), nullptr},
-        {"requestMicrophone", MethodResult::success(status(Value("denied"))), grant(PermissionGrant::denied), nullptr},
-        {"requestSpeechRecognition", MethodResult::success(status(Value("restricted"))), grant(PermissionGrant::restricted), nullptr},
-        {"requestSpeechRecognition", MethodResult::success(status(Value("unknown"))), grant(PermissionGrant::unknown), nullptr},
-        {"requestMicrophone", MethodResult::success(status(Value("authorized"))), grant(PermissionGrant::unknown), nullptr},
-        {"requestMicrophone", MethodResult::success(status(Value("Granted"))), grant(PermissionGrant::unknown), nullptr},
-        {"requestMicrophone", MethodResult::success(ValueMap{}), grant(PermissionGrant::unknown), nullptr},
-        {"requestMicrophone", MethodResult::success(Value()), grant(PermissionGrant::unknown), nullptr},
-        {"requestMicrophone", MethodResult::success(status(Value())), grant(PermissionGrant::unknown), nullptr},
-        {"requestMicrophone", MethodResult::success(status(Value(true))), denied("microphone"),
-         "[PermissionsChannel] requestMicrophone unexpected error"},
-        {"requestScreenRecording", MethodResult::success(Value("granted")), denied("screenRecording"),
-         "[PermissionsChannel] requestScreenRecording unexpected error"},
-        {"requestSpeechRecognition",
-         MethodResult::failure("missingUsageDescription", "NSSpeechRecognitionUsageDescription is absent"),
-         denied("speechRecognition"),
-         "[PermissionsChannel] requestSpeechRecognition failed: missingUsageDescription — "
-         "NSSpeechRecognitionUsageDescription is absent"},
-        {"requestMicrophone", MethodResult::failure("noWindow", "Window deallocated"), denied("microphone"),
-         "[PermissionsChannel] requestMicrophone failed: noWindow — Window deallocated"},
-        {"requestScreenRecording", MethodResult::notImplemented(), denied("screenRecording"),
-         "[PermissionsChannel] requestScreenRecording failed: notImplemented"},
+        { "requestScreenRecording", MethodResult::success(status(Value("granted"))), grant(PermissionGrant::granted),
+            nullptr },
+        { "requestMicrophone", MethodResult::success(status(Value("denied"))), grant(PermissionGrant::denied),
+            nullptr },
+        { "requestSpeechRecognition", MethodResult::success(status(Value("restricted"))),
+            grant(PermissionGrant::restricted), nullptr },
+        { "requestSpeechRecognition", MethodResult::success(status(Value("unknown"))), grant(PermissionGrant::unknown),
+            nullptr },
+        { "requestMicrophone", MethodResult::success(status(Value("authorized"))), grant(PermissionGrant::unknown),
+            nullptr },
+        { "requestMicrophone", MethodResult::success(status(Value("Granted"))), grant(PermissionGrant::unknown),
+            nullptr },
+        { "requestMicrophone", MethodResult::success(ValueMap {}), grant(PermissionGrant::unknown), nullptr },
+        { "requestMicrophone", MethodResult::success(Value()), grant(PermissionGrant::unknown), nullptr },
+        { "requestMicrophone", MethodResult::success(status(Value())), grant(PermissionGrant::unknown), nullptr },
+        { "requestMicrophone", MethodResult::success(status(Value(true))), denied("microphone"),
+            "[PermissionsChannel] requestMicrophone unexpected error" },
+        { "requestScreenRecording", MethodResult::success(Value("granted")), denied("screenRecording"),
+            "[PermissionsChannel] requestScreenRecording unexpected error" },
+        { "requestSpeechRecognition",
+            MethodResult::failure("missingUsageDescription", "NSSpeechRecognitionUsageDescription is absent"),
+            denied("speechRecognition"),
+            "[PermissionsChannel] requestSpeechRecognition failed: missingUsageDescription — "
+            "NSSpeechRecognitionUsageDescription is absent" },
+        { "requestMicrophone", MethodResult::failure("noWindow", "Window deallocated"), denied("microphone"),
+            "[PermissionsChannel] requestMicrophone failed: noWindow — Window deallocated" },
+        { "requestScreenRecording", MethodResult::notImplemented(), denied("screenRecording"),
+            "[PermissionsChannel] requestScreenRecording failed: notImplemented" },
     };
     for (const Case &c : cases) {
         host.answer = c.answer;
@@ -146,12 +153,13 @@ TEST(PermissionsChannel, OpeningAPaneSendsItsNameAndSwallowsHostErrors)
     PermissionsChannel client(host.messenger.app());
     awaitTask(client.openSettingsPane("microphone"));
     EXPECT_EQ(host.calls.back().method, "openSettingsPane");
-    EXPECT_EQ(host.calls.back().arguments, Value(ValueMap{{"pane", Value("microphone")}}));
+    EXPECT_EQ(host.calls.back().arguments, Value(ValueMap { { "pane", Value("microphone") } }));
 
     host.answer = MethodResult::failure("invalidPane", "Unknown pane: nope");
     orvanta::test::LogCapture logs;
     EXPECT_NO_THROW(awaitTask(client.openSettingsPane("nope")));
-    EXPECT_TRUE(loggedError(logs, "[PermissionsChannel] openSettingsPane(nope) failed: invalidPane — Unknown pane: nope"));
+    EXPECT_TRUE(
+        loggedError(logs, "[PermissionsChannel] openSettingsPane(nope) failed: invalidPane — Unknown pane: nope"));
 }
 
 TEST(PermissionsBridge, QueryAllReadsTheThreeFlags)
@@ -163,10 +171,11 @@ TEST(PermissionsBridge, QueryAllReadsTheThreeFlags)
         PermissionsSnapshot expected;
     };
     const Case cases[] = {
-        {ValueMap{}, PermissionsSnapshot()},
-        {ValueMap{{"screenRecording", Value(true)}, {"microphone", Value(false)}, {"speechRecognition", Value(true)}},
-         PermissionsSnapshot({.screenRecording = true, .microphone = false, .speechRecognition = true})},
-        {ValueMap{{"microphone", Value(true)}}, PermissionsSnapshot({.microphone = true})},
+        { ValueMap {}, PermissionsSnapshot() },
+        { ValueMap { { "screenRecording", Value(true) }, { "microphone", Value(false) },
+              { "speechRecognition", Value(true) } },
+            PermissionsSnapshot({ .screenRecording = true, .microphone = false, .speechRecognition = true }) },
+        { ValueMap { { "microphone", Value(true) } }, PermissionsSnapshot({ .microphone = true }) },
     };
     for (const Case &c : cases) {
         host.answer = MethodResult::success(c.reply);
@@ -191,12 +200,12 @@ TEST(PermissionsBridge, FailuresBecomeChannelErrorsOrPassOn)
     const QString couldNotRead = "Couldn't read permission status.";
     EXPECT_EQ(queryError(MethodResult::success({})), couldNotRead + " | permissionsQueryFailed: Native returned null");
     EXPECT_EQ(queryError(MethodResult::failure("noWindow", "Window deallocated")),
-              couldNotRead + " | permissionsQueryFailed: Window deallocated");
+        couldNotRead + " | permissionsQueryFailed: Window deallocated");
     EXPECT_EQ(queryError(MethodResult::failure("boom", "")), couldNotRead + " | permissionsQueryFailed: boom");
 
-    host.answer = MethodResult::success(ValueMap{{"microphone", Value("yes")}});
+    host.answer = MethodResult::success(ValueMap { { "microphone", Value("yes") } });
     EXPECT_THROW(awaitTask(bridge.queryAll()), UnexpectedPermissionsReply);
-    host.answer = MethodResult::success(ValueList{});
+    host.answer = MethodResult::success(ValueList {});
     EXPECT_THROW(awaitTask(bridge.queryAll()), UnexpectedPermissionsReply);
 
     // Opening a pane: the kind's pane name goes out; errors surface.
@@ -205,11 +214,11 @@ TEST(PermissionsBridge, FailuresBecomeChannelErrorsOrPassOn)
         const char *pane;
     };
     host.answer = MethodResult::success({});
-    for (const PaneCase c : {PaneCase{PermissionKind::screenRecording, "screenCapture"},
-                             PaneCase{PermissionKind::microphone, "microphone"},
-                             PaneCase{PermissionKind::speechRecognition, "speechRecognition"}}) {
+    for (const PaneCase c : { PaneCase { PermissionKind::screenRecording, "screenCapture" },
+             PaneCase { PermissionKind::microphone, "microphone" },
+             PaneCase { PermissionKind::speechRecognition, "speechRecognition" } }) {
         awaitTask(bridge.openSystemSettings(c.kind));
-        EXPECT_EQ(host.calls.back().arguments, Value(ValueMap{{"pane", Value(c.pane)}}));
+        EXPECT_EQ(host.calls.back().arguments, Value(ValueMap { { "pane", Value(c.pane) } }));
     }
     host.answer = MethodResult::failure("invalidPane", "Unknown pane: x");
     try {
@@ -228,10 +237,10 @@ TEST(PermissionGrant, MarksAndColours)
         const char *mark;
         const char *role;
     };
-    for (const Case c : {Case{PermissionGrant::unknown, "?", "onSurfaceVariant"},
-                         Case{PermissionGrant::granted, "✓", "primary"}, Case{PermissionGrant::denied, "✕", "error"},
-                         Case{PermissionGrant::restricted, "⛔", "error"},
-                         Case{PermissionGrant::skipped, "⏭", "onSurfaceVariant"}}) {
+    for (const Case c :
+        { Case { PermissionGrant::unknown, "?", "onSurfaceVariant" }, Case { PermissionGrant::granted, "✓", "primary" },
+            Case { PermissionGrant::denied, "✕", "error" }, Case { PermissionGrant::restricted, "⛔", "error" },
+            Case { PermissionGrant::skipped, "⏭", "onSurfaceVariant" } }) {
         EXPECT_EQ(grantMark(c.grant), QString::fromUtf8(c.mark));
         EXPECT_EQ(grantMarkColorRole(c.grant), c.role);
     }
@@ -245,10 +254,10 @@ TEST(PermissionsStatusProvider, AsksWhenWatchedAndAgainAfterBeingDropped)
     EXPECT_TRUE(provider.state().isLoading());
     EXPECT_TRUE(host.calls.empty()); // nobody watches yet
 
-    host.answer = MethodResult::success(ValueMap{{"microphone", Value(true)}});
+    host.answer = MethodResult::success(ValueMap { { "microphone", Value(true) } });
     auto watch = provider.watch();
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return provider.state().hasData(); }));
-    EXPECT_EQ(*provider.state().data(), PermissionsSnapshot({.microphone = true}));
+    EXPECT_EQ(*provider.state().data(), PermissionsSnapshot({ .microphone = true }));
     EXPECT_EQ(host.calls.size(), 1u);
 
     // A refresh asks again and shows what the host says now.
@@ -260,9 +269,9 @@ TEST(PermissionsStatusProvider, AsksWhenWatchedAndAgainAfterBeingDropped)
     // Leaving and coming back asks again.
     watch.reset();
     EXPECT_TRUE(provider.state().isLoading());
-    host.answer = MethodResult::success(ValueMap{{"screenRecording", Value(true)}});
+    host.answer = MethodResult::success(ValueMap { { "screenRecording", Value(true) } });
     watch = provider.watch();
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return provider.state().hasData(); }));
-    EXPECT_EQ(*provider.state().data(), PermissionsSnapshot({.screenRecording = true}));
+    EXPECT_EQ(*provider.state().data(), PermissionsSnapshot({ .screenRecording = true }));
     EXPECT_EQ(host.calls.size(), 3u);
 }

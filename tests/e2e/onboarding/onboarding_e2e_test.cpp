@@ -32,14 +32,14 @@ bool xdotool(const QStringList &args)
 void keys(const QStringList &names)
 {
     for (const QString &k : names) {
-        xdotool({"key", "--clearmodifiers", k});
+        xdotool({ "key", "--clearmodifiers", k });
         pause(250);
     }
 }
 
 void type(const QString &text)
 {
-    xdotool({"type", "--delay", "30", text});
+    xdotool({ "type", "--delay", "30", text });
     pause(200);
 }
 
@@ -53,8 +53,11 @@ QString screenshotDir()
 void shoot(const char *what)
 {
     pause(500);
-    QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(0, 0, 1440, 900).save(
-        screenshotDir() + QStringLiteral("/e2e-onboarding-%1.png").arg(QLatin1String(what)));
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0)
+        .toImage()
+        .copy(0, 0, 1440, 900)
+        .save(screenshotDir() + QStringLiteral("/e2e-onboarding-%1.png").arg(QLatin1String(what)));
 }
 
 QJsonObject readConfig(const QString &path)
@@ -70,7 +73,7 @@ QJsonObject readConfig(const QString &path)
 TEST(OnboardingEndToEnd, FirstStartToPresenterScreenWithTheKeyboard)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
-    ASSERT_EQ(QProcess::execute("xdotool", {"version"}), 0) << "xdotool is missing (scripts/packages.txt)";
+    ASSERT_EQ(QProcess::execute("xdotool", { "version" }), 0) << "xdotool is missing (scripts/packages.txt)";
     QTemporaryDir home;
     const QString storage = home.filePath("Recordings/Acme");
     ASSERT_TRUE(QDir().mkpath(storage));
@@ -89,43 +92,43 @@ TEST(OnboardingEndToEnd, FirstStartToPresenterScreenWithTheKeyboard)
     QObject::connect(&app, &QProcess::readyReadStandardError, [&] { log += app.readAllStandardError(); });
     app.start(ORVANTA_BINARY, {});
     ASSERT_TRUE(app.waitForStarted());
-    ASSERT_TRUE(orvanta::test::waitUntil([&] { return log.contains("first frame") || app.state() == QProcess::NotRunning; },
-                                         60000));
+    ASSERT_TRUE(orvanta::test::waitUntil(
+        [&] { return log.contains("first frame") || app.state() == QProcess::NotRunning; }, 60000));
     pause(2500); // onboarding is pushed after the first frame
-    ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^Orvanta$", "windowfocus", "--sync"})) << log.toStdString();
+    ASSERT_TRUE(xdotool({ "search", "--sync", "--name", "^Orvanta$", "windowfocus", "--sync" })) << log.toStdString();
     pause(500);
     shoot("1-identity");
 
     type("Jordan Avery");
-    keys({"Return"});
+    keys({ "Return" });
     type("Consultant");
-    keys({"Tab", "Return"}); // Back is disabled on the first step: Tab lands on Next
+    keys({ "Tab", "Return" }); // Back is disabled on the first step: Tab lands on Next
     pause(800);
     type("Acme Corp");
-    keys({"Return", "Return"}); // to the folder button, which opens the panel
+    keys({ "Return", "Return" }); // to the folder button, which opens the panel
     pause(2500);
     shoot("2-folder-dialog");
     type(storage);
-    keys({"Return"});
+    keys({ "Return" });
     pause(2000);
-    xdotool({"search", "--name", "^Orvanta$", "windowfocus"});
+    xdotool({ "search", "--name", "^Orvanta$", "windowfocus" });
     pause(500);
     shoot("2-workspace");
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"}); // four theme cards, Back, Next
+    keys({ "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return" }); // four theme cards, Back, Next
     pause(1000);
-    keys({"Return"}); // screen recording
+    keys({ "Return" }); // screen recording
     pause(800);
-    keys({"Return"}); // microphone: the input is tried for a moment
+    keys({ "Return" }); // microphone: the input is tried for a moment
     pause(4000);
     shoot("3-permissions-mid");
-    keys({"Return"}); // speech recognition: "Enable"
+    keys({ "Return" }); // speech recognition: "Enable"
     pause(1500);
     shoot("3-permissions");
     EXPECT_FALSE(QFile::exists(configFile)) << "nothing is written before Start recording";
-    keys({"Return"}); // Next
+    keys({ "Return" }); // Next
     pause(1000);
     shoot("4-completion");
-    keys({"Return"}); // Start recording
+    keys({ "Return" }); // Start recording
 
     QJsonObject config;
     ASSERT_TRUE(orvanta::test::waitUntil(

@@ -5,9 +5,13 @@
 
 namespace orvanta::app {
 
-CanAdvanceProvider::CanAdvanceProvider(AppScope &scope) : CanAdvanceProvider(scope.get<OnboardingNotifier>()) {}
+CanAdvanceProvider::CanAdvanceProvider(AppScope &scope)
+    : CanAdvanceProvider(scope.get<OnboardingNotifier>())
+{
+}
 
-CanAdvanceProvider::CanAdvanceProvider(OnboardingNotifier &onboarding) : m_onboarding(onboarding)
+CanAdvanceProvider::CanAdvanceProvider(OnboardingNotifier &onboarding)
+    : m_onboarding(onboarding)
 {
     m_value = canAdvance(m_onboarding.state());
     connect(&m_onboarding, &OnboardingNotifier::stateChanged, this, &CanAdvanceProvider::recompute);

@@ -41,13 +41,16 @@ OnboardingCompletion::Workspaces repoWorkspaces(AppScope &scope)
 
 OnboardingCompletion::OnboardingCompletion(AppScope &scope)
     : OnboardingCompletion(scope.get<OnboardingNotifier>(), scope.get<AppConfigNotifier>(), scope.get<NoticeQueue>(),
-                           repoWorkspaces(scope))
+        repoWorkspaces(scope))
 {
 }
 
-OnboardingCompletion::OnboardingCompletion(OnboardingNotifier &onboarding, AppConfigNotifier &config,
-                                           NoticeQueue &notices, Workspaces workspaces)
-    : m_onboarding(onboarding), m_config(config), m_notices(notices), m_workspaces(std::move(workspaces))
+OnboardingCompletion::OnboardingCompletion(
+    OnboardingNotifier &onboarding, AppConfigNotifier &config, NoticeQueue &notices, Workspaces workspaces)
+    : m_onboarding(onboarding)
+    , m_config(config)
+    , m_notices(notices)
+    , m_workspaces(std::move(workspaces))
 {
 }
 
@@ -101,8 +104,8 @@ QCoro::Task<> OnboardingCompletion::complete()
         // An earlier attempt created it and failed later on.
         const Workspace replaced = existing->copyWith({
             .name = draft.workspaceName().value_or(existing->name()),
-            .storageFolderBookmark = draft.storageFolderBookmark() ? draft.storageFolderBookmark()
-                                                                   : existing->storageFolderBookmark(),
+            .storageFolderBookmark
+            = draft.storageFolderBookmark() ? draft.storageFolderBookmark() : existing->storageFolderBookmark(),
             .themeOverride = themeOverrideFromDraft(draft),
             .updatedAt = Timestamp::now(),
         });
@@ -112,14 +115,14 @@ QCoro::Task<> OnboardingCompletion::complete()
         std::optional<QString> folder;
         if (draft.storageFolderBookmark())
             folder = draft.storageFolderBookmark()->resolvedPath();
-        QCoro::Task<Workspace> creating =
-            m_workspaces.create(draft.workspaceName().value_or(QString()), folder, draft.presetKeyOrDefault());
+        QCoro::Task<Workspace> creating
+            = m_workspaces.create(draft.workspaceName().value_or(QString()), folder, draft.presetKeyOrDefault());
         id = (co_await std::move(creating)).id();
     }
 
     if (const auto identity = identityFromDraft(draft); identity && m_config.isReady()) {
         QCoro::Task<AppConfig> saving = m_config.update([identity](const AppConfig &c) {
-            return c.copyWith({.globalSettings = c.globalSettings().copyWith({.presenterIdentity = *identity})});
+            return c.copyWith({ .globalSettings = c.globalSettings().copyWith({ .presenterIdentity = *identity }) });
         });
         co_await std::move(saving);
     }

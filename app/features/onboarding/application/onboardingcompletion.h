@@ -29,8 +29,8 @@ public:
     };
 
     explicit OnboardingCompletion(AppScope &scope);
-    OnboardingCompletion(OnboardingNotifier &onboarding, AppConfigNotifier &config, NoticeQueue &notices,
-                         Workspaces workspaces);
+    OnboardingCompletion(
+        OnboardingNotifier &onboarding, AppConfigNotifier &config, NoticeQueue &notices, Workspaces workspaces);
 
     bool running() const { return m_running; }
 

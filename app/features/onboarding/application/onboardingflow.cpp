@@ -5,8 +5,8 @@
 #include "core/errors/errors.h"
 #include "core/logging/taggedlogger.h"
 #include "core/navigation/rootnavigator.h"
-#include "core/state/appscope.h"
 #include "core/notices/noticequeue.h"
+#include "core/state/appscope.h"
 #include "features/onboarding/application/onboardingcompletion.h"
 #include "features/onboarding/application/onboardingnotifier.h"
 #include "features/onboarding/domain/completionrules.h"
@@ -46,15 +46,18 @@ PermissionGrant grantOf(const OnboardingDraft &d, PermissionKind kind)
 
 OnboardingFlow::OnboardingFlow(AppScope &scope)
     : OnboardingFlow(scope.get<OnboardingNotifier>(), scope.get<PermissionsChannel>(), scope.get<BookmarkChannel>(),
-                     scope.get<NoticeQueue>(), scope.get<OnboardingCompletion>())
+        scope.get<NoticeQueue>(), scope.get<OnboardingCompletion>())
 {
     m_navigator = &scope.get<RootNavigator>();
 }
 
 OnboardingFlow::OnboardingFlow(OnboardingNotifier &onboarding, PermissionsChannel &permissions,
-                               BookmarkChannel &bookmarks, NoticeQueue &notices, OnboardingCompletion &completion)
-    : m_onboarding(onboarding), m_permissions(permissions), m_bookmarks(bookmarks), m_notices(notices),
-      m_completion(completion)
+    BookmarkChannel &bookmarks, NoticeQueue &notices, OnboardingCompletion &completion)
+    : m_onboarding(onboarding)
+    , m_permissions(permissions)
+    , m_bookmarks(bookmarks)
+    , m_notices(notices)
+    , m_completion(completion)
 {
     connect(&m_onboarding, &OnboardingNotifier::stateChanged, this, &OnboardingFlow::draftChanged);
     connect(&m_completion, &OnboardingCompletion::runningChanged, this, &OnboardingFlow::completingChanged);
@@ -70,9 +73,8 @@ QVariantList OnboardingFlow::themeCards() const
 {
     QVariantList cards;
     for (const PresetDef &p : onboardingPresets())
-        cards.append(QVariantMap{{QStringLiteral("key"), p.key},
-                                 {QStringLiteral("label"), p.label},
-                                 {QStringLiteral("tagline"), p.tagline}});
+        cards.append(QVariantMap { { QStringLiteral("key"), p.key }, { QStringLiteral("label"), p.label },
+            { QStringLiteral("tagline"), p.tagline } });
     return cards;
 }
 
@@ -83,20 +85,20 @@ QVariantList OnboardingFlow::permissionRows() const
     for (const PermissionRowDef &row : app::permissionRows()) {
         const PermissionGrant g = grantOf(d, row.kind);
         const PermissionRowControls c = permissionRowControls(g, row.optional);
-        rows.append(QVariantMap{
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("text"), row.text},
-            {QStringLiteral("badge"), row.badge},
-            {QStringLiteral("optional"), row.optional},
-            {QStringLiteral("grant"), grantName(g)},
-            {QStringLiteral("primaryButton"), c.primaryButton},
-            {QStringLiteral("skipButton"), c.skipButton},
-            {QStringLiteral("openSettingsButton"), c.openSettingsButton},
-            {QStringLiteral("retryButton"), c.retryButton},
-            {QStringLiteral("chipLabel"), c.chipLabel},
-            {QStringLiteral("chipIcon"), c.chipIcon},
-            {QStringLiteral("chipColorRole"), c.chipColorRole},
-            {QStringLiteral("chipBackgroundRole"), c.chipBackgroundRole},
+        rows.append(QVariantMap {
+            { QStringLiteral("title"), row.title },
+            { QStringLiteral("text"), row.text },
+            { QStringLiteral("badge"), row.badge },
+            { QStringLiteral("optional"), row.optional },
+            { QStringLiteral("grant"), grantName(g) },
+            { QStringLiteral("primaryButton"), c.primaryButton },
+            { QStringLiteral("skipButton"), c.skipButton },
+            { QStringLiteral("openSettingsButton"), c.openSettingsButton },
+            { QStringLiteral("retryButton"), c.retryButton },
+            { QStringLiteral("chipLabel"), c.chipLabel },
+            { QStringLiteral("chipIcon"), c.chipIcon },
+            { QStringLiteral("chipColorRole"), c.chipColorRole },
+            { QStringLiteral("chipBackgroundRole"), c.chipBackgroundRole },
         });
     }
     return rows;
@@ -121,9 +123,8 @@ QVariantList OnboardingFlow::summaryPermissions() const
 {
     QVariantList parts;
     for (const PermissionSummaryPart &p : permissionSummary(m_onboarding.state().draft))
-        parts.append(QVariantMap{{QStringLiteral("mark"), p.mark},
-                                 {QStringLiteral("colorRole"), p.colorRole},
-                                 {QStringLiteral("label"), p.label}});
+        parts.append(QVariantMap { { QStringLiteral("mark"), p.mark }, { QStringLiteral("colorRole"), p.colorRole },
+            { QStringLiteral("label"), p.label } });
     return parts;
 }
 
@@ -159,9 +160,8 @@ QCoro::Task<> OnboardingFlow::pickFolderTask()
         const auto picked = co_await std::move(picking);
         if (!picked)
             co_return; // cancelled: nothing changes
-        m_onboarding.updateDraft([&](const OnboardingDraft &d) {
-            return d.copyWith({.storageFolderBookmark = [&] { return picked; }});
-        });
+        m_onboarding.updateDraft(
+            [&](const OnboardingDraft &d) { return d.copyWith({ .storageFolderBookmark = [&] { return picked; } }); });
     } catch (const BookmarkError &e) {
         m_notices.showErrorSnackBar(e.userMessage());
     } catch (...) {
@@ -179,9 +179,10 @@ void OnboardingFlow::requestPermission(int row)
 
 QCoro::Task<> OnboardingFlow::requestTask(PermissionKind kind)
 {
-    QCoro::Task<PermissionGrant> asking = kind == PermissionKind::screenRecording ? m_permissions.requestScreenRecording()
-        : kind == PermissionKind::microphone                                     ? m_permissions.requestMicrophone()
-                                                                                  : m_permissions.requestSpeechRecognition();
+    QCoro::Task<PermissionGrant> asking = kind == PermissionKind::screenRecording
+        ? m_permissions.requestScreenRecording()
+        : kind == PermissionKind::microphone ? m_permissions.requestMicrophone()
+                                             : m_permissions.requestSpeechRecognition();
     PermissionGrant grant = PermissionGrant::denied;
     try {
         grant = co_await std::move(asking);
@@ -227,11 +228,15 @@ void OnboardingFlow::startRecording()
 
 QString OnboardingFlow::glyph(const QString &name)
 {
-    static const QHash<QString, char16_t> points{
-        {QStringLiteral("check"), 0xe5ca},      {QStringLiteral("cancel"), 0xe5c9},
-        {QStringLiteral("block"), 0xe14b},      {QStringLiteral("skip_next"), 0xe044},
-        {QStringLiteral("play_arrow"), 0xe037}, {QStringLiteral("work"), 0xe8f9},
-        {QStringLiteral("folder"), 0xe2c7},     {QStringLiteral("check_circle"), 0xe86c},
+    static const QHash<QString, char16_t> points {
+        { QStringLiteral("check"), 0xe5ca },
+        { QStringLiteral("cancel"), 0xe5c9 },
+        { QStringLiteral("block"), 0xe14b },
+        { QStringLiteral("skip_next"), 0xe044 },
+        { QStringLiteral("play_arrow"), 0xe037 },
+        { QStringLiteral("work"), 0xe8f9 },
+        { QStringLiteral("folder"), 0xe2c7 },
+        { QStringLiteral("check_circle"), 0xe86c },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));
@@ -243,13 +248,13 @@ void OnboardingFlow::setGrant(PermissionKind kind, PermissionGrant grant)
         const auto value = [grant] { return grant; };
         switch (kind) {
         case PermissionKind::screenRecording:
-            return d.copyWith({.screenRecordingGrant = value});
+            return d.copyWith({ .screenRecordingGrant = value });
         case PermissionKind::microphone:
-            return d.copyWith({.microphoneGrant = value});
+            return d.copyWith({ .microphoneGrant = value });
         case PermissionKind::speechRecognition:
             break;
         }
-        return d.copyWith({.speechRecognitionGrant = value});
+        return d.copyWith({ .speechRecognitionGrant = value });
     });
 }
 

@@ -54,7 +54,7 @@ class OnboardingFlow : public QObject {
 public:
     explicit OnboardingFlow(AppScope &scope);
     OnboardingFlow(OnboardingNotifier &onboarding, PermissionsChannel &permissions, BookmarkChannel &bookmarks,
-                   NoticeQueue &notices, OnboardingCompletion &completion);
+        NoticeQueue &notices, OnboardingCompletion &completion);
     static OnboardingFlow *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<OnboardingFlow>(); }
 
     QVariantMap texts() const;

@@ -15,7 +15,7 @@ const TaggedLogger &log()
 
 } // namespace
 
-OnboardingNotifier::OnboardingNotifier(AppScope &) {}
+OnboardingNotifier::OnboardingNotifier(AppScope &) { }
 
 void OnboardingNotifier::next()
 {
@@ -37,34 +37,39 @@ void OnboardingNotifier::jumpTo()
 void OnboardingNotifier::moveTo(OnboardingStep step, const char *operation)
 {
     log().i(QLatin1String(operation) + QStringLiteral(": ") + stepName(m_state.step) + QStringLiteral(" → ")
-            + stepName(step));
-    setState({step, m_state.draft});
+        + stepName(step));
+    setState({ step, m_state.draft });
 }
 
 void OnboardingNotifier::updateDraft(const std::function<OnboardingDraft(const OnboardingDraft &)> &transform)
 {
-    setState({m_state.step, transform(m_state.draft)});
+    setState({ m_state.step, transform(m_state.draft) });
 }
 
 void OnboardingNotifier::setPresenterDisplayName(const QString &text)
 {
-    updateDraft([&](const OnboardingDraft &d) { return d.copyWith({.presenterDisplayName = [&] { return trimmedOrNone(text); }}); });
+    updateDraft([&](const OnboardingDraft &d) {
+        return d.copyWith({ .presenterDisplayName = [&] { return trimmedOrNone(text); } });
+    });
 }
 
 void OnboardingNotifier::setPresenterTitle(const QString &text)
 {
-    updateDraft([&](const OnboardingDraft &d) { return d.copyWith({.presenterTitle = [&] { return trimmedOrNone(text); }}); });
+    updateDraft([&](const OnboardingDraft &d) {
+        return d.copyWith({ .presenterTitle = [&] { return trimmedOrNone(text); } });
+    });
 }
 
 void OnboardingNotifier::setWorkspaceName(const QString &text)
 {
-    updateDraft([&](const OnboardingDraft &d) { return d.copyWith({.workspaceName = [&] { return trimmedOrNone(text); }}); });
+    updateDraft(
+        [&](const OnboardingDraft &d) { return d.copyWith({ .workspaceName = [&] { return trimmedOrNone(text); } }); });
 }
 
 void OnboardingNotifier::setThemePreset(const QString &key)
 {
     updateDraft([&](const OnboardingDraft &d) {
-        return d.copyWith({.themePresetName = [&] { return std::optional<QString>(key); }});
+        return d.copyWith({ .themePresetName = [&] { return std::optional<QString>(key); } });
     });
 }
 

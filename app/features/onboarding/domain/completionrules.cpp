@@ -20,7 +20,7 @@ std::optional<PresenterIdentity> identityFromDraft(const OnboardingDraft &draft)
     if (!name)
         return std::nullopt;
     const auto title = draft.presenterTitle() ? trimmedOrNone(*draft.presenterTitle()) : std::nullopt;
-    return PresenterIdentity({.displayName = name, .title = title});
+    return PresenterIdentity({ .displayName = name, .title = title });
 }
 
 ThemeOverride themeOverrideFromDraft(const OnboardingDraft &draft)
@@ -31,13 +31,14 @@ ThemeOverride themeOverrideFromDraft(const OnboardingDraft &draft)
 QList<PermissionSummaryPart> permissionSummary(const OnboardingDraft &draft)
 {
     const auto part = [](PermissionGrant g, const QString &label) {
-        return PermissionSummaryPart{grantMark(g), grantMarkColorRole(g), label};
+        return PermissionSummaryPart { grantMark(g), grantMarkColorRole(g), label };
     };
     const PermissionGrant speech = draft.speechRecognitionGrant();
     return {
         part(draft.screenRecordingGrant(), QStringLiteral(" Screen")),
         part(draft.microphoneGrant(), QStringLiteral(" Mic")),
-        part(speech, speech == PermissionGrant::skipped ? QStringLiteral(" Speech Skipped") : QStringLiteral(" Speech")),
+        part(
+            speech, speech == PermissionGrant::skipped ? QStringLiteral(" Speech Skipped") : QStringLiteral(" Speech")),
     };
 }
 

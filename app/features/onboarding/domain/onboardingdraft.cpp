@@ -7,8 +7,7 @@ namespace orvanta::app {
 
 namespace {
 
-template<typename T>
-T changed(const OnboardingDraft::Change<T> &change, const T &current)
+template <typename T> T changed(const OnboardingDraft::Change<T> &change, const T &current)
 {
     return change ? change() : current;
 }

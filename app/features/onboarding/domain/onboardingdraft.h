@@ -15,33 +15,35 @@ namespace orvanta::app {
 class OnboardingDraft {
 public:
     struct Fields {
-        std::optional<QString> presenterDisplayName{};
-        std::optional<QString> presenterTitle{};
-        std::optional<QString> workspaceName{};
-        std::optional<SecurityScopedBookmark> storageFolderBookmark{};
+        std::optional<QString> presenterDisplayName {};
+        std::optional<QString> presenterTitle {};
+        std::optional<QString> workspaceName {};
+        std::optional<SecurityScopedBookmark> storageFolderBookmark {};
         /// None means the default preset everywhere it is used.
-        std::optional<QString> themePresetName{};
+        std::optional<QString> themePresetName {};
         PermissionGrant screenRecordingGrant = PermissionGrant::unknown;
         PermissionGrant microphoneGrant = PermissionGrant::unknown;
         PermissionGrant speechRecognitionGrant = PermissionGrant::unknown;
     };
     /// copyWith arguments: a function producing the field's new value, so that a field can
     /// also be set to none; a left-out member keeps the field.
-    template<typename T>
-    using Change = std::function<T()>;
+    template <typename T> using Change = std::function<T()>;
     struct Changes {
-        Change<std::optional<QString>> presenterDisplayName{};
-        Change<std::optional<QString>> presenterTitle{};
-        Change<std::optional<QString>> workspaceName{};
-        Change<std::optional<SecurityScopedBookmark>> storageFolderBookmark{};
-        Change<std::optional<QString>> themePresetName{};
-        Change<PermissionGrant> screenRecordingGrant{};
-        Change<PermissionGrant> microphoneGrant{};
-        Change<PermissionGrant> speechRecognitionGrant{};
+        Change<std::optional<QString>> presenterDisplayName {};
+        Change<std::optional<QString>> presenterTitle {};
+        Change<std::optional<QString>> workspaceName {};
+        Change<std::optional<SecurityScopedBookmark>> storageFolderBookmark {};
+        Change<std::optional<QString>> themePresetName {};
+        Change<PermissionGrant> screenRecordingGrant {};
+        Change<PermissionGrant> microphoneGrant {};
+        Change<PermissionGrant> speechRecognitionGrant {};
     };
 
     OnboardingDraft() = default;
-    explicit OnboardingDraft(Fields f) : m(std::move(f)) {}
+    explicit OnboardingDraft(Fields f)
+        : m(std::move(f))
+    {
+    }
 
     const std::optional<QString> &presenterDisplayName() const { return m.presenterDisplayName; }
     const std::optional<QString> &presenterTitle() const { return m.presenterTitle; }

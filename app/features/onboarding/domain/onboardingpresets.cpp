@@ -7,11 +7,13 @@ namespace orvanta::app {
 
 const QList<PresetDef> &onboardingPresets()
 {
-    static const QList<PresetDef> presets{
-        {QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light"), QStringLiteral("Native Apple aesthetic")},
-        {QStringLiteral("krellinLight"), QStringLiteral("Krellin Light"), QStringLiteral("Teal + Manrope, daylight")},
-        {QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark"), QStringLiteral("Cool slate, developer eyes")},
-        {QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark"), QStringLiteral("Pure contrast, zero accents")},
+    static const QList<PresetDef> presets {
+        { QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light"),
+            QStringLiteral("Native Apple aesthetic") },
+        { QStringLiteral("krellinLight"), QStringLiteral("Krellin Light"), QStringLiteral("Teal + Manrope, daylight") },
+        { QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark"), QStringLiteral("Cool slate, developer eyes") },
+        { QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark"),
+            QStringLiteral("Pure contrast, zero accents") },
     };
     return presets;
 }
@@ -19,11 +21,11 @@ const QList<PresetDef> &onboardingPresets()
 QString onboardingPresetLabel(const QString &key)
 {
     // A table of its own, so the summary does not depend on the registry.
-    static const QHash<QString, QString> labels{
-        {QStringLiteral("krellinLight"), QStringLiteral("Krellin Light")},
-        {QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light")},
-        {QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark")},
-        {QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark")},
+    static const QHash<QString, QString> labels {
+        { QStringLiteral("krellinLight"), QStringLiteral("Krellin Light") },
+        { QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light") },
+        { QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark") },
+        { QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark") },
     };
     return labels.value(key, QStringLiteral("macOS HIG Light"));
 }

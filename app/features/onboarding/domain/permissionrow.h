@@ -23,14 +23,14 @@ const QList<PermissionRowDef> &permissionRows();
 
 /// The right side of a row for a grant.
 struct PermissionRowControls {
-    QString primaryButton{}; ///< filled button that requests; empty for none
-    QString skipButton{}; ///< text button "Skip"; empty for none
-    QString openSettingsButton{}; ///< outlined "Open Settings"; empty for none
-    QString retryButton{}; ///< text button that requests again ("Try again", "Enable"); empty for none
-    QString chipLabel{};
-    QString chipIcon{}; ///< Material icon name; empty for none
-    QString chipColorRole{}; ///< token of the chip's text and icon
-    QString chipBackgroundRole{}; ///< token of the chip's fill; empty for the neutral chip
+    QString primaryButton {}; ///< filled button that requests; empty for none
+    QString skipButton {}; ///< text button "Skip"; empty for none
+    QString openSettingsButton {}; ///< outlined "Open Settings"; empty for none
+    QString retryButton {}; ///< text button that requests again ("Try again", "Enable"); empty for none
+    QString chipLabel {};
+    QString chipIcon {}; ///< Material icon name; empty for none
+    QString chipColorRole {}; ///< token of the chip's text and icon
+    QString chipBackgroundRole {}; ///< token of the chip's fill; empty for the neutral chip
     friend bool operator==(const PermissionRowControls &, const PermissionRowControls &) = default;
 };
 

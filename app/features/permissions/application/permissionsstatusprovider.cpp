@@ -13,7 +13,10 @@ PermissionsStatusProvider::PermissionsStatusProvider(AppScope &scope)
 {
 }
 
-PermissionsStatusProvider::PermissionsStatusProvider(PermissionsBridge &bridge) : m_bridge(bridge) {}
+PermissionsStatusProvider::PermissionsStatusProvider(PermissionsBridge &bridge)
+    : m_bridge(bridge)
+{
+}
 
 PermissionsStatusProvider::~PermissionsStatusProvider()
 {
@@ -55,7 +58,8 @@ QCoro::Task<> PermissionsStatusProvider::query(quint64 generation)
         QCoro::Task<PermissionsSnapshot> task = m_bridge.queryAll();
         result = AsyncValue<PermissionsSnapshot>::data(co_await std::move(task));
     } catch (...) {
-        result = AsyncValue<PermissionsSnapshot>::failure(std::current_exception(), errorText(std::current_exception()));
+        result
+            = AsyncValue<PermissionsSnapshot>::failure(std::current_exception(), errorText(std::current_exception()));
     }
     if (alive.lock() && generation == m_generation)
         setState(std::move(result));

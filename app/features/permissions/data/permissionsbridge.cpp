@@ -41,7 +41,10 @@ bool flag(const Value &reply, const char *key)
 
 } // namespace
 
-PermissionsBridge::PermissionsBridge(channel::Endpoint &host) : m_channel(host, channel::names::permissions) {}
+PermissionsBridge::PermissionsBridge(channel::Endpoint &host)
+    : m_channel(host, channel::names::permissions)
+{
+}
 
 std::unique_ptr<PermissionsBridge> PermissionsBridge::create(AppScope &)
 {
@@ -61,14 +64,14 @@ QCoro::Task<PermissionsSnapshot> PermissionsBridge::queryAll()
         throw PlatformChannelError::permissionsQueryFailed(QStringLiteral("Native returned null"));
     if (!reply.asMap())
         throw UnexpectedPermissionsReply("queryAll: reply is not a map");
-    co_return PermissionsSnapshot({.screenRecording = flag(reply, "screenRecording"),
-                                   .microphone = flag(reply, "microphone"),
-                                   .speechRecognition = flag(reply, "speechRecognition")});
+    co_return PermissionsSnapshot({ .screenRecording = flag(reply, "screenRecording"),
+        .microphone = flag(reply, "microphone"),
+        .speechRecognition = flag(reply, "speechRecognition") });
 }
 
 QCoro::Task<> PermissionsBridge::openSystemSettings(PermissionKind kind)
 {
-    const Value args = ValueMap{{QStringLiteral("pane"), Value(settingsPaneName(kind))}};
+    const Value args = ValueMap { { QStringLiteral("pane"), Value(settingsPaneName(kind)) } };
     const MethodResult r = co_await m_channel.invoke(k_openSettingsPane, args);
     try {
         PlatformException::check(r, m_channel, k_openSettingsPane);

@@ -45,7 +45,10 @@ std::optional<QString> statusOf(const Value &reply)
 
 } // namespace
 
-PermissionsChannel::PermissionsChannel(channel::Endpoint &host) : m_channel(host, channel::names::permissions) {}
+PermissionsChannel::PermissionsChannel(channel::Endpoint &host)
+    : m_channel(host, channel::names::permissions)
+{
+}
 
 std::unique_ptr<PermissionsChannel> PermissionsChannel::create(AppScope &)
 {
@@ -74,7 +77,8 @@ QCoro::Task<PermissionGrant> PermissionsChannel::request(QString method, QString
     try {
         status = statusOf(PlatformException::check(r, m_channel, method));
     } catch (const PlatformException &e) {
-        log().log(LogLevel::error, method + QStringLiteral(" failed: ") + e.code() + QStringLiteral(" — ") + e.message());
+        log().log(
+            LogLevel::error, method + QStringLiteral(" failed: ") + e.code() + QStringLiteral(" — ") + e.message());
         throw PermissionError::denied(permission);
     } catch (...) {
         log().log(LogLevel::error, method + QStringLiteral(" unexpected error"));
@@ -85,13 +89,14 @@ QCoro::Task<PermissionGrant> PermissionsChannel::request(QString method, QString
 
 QCoro::Task<> PermissionsChannel::openSettingsPane(QString pane)
 {
-    const Value args = ValueMap{{QStringLiteral("pane"), Value(pane)}};
+    const Value args = ValueMap { { QStringLiteral("pane"), Value(pane) } };
     const MethodResult r = co_await m_channel.invoke(k_openSettingsPane, args);
     try {
         PlatformException::check(r, m_channel, k_openSettingsPane);
     } catch (const PlatformException &e) {
-        log().log(LogLevel::error, QStringLiteral("openSettingsPane(") + pane + QStringLiteral(") failed: ") + e.code()
-                                       + QStringLiteral(" — ") + e.message());
+        log().log(LogLevel::error,
+            QStringLiteral("openSettingsPane(") + pane + QStringLiteral(") failed: ") + e.code() + QStringLiteral(" — ")
+                + e.message());
     }
 }
 

@@ -10,8 +10,8 @@ namespace orvanta::app {
 /// The three system permissions the app needs, in the order settings lists them.
 enum class PermissionKind { screenRecording, microphone, speechRecognition };
 
-inline constexpr std::array<PermissionKind, 3> kPermissionKinds{
-    PermissionKind::screenRecording, PermissionKind::microphone, PermissionKind::speechRecognition};
+inline constexpr std::array<PermissionKind, 3> kPermissionKinds { PermissionKind::screenRecording,
+    PermissionKind::microphone, PermissionKind::speechRecognition };
 
 /// The permission's name as requests and errors spell it ("screenRecording", ...).
 QString permissionName(PermissionKind kind);

@@ -12,7 +12,10 @@ public:
         bool speechRecognition = false;
     };
     PermissionsSnapshot() = default;
-    explicit PermissionsSnapshot(Fields fields) : m_f(fields) {}
+    explicit PermissionsSnapshot(Fields fields)
+        : m_f(fields)
+    {
+    }
 
     bool screenRecording() const { return m_f.screenRecording; }
     bool microphone() const { return m_f.microphone; }
