@@ -14,6 +14,7 @@
 #include "features/shell/application/shellrouter.h"
 #include "main/appservices.h"
 #include "main/entry.h"
+#include "permissions/microphoneprobe.h"
 #include "permissions/permissionshandler.h"
 #include "support/eventloop.h"
 
@@ -267,3 +268,26 @@ TEST_P(OnboardingWindow, DiscardAndExitKeepsTheStateForTheNextStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, OnboardingWindow, testing::Values("krellinLight", "krellinDark"));
+
+TEST_P(OnboardingWindow, RefusedMicrophoneOffersSettingsAndTryAgain)
+{
+    // A microphone that does not open: the host answers "denied".
+    host::PermissionsHandler::Options options;
+    options.microphone
+        = host::MicrophoneProbe(host::MicrophoneProbe::kDefaultLimit, [](const QAudioDevice &) { return false; });
+    permissions.reset();
+    permissions = std::make_unique<host::PermissionsHandler>(messenger.host(), &hostWindow, std::move(options));
+    auto &notifier = scope.get<OnboardingNotifier>();
+    notifier.next();
+    notifier.next();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "permissionPrimary0"; }));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab); // past the screen row's chip to the microphone's Request
+    ASSERT_EQ(focusedName(), "permissionPrimary1");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return item("permissionOpenSettings1") && item("permissionOpenSettings1")->isVisible(); }));
+    EXPECT_TRUE(item("permissionRetry1")->isVisible());
+    EXPECT_EQ(item("permissionChip1")->property("label").toString(), "Denied");
+    shoot("3-permissions-denied");
+}
