@@ -4,6 +4,7 @@
 // and the presenter screen follows with the new workspace active in config.json.
 #include "support/eventloop.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -138,7 +139,20 @@ TEST(OnboardingEndToEnd, FirstStartToPresenterScreenWithTheKeyboard)
         },
         20000))
         << log.toStdString();
-    pause(3000);
+    // The presenter screen: the sidebar column in the workspace's surfaceContainer (the
+    // chosen-by-default macOSHigLight, F5F5F7) and the welcome document's large heading
+    // (dark ink) on the stage.
+    const auto presenterShown = [] {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        if (QColor(shot.pixel(100, 500)) != QColor(0xF5, 0xF5, 0xF7))
+            return false;
+        int ink = 0;
+        for (int y = 100; y < 170; ++y)
+            for (int x = 480; x < 1000; ++x)
+                ink += qGray(shot.pixel(x, y)) < 80;
+        return ink > 800;
+    };
+    EXPECT_TRUE(orvanta::test::waitUntil(presenterShown, 20000)) << "presenter screen with the welcome heading";
     shoot("5-presenter");
 
     const QJsonArray workspaces = config.value("workspaces").toArray();
