@@ -4,6 +4,4 @@ list(APPEND ORVANTA_QML_FILES
     qml/BootSplash.qml
     qml/BootError.qml
     qml/SnackBarHost.qml
-    qml/placeholders/NoWorkspacesHome.qml
-    qml/placeholders/OnboardingScreen.qml
 )

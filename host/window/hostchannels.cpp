@@ -31,7 +31,7 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
     m_speechMethodChannel = std::make_unique<SpeechMethodHandler>(endpoint, m_speechRecognizer);
     m_bookmarks = std::make_unique<BookmarksHandler>(
         endpoint, m_window, devices.filePicker ? std::move(devices.filePicker) : std::make_unique<DialogFilePicker>());
-    pending(names::permissions, kNoWindowCodePermissions);
+    m_permissions = std::make_unique<PermissionsHandler>(endpoint, m_window);
     m_finder = std::make_unique<FinderHandler>(endpoint, devices.revealer ? std::move(devices.revealer)
                                                                           : std::make_unique<FileManagerRevealer>());
     pending(names::webcamControl, std::nullopt);

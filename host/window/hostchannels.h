@@ -3,6 +3,7 @@
 
 #include "bookmarks/bookmarkshandler.h"
 #include "finder/finderhandler.h"
+#include "permissions/permissionshandler.h"
 #include "recorder/recorderhandler.h"
 #include "snapshot/snapshothandler.h"
 #include "speech/audioinput.h"
@@ -55,6 +56,7 @@ private:
     channel::EventChannel m_speechEventChannel;
     std::unique_ptr<SpeechMethodHandler> m_speechMethodChannel;
     std::unique_ptr<BookmarksHandler> m_bookmarks;
+    std::unique_ptr<PermissionsHandler> m_permissions;
     std::unique_ptr<FinderHandler> m_finder;
     // Services not built yet answer "not implemented".
     std::vector<std::unique_ptr<PendingHandler>> m_pending;

@@ -5,3 +5,8 @@ orvanta_add_test(host_window_tests
 orvanta_add_test(host_bookmarks_tests
     SOURCES bookmarks_test.cpp
     LIBS orvanta_host Qt6::DBus)
+
+orvanta_add_test(host_permissions_tests
+    SOURCES permissions_test.cpp
+    LIBS orvanta_host)
+set_tests_properties(host_permissions_tests PROPERTIES RESOURCE_LOCK virtual_microphone)

@@ -10,8 +10,8 @@ struct ShellPages {
     static QUrl bootSplash() { return page("qml/BootSplash.qml"); }
     static QUrl bootError() { return page("qml/BootError.qml"); }
     static QUrl presenterScreen() { return page("features/presenter/qml/PresenterScreen.qml"); }
-    static QUrl noWorkspacesHome() { return page("qml/placeholders/NoWorkspacesHome.qml"); }
-    static QUrl onboardingScreen() { return page("qml/placeholders/OnboardingScreen.qml"); }
+    static QUrl noWorkspacesHome() { return page("features/onboarding/qml/NoWorkspacesHome.qml"); }
+    static QUrl onboardingScreen() { return page("features/onboarding/qml/OnboardingScreen.qml"); }
 
 private:
     static QUrl page(const char *path)

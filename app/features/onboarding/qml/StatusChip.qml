@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Orvanta.App
+
+// A permission row's status: icon and label on a pill.
+Rectangle {
+    id: chip
+    property string label
+    property string iconName
+    property string colorRole: "onSurfaceVariant"
+    property string backgroundRole: ""
+
+    function roleColor(role) {
+        return Theme.tokens[role] !== undefined ? Theme.tokens[role] : Theme.colorScheme[role]
+    }
+
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: 26
+    radius: height / 2
+    color: backgroundRole !== "" ? roleColor(backgroundRole) : Theme.tokens.surfaceContainerHigh
+    activeFocusOnTab: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label
+    border.width: activeFocus ? 2 : 0
+    border.color: Theme.tokens.primary
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 4
+        Text {
+            visible: chip.iconName !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: Onboarding.glyph(chip.iconName)
+            font.family: Theme.iconFont.family
+            font.pixelSize: 14
+            color: chip.roleColor(chip.colorRole)
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.label
+            font: Theme.text.labelMedium.font
+            color: chip.roleColor(chip.colorRole)
+        }
+    }
+}
