@@ -5,6 +5,7 @@
 #include "window/windowguard.h"
 
 #include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/protocol.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 
 namespace orvanta::host {
 
+namespace proto = channel::protocol::bookmarks;
+
 using channel::MethodCall;
 using channel::MethodResultSink;
 using channel::Value;
@@ -22,9 +25,9 @@ using channel::ValueMap;
 namespace {
 
 /// Text argument, or none when missing or of another type.
-std::optional<QString> textArg(const Value &args, const char *key)
+std::optional<QString> textArg(const Value &args, const QString &key)
 {
-    return args[QString::fromLatin1(key)].toText();
+    return args[key].toText();
 }
 
 /// Readable for a file; readable and enterable for a folder.
@@ -35,8 +38,8 @@ bool canOpen(const QString &path)
     return ::access(native.constData(), mode) == 0;
 }
 
-const QStringList kDefaultImageExtensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                             QStringLiteral("svg")};
+const QStringList kDefaultImageExtensions
+    = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("svg") };
 
 } // namespace
 
@@ -51,18 +54,19 @@ std::optional<QByteArray> makeBookmark(const QString &path, QString *failure)
     auto id = identityOf(absolute, failure);
     if (!id)
         return std::nullopt;
-    BookmarkRecord record{absolute, id->device, id->inode};
+    BookmarkRecord record { absolute, id->device, id->inode };
     return record.encode().toBase64();
 }
 
-BookmarksHandler::BookmarksHandler(channel::Endpoint &endpoint, QPointer<QWindow> window,
-                                   std::unique_ptr<FilePicker> picker, AccessCheck canOpenPath)
-    : m_channel(endpoint, channel::names::bookmarks),
-      m_window(std::move(window)),
-      m_picker(std::move(picker)),
-      m_canOpen(canOpenPath ? std::move(canOpenPath) : AccessCheck(canOpen))
+BookmarksHandler::BookmarksHandler(
+    channel::Endpoint &endpoint, QPointer<QWindow> window, std::unique_ptr<FilePicker> picker, AccessCheck canOpenPath)
+    : m_channel(endpoint, channel::names::bookmarks)
+    , m_window(std::move(window))
+    , m_picker(std::move(picker))
+    , m_canOpen(canOpenPath ? std::move(canOpenPath) : AccessCheck(canOpen))
 {
-    m_channel.setMethodCallHandler([this](const MethodCall &call, const MethodResultSink &result) { handle(call, result); });
+    m_channel.setMethodCallHandler(
+        [this](const MethodCall &call, const MethodResultSink &result) { handle(call, result); });
 }
 
 BookmarksHandler::~BookmarksHandler()
@@ -75,16 +79,16 @@ void BookmarksHandler::handle(const MethodCall &call, const MethodResultSink &re
     if (!ensureWindow(m_window, result))
         return;
     // Anything but a map counts as an empty map.
-    const Value args = call.arguments.asMap() ? call.arguments : Value(ValueMap{});
-    if (call.method == QLatin1String("createBookmark"))
+    const Value args = call.arguments.asMap() ? call.arguments : Value(ValueMap {});
+    if (call.method == proto::createBookmark)
         createBookmark(args, result);
-    else if (call.method == QLatin1String("resolveBookmark"))
+    else if (call.method == proto::resolveBookmark)
         resolveBookmark(args, result);
-    else if (call.method == QLatin1String("stopAccessing"))
+    else if (call.method == proto::stopAccessing)
         stopAccessing(args, result);
-    else if (call.method == QLatin1String("createBookmarkFromPicker"))
+    else if (call.method == proto::createBookmarkFromPicker)
         pickFolder(args, result);
-    else if (call.method == QLatin1String("createImageBookmarkFromPicker"))
+    else if (call.method == proto::createImageBookmarkFromPicker)
         pickImage(args, result);
     else
         result.notImplemented();
@@ -92,7 +96,7 @@ void BookmarksHandler::handle(const MethodCall &call, const MethodResultSink &re
 
 void BookmarksHandler::createBookmark(const Value &args, const MethodResultSink &result)
 {
-    const auto path = textArg(args, "path");
+    const auto path = textArg(args, proto::path);
     if (!path) {
         result.error(QStringLiteral("badArguments"), QStringLiteral("path missing"));
         return;
@@ -108,7 +112,7 @@ void BookmarksHandler::createBookmark(const Value &args, const MethodResultSink 
 
 void BookmarksHandler::resolveBookmark(const Value &args, const MethodResultSink &result)
 {
-    const auto text = textArg(args, "bookmarkData");
+    const auto text = textArg(args, proto::bookmarkData);
     std::optional<BookmarkRecord> record;
     if (text) {
         auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -130,16 +134,17 @@ void BookmarksHandler::resolveBookmark(const Value &args, const MethodResultSink
     }
     const bool stale = id->device != record->device || id->inode != record->inode;
     if (!m_canOpen(record->path)) {
-        result.error(QStringLiteral("accessDenied"), QStringLiteral("startAccessingSecurityScopedResource returned false"));
+        result.error(
+            QStringLiteral("accessDenied"), QStringLiteral("startAccessingSecurityScopedResource returned false"));
         return;
     }
     m_active.insert(record->path, record->path);
-    result.success(ValueMap{{QStringLiteral("resolvedPath"), record->path}, {QStringLiteral("isStale"), stale}});
+    result.success(ValueMap { { proto::resolvedPath, record->path }, { proto::isStale, stale } });
 }
 
 void BookmarksHandler::stopAccessing(const Value &args, const MethodResultSink &result)
 {
-    if (const auto path = textArg(args, "path"))
+    if (const auto path = textArg(args, proto::path))
         m_active.remove(*path);
     result.success();
 }
@@ -147,9 +152,9 @@ void BookmarksHandler::stopAccessing(const Value &args, const MethodResultSink &
 void BookmarksHandler::pickFolder(const Value &args, const MethodResultSink &result)
 {
     FolderPickerRequest request;
-    request.prompt = textArg(args, "prompt").value_or(QStringLiteral("Choose Folder"));
-    request.message = textArg(args, "message").value_or(QString());
-    request.initialFolder = textArg(args, "initialPath").value_or(QString());
+    request.prompt = textArg(args, proto::prompt).value_or(QStringLiteral("Choose Folder"));
+    request.message = textArg(args, proto::message).value_or(QString());
+    request.initialFolder = textArg(args, proto::initialPath).value_or(QString());
     replyWithPick(m_picker->pickFolder(request), result);
 }
 
@@ -158,7 +163,7 @@ void BookmarksHandler::pickImage(const Value &args, const MethodResultSink &resu
     ImagePickerRequest request;
     request.prompt = QStringLiteral("Choose Image");
     request.extensions = kDefaultImageExtensions;
-    if (const auto *list = args[QStringLiteral("allowedExtensions")].asList()) {
+    if (const auto *list = args[proto::allowedExtensions].asList()) {
         QStringList exts;
         for (const Value &v : *list)
             if (auto t = v.toText(); t && !t->isEmpty())
@@ -180,9 +185,8 @@ void BookmarksHandler::replyWithPick(const std::optional<QString> &path, const M
         result.error(QStringLiteral("pickerFailed"), failure);
         return;
     }
-    result.success(ValueMap{{QStringLiteral("bookmarkData"), QString::fromLatin1(*data)},
-                            {QStringLiteral("resolvedPath"), QDir::cleanPath(*path)},
-                            {QStringLiteral("isStale"), false}});
+    result.success(ValueMap { { proto::bookmarkData, QString::fromLatin1(*data) },
+        { proto::resolvedPath, QDir::cleanPath(*path) }, { proto::isStale, false } });
 }
 
 } // namespace orvanta::host

@@ -2,7 +2,6 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/shellrouter.h ${CMAKE_CURRENT_LIST_DIR}/application/shellrouter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/shellconfigbinding.h ${CMAKE_CURRENT_LIST_DIR}/application/shellconfigbinding.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/application/shellpages.h
     ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.h ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/orvantaapp.h ${CMAKE_CURRENT_LIST_DIR}/application/orvantaapp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.h ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.cpp

@@ -281,6 +281,10 @@ TEST_P(OnboardingWindow, RefusedMicrophoneOffersSettingsAndTryAgain)
     notifier.next();
     notifier.next();
     ASSERT_TRUE(waitUntil([&] { return focusedName() == "permissionPrimary0"; }));
+    // The rows arrive with the host's first answers and the step cross-fades in: tab only
+    // once both are done, or the chain still holds the page below.
+    ASSERT_TRUE(waitUntil([&] { return item("permissionPrimary1") && item("permissionPrimary1")->isVisible(); }));
+    waitUntil([] { return false; }, 400);
     key(Qt::Key_Tab);
     key(Qt::Key_Tab); // past the screen row's chip to the microphone's Request
     ASSERT_EQ(focusedName(), "permissionPrimary1");

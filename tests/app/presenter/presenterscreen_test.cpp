@@ -2,6 +2,7 @@
 // The real presenter screen in a real window on the real configuration store: the stage
 // per slot, the Markdown stage's look, heading offsets, scroll restore, the header buttons
 // while recording and the recovery sheet hook.
+#include "core/navigation/shellpages.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
@@ -12,7 +13,6 @@
 #include "features/outline/application/tocstate.h"
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/recording/application/recordingsessionstores.h"
-#include "features/shell/application/shellpages.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/application/stagestate.h"

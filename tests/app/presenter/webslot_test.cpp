@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The presenter screen's stage with a local HTML slot: the web stage is chosen by slot
 // type, and switching away and back builds a new stage for the slot.
+#include "core/navigation/shellpages.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 #include "features/outline/application/tocstate.h"
-#include "features/shell/application/shellpages.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"

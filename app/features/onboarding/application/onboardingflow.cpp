@@ -5,6 +5,7 @@
 #include "core/errors/errors.h"
 #include "core/logging/taggedlogger.h"
 #include "core/navigation/rootnavigator.h"
+#include "core/navigation/shellpages.h"
 #include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
 #include "features/onboarding/application/onboardingcompletion.h"
@@ -14,7 +15,6 @@
 #include "features/onboarding/domain/onboardingtexts.h"
 #include "features/onboarding/domain/permissionrow.h"
 #include "features/permissions/data/permissionschannel.h"
-#include "features/shell/application/shellpages.h"
 #include "features/workspace/data/bookmarkchannel.h"
 
 #include <QHash>

@@ -2,10 +2,10 @@
 #include "features/shell/application/orvantaapp.h"
 
 #include "core/navigation/rootnavigator.h"
+#include "core/navigation/shellpages.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 #include "features/shell/application/shellconfigbinding.h"
-#include "features/shell/application/shellpages.h"
 
 #include <QJSEngine>
 

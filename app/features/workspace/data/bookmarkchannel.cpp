@@ -7,6 +7,7 @@
 #include "main/appservices.h"
 
 #include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/protocol.h>
 
 namespace orvanta::app {
 
@@ -14,16 +15,10 @@ using channel::MethodResult;
 using channel::Value;
 using channel::ValueList;
 using channel::ValueMap;
+namespace proto = channel::protocol::bookmarks;
+namespace finderProto = channel::protocol::finder;
 
 namespace {
-
-// Method names as named objects: no temporaries inside co_await expressions.
-const QString k_createBookmark = QStringLiteral("createBookmark");
-const QString k_resolveBookmark = QStringLiteral("resolveBookmark");
-const QString k_stopAccessing = QStringLiteral("stopAccessing");
-const QString k_createBookmarkFromPicker = QStringLiteral("createBookmarkFromPicker");
-const QString k_createImageBookmarkFromPicker = QStringLiteral("createImageBookmarkFromPicker");
-const QString k_reveal = QStringLiteral("reveal");
 
 const TaggedLogger &log()
 {
@@ -44,8 +39,7 @@ const TaggedLogger &log()
 }
 
 /// Success value, or nothing for an empty answer; coded failures go to onError.
-template<typename OnError>
-std::optional<Value> successOrNone(const MethodResult &r, OnError onError)
+template <typename OnError> std::optional<Value> successOrNone(const MethodResult &r, OnError onError)
 {
     switch (r.kind) {
     case MethodResult::Kind::Success:
@@ -65,15 +59,18 @@ std::optional<Value> successOrNone(const MethodResult &r, OnError onError)
 
 SecurityScopedBookmark bookmarkFromPickerReply(const Value &reply)
 {
-    const auto data = reply[QStringLiteral("bookmarkData")].toText();
-    const auto path = reply[QStringLiteral("resolvedPath")].toText();
+    const auto data = reply[proto::bookmarkData].toText();
+    const auto path = reply[proto::resolvedPath].toText();
     if (!reply.asMap() || !data || !path)
         throw UnexpectedReplyError("The picker answer lacks bookmarkData or resolvedPath");
-    const bool stale = reply[QStringLiteral("isStale")].toBool().value_or(false);
-    return SecurityScopedBookmark({*data, *path, stale});
+    const bool stale = reply[proto::isStale].toBool().value_or(false);
+    return SecurityScopedBookmark({ *data, *path, stale });
 }
 
-BookmarkChannel::BookmarkChannel(channel::Endpoint &host) : m_channel(host, channel::names::bookmarks) {}
+BookmarkChannel::BookmarkChannel(channel::Endpoint &host)
+    : m_channel(host, channel::names::bookmarks)
+{
+}
 
 std::unique_ptr<BookmarkChannel> BookmarkChannel::create(AppScope &)
 {
@@ -82,8 +79,8 @@ std::unique_ptr<BookmarkChannel> BookmarkChannel::create(AppScope &)
 
 QCoro::Task<QString> BookmarkChannel::create(QString path)
 {
-    const Value args = ValueMap{{QStringLiteral("path"), path}};
-    const MethodResult r = co_await m_channel.invoke(k_createBookmark, args);
+    const Value args = ValueMap { { proto::path, path } };
+    const MethodResult r = co_await m_channel.invoke(proto::createBookmark, args);
     auto v = successOrNone(r, [&](const channel::MethodError &e) { throwBookmarkError(e, path); });
     if (!v)
         throw BookmarkError::createFailed(path, QStringLiteral("channel returned null"));
@@ -95,22 +92,22 @@ QCoro::Task<QString> BookmarkChannel::create(QString path)
 
 QCoro::Task<BookmarkResolution> BookmarkChannel::resolve(QString bookmarkData)
 {
-    const Value args = ValueMap{{QStringLiteral("bookmarkData"), bookmarkData}};
-    const MethodResult r = co_await m_channel.invoke(k_resolveBookmark, args);
+    const Value args = ValueMap { { proto::bookmarkData, bookmarkData } };
+    const MethodResult r = co_await m_channel.invoke(proto::resolveBookmark, args);
     auto v = successOrNone(r, [](const channel::MethodError &e) { throwBookmarkError(e, QString()); });
     if (!v)
         throw BookmarkError::resolveFailed(QStringLiteral("channel returned null"));
-    const auto path = (*v)[QStringLiteral("resolvedPath")].toText();
-    const auto stale = (*v)[QStringLiteral("isStale")].toBool();
+    const auto path = (*v)[proto::resolvedPath].toText();
+    const auto stale = (*v)[proto::isStale].toBool();
     if (!path || !stale)
         throw UnexpectedReplyError("resolveBookmark answered without resolvedPath or isStale");
-    co_return BookmarkResolution{*path, *stale};
+    co_return BookmarkResolution { *path, *stale };
 }
 
 QCoro::Task<> BookmarkChannel::stopAccessing(QString path)
 {
-    const Value args = ValueMap{{QStringLiteral("path"), path}};
-    const MethodResult r = co_await m_channel.invoke(k_stopAccessing, args);
+    const Value args = ValueMap { { proto::path, path } };
+    const MethodResult r = co_await m_channel.invoke(proto::stopAccessing, args);
     if (r.kind == MethodResult::Kind::Error)
         log().w(QStringLiteral("stopAccessing failed for %1: %2 %3").arg(path, r.error.code, r.error.message));
 }
@@ -120,20 +117,23 @@ QCoro::Task<std::optional<SecurityScopedBookmark>> BookmarkChannel::createBookma
 {
     ValueMap args;
     if (initialPath)
-        args.emplace(QStringLiteral("initialPath"), *initialPath);
+        args.emplace(proto::initialPath, *initialPath);
     if (message)
-        args.emplace(QStringLiteral("message"), *message);
+        args.emplace(proto::message, *message);
     if (prompt)
-        args.emplace(QStringLiteral("prompt"), *prompt);
+        args.emplace(proto::prompt, *prompt);
     const Value argsValue = std::move(args);
-    const MethodResult r = co_await m_channel.invoke(k_createBookmarkFromPicker, argsValue);
+    const MethodResult r = co_await m_channel.invoke(proto::createBookmarkFromPicker, argsValue);
     auto v = successOrNone(r, [](const channel::MethodError &e) { throwBookmarkError(e, QStringLiteral("picker")); });
     if (!v)
         co_return std::nullopt;
     co_return bookmarkFromPickerReply(*v);
 }
 
-FileSystemBridge::FileSystemBridge(channel::Endpoint &host) : m_channel(host, channel::names::bookmarks) {}
+FileSystemBridge::FileSystemBridge(channel::Endpoint &host)
+    : m_channel(host, channel::names::bookmarks)
+{
+}
 
 std::unique_ptr<FileSystemBridge> FileSystemBridge::create(AppScope &)
 {
@@ -142,29 +142,34 @@ std::unique_ptr<FileSystemBridge> FileSystemBridge::create(AppScope &)
 
 QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickFolderWithBookmark()
 {
-    const Value args = ValueMap{};
-    const MethodResult r = co_await m_channel.invoke(k_createBookmarkFromPicker, args);
-    auto v = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
+    const Value args = ValueMap {};
+    const MethodResult r = co_await m_channel.invoke(proto::createBookmarkFromPicker, args);
+    auto v
+        = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
     if (!v)
         co_return std::nullopt;
     co_return bookmarkFromPickerReply(*v);
 }
 
-QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickImageWithBookmark(QStringList allowedExtensions,
-                                                                                           QString purpose)
+QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickImageWithBookmark(
+    QStringList allowedExtensions, QString purpose)
 {
     ValueList exts;
     for (const QString &e : allowedExtensions)
         exts.emplace_back(e);
-    const Value args = ValueMap{{QStringLiteral("allowedExtensions"), exts}, {QStringLiteral("purpose"), purpose}};
-    const MethodResult r = co_await m_channel.invoke(k_createImageBookmarkFromPicker, args);
-    auto v = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
+    const Value args = ValueMap { { proto::allowedExtensions, exts }, { proto::purpose, purpose } };
+    const MethodResult r = co_await m_channel.invoke(proto::createImageBookmarkFromPicker, args);
+    auto v
+        = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
     if (!v)
         co_return std::nullopt;
     co_return bookmarkFromPickerReply(*v);
 }
 
-FinderRevealer::FinderRevealer(channel::Endpoint &host) : m_channel(host, channel::names::finder) {}
+FinderRevealer::FinderRevealer(channel::Endpoint &host)
+    : m_channel(host, channel::names::finder)
+{
+}
 
 std::unique_ptr<FinderRevealer> FinderRevealer::create(AppScope &)
 {
@@ -173,8 +178,8 @@ std::unique_ptr<FinderRevealer> FinderRevealer::create(AppScope &)
 
 QCoro::Task<> FinderRevealer::reveal(QString path)
 {
-    const Value args = ValueMap{{QStringLiteral("path"), path}};
-    const MethodResult r = co_await m_channel.invoke(k_reveal, args);
+    const Value args = ValueMap { { proto::path, path } };
+    const MethodResult r = co_await m_channel.invoke(finderProto::reveal, args);
     if (r.kind == MethodResult::Kind::Error)
         throw channel::PlatformException(r.error.code, r.error.message);
     if (r.kind == MethodResult::Kind::NotImplemented)

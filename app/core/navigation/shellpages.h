@@ -5,7 +5,7 @@
 
 namespace orvanta::app {
 
-/// Where the shell's routing targets live; each later screen replaces its placeholder here.
+/// Where the routed pages live: the shell routes to them, screens push them.
 struct ShellPages {
     static QUrl bootSplash() { return page("qml/BootSplash.qml"); }
     static QUrl bootError() { return page("qml/BootError.qml"); }
