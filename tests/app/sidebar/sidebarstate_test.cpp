@@ -56,7 +56,7 @@ protected:
     }
     Workspace stored(const QString &id)
     {
-        for (const Workspace &w : scope->get<AppConfigNotifier>().value().data()->workspaces())
+        for (const Workspace &w : scope->get<AppConfigNotifier>().state().data()->workspaces())
             if (w.id() == id)
                 return w;
         ADD_FAILURE() << "no workspace " << id.toStdString();
@@ -161,7 +161,7 @@ TEST_F(Sidebar, WithoutAWorkspaceNothingIsStored)
 {
     awaitTask(sidebar().cycle());
     EXPECT_EQ(sidebar().value(), SidebarState::semiOpen);
-    EXPECT_TRUE(scope->get<AppConfigNotifier>().value().data()->workspaces().isEmpty());
+    EXPECT_TRUE(scope->get<AppConfigNotifier>().state().data()->workspaces().isEmpty());
 }
 
 TEST_F(Sidebar, TheCycleActionReachesTheSidebar)
