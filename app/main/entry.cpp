@@ -2,6 +2,7 @@
 #include "main/entry.h"
 
 #include "features/recording/application/recordingcontroller.h"
+#include "features/sidebar/application/sidebarstatenotifier.h"
 #include "main/appservices.h"
 
 #include "core/errors/errorhandlers.h"
@@ -49,6 +50,7 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     guardQmlEngine(*view.engine());
     scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
     scope->get<RecordingController>(); // recording control lives for the whole run
+    scope->get<sidebar::SidebarStateNotifier>(); // registers the cycle step of Ctrl+\\ and the menu
     prepareQmlEngine(*view.engine());
     view.setTitle(QStringLiteral("Orvanta"));
     // The only supported locale.

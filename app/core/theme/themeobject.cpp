@@ -160,6 +160,12 @@ QString ThemeObject::icon(const QString &name)
         { QStringLiteral("closed_caption"), 0xe01c },
         { QStringLiteral("broken_image"), 0xe3ad },
         { QStringLiteral("refresh"), 0xe5d5 },
+        { QStringLiteral("more_vert"), 0xe5d4 },
+        { QStringLiteral("chevron_left"), 0xe5cb },
+        { QStringLiteral("chevron_right"), 0xe5cc },
+        { QStringLiteral("expand_less"), 0xe5ce },
+        { QStringLiteral("expand_more"), 0xe5cf },
+        { QStringLiteral("security"), 0xe32a },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));

@@ -234,10 +234,11 @@ TEST_F(ShellWindow, MenusFollowTheRecordingState)
         const char *toggle;
         bool newWorkspace, stop;
     } cases[] = {
-        { RecState::idle, "Start Recording", true, false },
+        // New Workspace stays disabled until the add-workspace dialog exists.
+        { RecState::idle, "Start Recording", false, false },
         { RecState::recording, "Pause Recording", false, true },
         { RecState::paused, "Resume Recording", false, true },
-        { RecState::idle, "Start Recording", true, false },
+        { RecState::idle, "Start Recording", false, false },
     };
     for (const auto &c : cases) {
         c.state == RecState::recording    ? recording.start()
@@ -274,13 +275,13 @@ TEST_F(ShellWindow, NoCommandsOnTheBootErrorOrSplash)
     auto &recording = scope.get<RecordingStateNotifier>();
     binding->router->showError("broken");
     ASSERT_TRUE(waitUntil([&] { return shows("bootError"); }));
-    ASSERT_TRUE(waitUntil([&] { return !object("menuItem:New Workspace")->property("enabled").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return !object("menuItem:Toggle Sidebar")->property("enabled").toBool(); }));
     EXPECT_FALSE(object("menuItem:Start Recording")->property("enabled").toBool());
     EXPECT_TRUE(object("menuItem:Quit")->property("enabled").toBool());
     QTest::keyClick(view.get(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(recording.value(), RecState::idle) << "nothing runs behind the boot error";
     binding->router->showData(true, false);
-    ASSERT_TRUE(waitUntil([&] { return object("menuItem:New Workspace")->property("enabled").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return object("menuItem:Toggle Sidebar")->property("enabled").toBool(); }));
     QTest::keyClick(view.get(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(recording.value(), RecState::recording);
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/outline/domain/tocentry.h"
 #include "features/outline/domain/tocslug.h"
 #include "features/stage/application/markdowndocumentbinding.h"
 #include "features/stage/markdown/markdownrenderer.h"
@@ -184,4 +185,36 @@ TEST(MarkdownView, LowerBlocksRenderToo)
         for (int x = 0; x < shot.width(); x += 4)
             green += shot.pixelColor(x, y) == QColor(0x22, 0x88, 0x44);
     EXPECT_GT(green, 1000);
+}
+
+TEST(MarkdownRenderer, HeadingsAreKeyedByTheOutlinesIds)
+{
+    // Each rendered heading carries the id the outline gives its source line, whatever
+    // inline markup the line holds; headings the outline does not list get no key.
+    const QString md = QStringLiteral("# See [the docs](https://example.org)\n\n"
+                                      "## Fish &amp; Chips\n\n"
+                                      "### The `main()` function\n\n"
+                                      "Underlined *title*\n"
+                                      "------------------\n\n"
+                                      "> # Quoted\n\n"
+                                      "- ## In a list\n\n"
+                                      "##### Too deep\n");
+    QTextDocument doc;
+    const QList<RenderedHeading> headings = renderMarkdown(doc, md, MarkdownStyle {}, QString());
+    QStringList keys;
+    for (const RenderedHeading &h : headings)
+        keys << h.slug;
+    QStringList outline;
+    for (const toc::TocEntry &e : toc::extractMarkdownToc(md))
+        outline << e.id.value_or(QString());
+    EXPECT_EQ(outline,
+        (QStringList { "see-the-docshttpsexampleorg", "fish-amp-chips", "the-main-function", "underlined-title" }))
+        << outline.join(", ").toStdString();
+    EXPECT_EQ(keys, (QStringList { outline[0], outline[1], outline[2], outline[3], "", "", "" }))
+        << keys.join(", ").toStdString();
+    // Only keyed headings are measured.
+    const auto measured = measureHeadings(doc, headings);
+    ASSERT_EQ(measured.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(measured[i].first, outline[i]);
 }

@@ -23,6 +23,8 @@ Column {
     ToolButton {
         id: icon
         objectName: "ccButtonIcon"
+        // A click must not take the keyboard: Space stays with the window's shortcuts.
+        focusPolicy: Qt.NoFocus
         anchors.horizontalCenter: parent.horizontalCenter
         implicitWidth: Math.max(40, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)

@@ -81,6 +81,14 @@ QList<TocEntry> extractMarkdownToc(const QString &text)
     return out;
 }
 
+QMap<int, TocEntry> markdownTocByLine(const QString &text)
+{
+    QMap<int, TocEntry> out;
+    for (const auto &h : scanMarkdown(text))
+        out.insert(h.line, { h.level, h.text, slugify(h.text) });
+    return out;
+}
+
 QMap<QString, double> estimateMarkdownHeadingOffsets(const QString &text)
 {
     QMap<QString, double> out;

@@ -21,6 +21,10 @@ struct TocEntry {
 /// indented code; ids are slugs (not made unique).
 QList<TocEntry> extractMarkdownToc(const QString &text);
 
+/// The Markdown outline's entries keyed by the 0-based number of the source line that holds
+/// each heading's text (a later heading on the same line cannot exist).
+QMap<int, TocEntry> markdownTocByLine(const QString &text);
+
 /// The source-line estimate of heading positions: 64 + 28 × line number, by slug.
 QMap<QString, double> estimateMarkdownHeadingOffsets(const QString &text);
 

@@ -12,6 +12,7 @@
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/application/shortcutactions.h"
+#include "features/sidebar/application/sidebarstatenotifier.h"
 #include "features/workspace/data/workspacerepo.h"
 
 #include <QPointer>
@@ -45,6 +46,9 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
     m_hadOutcome = m_recoverySheet.value().has_value();
     connect(&m_recording, &RecordingStateNotifier::changed, this, &PresenterScreenState::recordingStateChanged);
     connect(&m_workspace, &ActiveWorkspaceProvider::changed, this, &PresenterScreenState::workspaceChanged);
+    // The sidebar's state is published before it is stored: the column follows at once.
+    connect(&m_scope.get<sidebar::SidebarStateNotifier>(), &sidebar::SidebarStateNotifier::changed, this,
+        &PresenterScreenState::workspaceChanged);
     connect(&m_recoverySheet, &RecoverySheetController::changed, this, &PresenterScreenState::onRecoverySheetChanged);
     connect(m_captions, &CaptionController::captionsOnChanged, this, &PresenterScreenState::captionsOnChanged);
 
@@ -82,22 +86,12 @@ QString PresenterScreenState::captionLanguageLabel() const
 
 bool PresenterScreenState::sidebarOpen() const
 {
-    const Workspace *w = m_workspace.workspace();
-    return !w || w->sidebarState() == SidebarState::open;
+    return m_scope.get<sidebar::SidebarStateNotifier>().isOpen();
 }
 
 int PresenterScreenState::sidebarWidth() const
 {
-    const Workspace *w = m_workspace.workspace();
-    switch (w ? w->sidebarState() : SidebarState::open) {
-    case SidebarState::open:
-        return 260;
-    case SidebarState::semiOpen:
-        return 72;
-    case SidebarState::hidden:
-        return 6;
-    }
-    return 260;
+    return m_scope.get<sidebar::SidebarStateNotifier>().width();
 }
 
 WebcamPlacement PresenterScreenState::webcamPlacement() const

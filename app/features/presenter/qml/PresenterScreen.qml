@@ -33,6 +33,10 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: screenState.sidebarWidth
         color: Theme.tokens.surfaceContainer
+
+        SlotListSidebar {
+            anchors.fill: parent
+        }
     }
 
     Item {
@@ -154,6 +158,14 @@ Rectangle {
             currentChunk: screenState.captions.currentChunk
             previousChunk: screenState.captions.previousChunk
         }
+    }
+
+    // Over the row's left edge: brings the hidden sidebar out.
+    SidebarEdgeHoverZone {
+        z: 20
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
     }
 
     // Stands in for the recovery sheet: it cannot be dismissed by a click outside.

@@ -50,7 +50,8 @@ std::vector<MenuSpec> buildAppMenus(RecState state, bool commandsAvailable)
 {
     const bool idle = state == RecState::idle;
     MenuSpec file { QStringLiteral("File"),
-        { intentItem(QStringLiteral("New Workspace"), NewWorkspaceIntent {}, idle),
+        // The add-workspace dialog does not exist yet: the item stays disabled until it does.
+        { intentItem(QStringLiteral("New Workspace"), NewWorkspaceIntent {}, false),
             { QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText),
                 MenuItemSpec::Role::quit, std::nullopt, true, true } } };
     MenuSpec view { QStringLiteral("View"), { intentItem(QStringLiteral("Toggle Sidebar"), CycleSidebarIntent {}) } };

@@ -9,8 +9,8 @@ namespace orvanta::app {
 
 namespace {
 
-// The settings screen, workspace dialog, sidebar and webcam are not built yet; each
-// replaces its method when it arrives.
+// The settings screen, workspace dialog and webcam are not built yet; each replaces its
+// method when it arrives. The sidebar registers its cycle step (setSidebarCycler).
 class ScopeActionTargets final : public ActionTargets {
 public:
     explicit ScopeActionTargets(AppScope &scope)
@@ -27,7 +27,7 @@ public:
         m_scope.get<UserSelectedSlotIdProvider>().set(slotItems.at(position - 1).id());
     }
     void openSettings() override { }
-    void cycleSidebar() override { }
+    void cycleSidebar() override { runSidebarCycler(); }
     void showAddWorkspaceDialog() override { }
     void toggleWebcamFullstage() override { }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace orvanta::app {
@@ -27,6 +28,20 @@ public:
 
     /// The scope's targets: those not built yet do nothing.
     static ActionTargets *create(AppScope &scope);
+
+    /// A feature above the shortcuts (the sidebar) registers the effect it owns; an empty
+    /// function unregisters it. The scope's targets call it from cycleSidebar().
+    void setSidebarCycler(std::function<void()> cycler) { m_sidebarCycler = std::move(cycler); }
+
+protected:
+    void runSidebarCycler() const
+    {
+        if (m_sidebarCycler)
+            m_sidebarCycler();
+    }
+
+private:
+    std::function<void()> m_sidebarCycler;
 };
 
 } // namespace orvanta::app

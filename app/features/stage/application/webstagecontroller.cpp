@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/stage/application/webstagecontroller.h"
 
+#include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
 #include "features/outline/application/tocstate.h"
 #include "features/slots/application/slotlistproviders.h"
@@ -133,7 +134,9 @@ void WebStageController::loadFailed(const QString &description, int errorDomain)
     m_reloadPending = false;
     const QString text = reloadFailureDescription(description, errorDomainName(errorDomain));
     m_scope->get<UrlSlotReloadStateProvider>().markError(m_slotId, text);
-    Q_EMIT snackBarRequested(QStringLiteral("Reload failed: ") + text);
+    const QString snackBar = QStringLiteral("Reload failed: ") + text;
+    m_scope->get<NoticeQueue>().showSnackBar(snackBar);
+    Q_EMIT snackBarRequested(snackBar);
 }
 
 void WebStageController::scrollChanged(double y)

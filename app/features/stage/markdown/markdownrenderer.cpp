@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/stage/markdown/markdownrenderer.h"
 
-#include "features/outline/domain/tocslug.h"
+#include "features/outline/domain/tocentry.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
@@ -285,7 +285,12 @@ private:
         const QTextCharFormat cf = headingFormat(level);
         newBlock(bf, cf);
         const QString text = plainText(n).trimmed();
-        m_headings.push_back({ level, text, toc::slugify(text), m_cursor.block().blockNumber() });
+        // The key is the outline's own id for the source line of this heading, so a jump
+        // and the highlight find it whatever inline markup the line holds. A heading the
+        // outline does not list (in a quote or list, a skipped level) gets no key.
+        const auto entry = m_outline.constFind(cmark_node_get_start_line(n) - 1);
+        const QString key = entry != m_outline.constEnd() && entry->id ? *entry->id : QString();
+        m_headings.push_back({ level, text, key, m_cursor.block().blockNumber() });
         inlines(n, cf);
     }
 
@@ -567,6 +572,11 @@ private:
     bool m_fresh = true;
     int m_imageCount = 0;
     QList<RenderedHeading> m_headings;
+    QMap<int, toc::TocEntry> m_outline;
+
+public:
+    /// The outline of the source, by line: the keys of the headings.
+    void setOutline(QMap<int, toc::TocEntry> outline) { m_outline = std::move(outline); }
 };
 
 } // namespace
@@ -584,6 +594,7 @@ QList<RenderedHeading> renderMarkdown(
     cmark_parser_feed(parser.get(), utf8.constData(), size_t(utf8.size()));
     std::unique_ptr<cmark_node, NodeDeleter> root(cmark_parser_finish(parser.get()));
     Renderer renderer(document, style, sourceFilePath);
+    renderer.setOutline(toc::markdownTocByLine(markdown));
     return renderer.run(root.get());
 }
 
@@ -593,7 +604,7 @@ QList<QPair<QString, qreal>> measureHeadings(QTextDocument &document, const QLis
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     for (const RenderedHeading &h : headings) {
         const QTextBlock block = document.findBlockByNumber(h.blockNumber);
-        if (!block.isValid())
+        if (!block.isValid() || h.slug.isEmpty())
             continue;
         out.push_back({ h.slug, layout->blockBoundingRect(block).top() });
     }

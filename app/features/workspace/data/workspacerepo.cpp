@@ -163,13 +163,22 @@ QCoro::Task<Workspace> WorkspaceRepo::create(QString name, std::optional<QString
 
 QCoro::Task<Workspace> WorkspaceRepo::update(Workspace workspace)
 {
+    std::function<Workspace(const Workspace &)> replace = [workspace](const Workspace &) { return workspace; };
+    QCoro::Task<Workspace> task = update(workspace.id(), std::move(replace));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<Workspace> WorkspaceRepo::update(QString id, std::function<Workspace(const Workspace &)> change)
+{
     co_await loadedConfig(m_config);
-    const Workspace stamped = workspace.copyWith({.updatedAt = Timestamp::now()});
+    const Timestamp now = Timestamp::now();
+    Workspace stamped;
     std::function<AppConfig(const AppConfig &)> replace = [&](const AppConfig &config) {
         QList<Workspace> list = config.workspaces();
-        auto it = std::find_if(list.begin(), list.end(), [&](const Workspace &w) { return w.id() == workspace.id(); });
+        auto it = std::find_if(list.begin(), list.end(), [&](const Workspace &w) { return w.id() == id; });
         if (it == list.end())
-            throw WorkspaceError::notFound(workspace.id());
+            throw WorkspaceError::notFound(id);
+        stamped = change(*it).copyWith({.updatedAt = now});
         *it = stamped;
         return config.copyWith({.workspaces = list});
     };

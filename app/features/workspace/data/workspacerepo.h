@@ -7,6 +7,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,9 @@ public:
     QCoro::Task<Workspace> create(QString name, std::optional<QString> storageFolder, QString themePresetKey);
     /// Stores the workspace (matched by id) with a new updatedAt.
     QCoro::Task<Workspace> update(Workspace workspace);
+    /// Stores change(stored workspace) with a new updatedAt. The change runs on the stored
+    /// value inside the configuration queue, so concurrent changes to other fields stay.
+    QCoro::Task<Workspace> update(QString id, std::function<Workspace(const Workspace &)> change);
     /// Removes the workspace from the configuration; moves or clears the active one.
     QCoro::Task<> deleteWorkspace(QString id);
 

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/outline/application/tocoutlinepanelmodel.h"
+
+#include "core/state/appscope.h"
+#include "features/outline/application/tocentries.h"
+#include "features/outline/application/tocstate.h"
+#include "features/slots/application/stagestate.h"
+
+#include <algorithm>
+
+namespace orvanta::app::toc {
+
+int tocRowIndent(int level)
+{
+    return 10 + 12 * std::clamp(level - 1, 0, 3);
+}
+
+TocOutlinePanelModel::TocOutlinePanelModel(QObject *parent)
+    : TocOutlinePanelModel(AppScope::require(), parent)
+{
+}
+
+TocOutlinePanelModel::TocOutlinePanelModel(AppScope &scope, QObject *parent)
+    : QObject(parent)
+    , m_scope(scope)
+    , m_family(scope.get<TocEntriesFamily>())
+    , m_panel(scope.get<TocPanelStateNotifier>())
+    , m_jumps(scope.get<TocJumpRequestNotifier>())
+    , m_offsets(scope.get<slot::StageHeadingOffsetsProvider>())
+    , m_scroll(scope.get<slot::StageScrollOffsetProvider>())
+{
+    connect(&m_offsets, &slot::StageHeadingOffsetsProvider::changed, this, &TocOutlinePanelModel::highlightChanged);
+    connect(&m_scroll, &slot::StageScrollOffsetProvider::changed, this, &TocOutlinePanelModel::highlightChanged);
+    connect(&m_panel, &TocPanelStateNotifier::changed, this, [this](const QString &id) {
+        if (id == m_slotId)
+            Q_EMIT panelStateChanged();
+    });
+}
+
+TocOutlinePanelModel::~TocOutlinePanelModel() = default;
+
+void TocOutlinePanelModel::setSlotId(const QString &id)
+{
+    if (id == m_slotId)
+        return;
+    if (m_entries)
+        disconnect(m_entries.get(), nullptr, this, nullptr);
+    m_slotId = id;
+    m_entries = id.isEmpty() ? nullptr : m_family.acquire(id);
+    if (m_entries)
+        connect(m_entries.get(), &TocEntriesProvider::changed, this, [this] {
+            Q_EMIT entriesChanged();
+            Q_EMIT highlightChanged();
+            Q_EMIT panelStateChanged();
+        });
+    Q_EMIT slotChanged();
+    Q_EMIT entriesChanged();
+    Q_EMIT highlightChanged();
+    Q_EMIT panelStateChanged();
+}
+
+void TocOutlinePanelModel::setSlotTitle(const QString &title)
+{
+    if (title == m_slotTitle)
+        return;
+    m_slotTitle = title;
+    Q_EMIT slotChanged();
+}
+
+const QList<TocEntry> &TocOutlinePanelModel::list() const
+{
+    static const QList<TocEntry> none;
+    return m_entries ? m_entries->value() : none;
+}
+
+QString TocOutlinePanelModel::headerText() const
+{
+    return QStringLiteral("Outline · ") + m_slotTitle;
+}
+
+bool TocOutlinePanelModel::shown() const
+{
+    return list().size() >= 3;
+}
+
+QVariantList TocOutlinePanelModel::entries() const
+{
+    QVariantList rows;
+    for (const TocEntry &e : list())
+        rows.append(QVariantMap { { QStringLiteral("text"), e.text }, { QStringLiteral("level"), e.level },
+            { QStringLiteral("indent"), tocRowIndent(e.level) }, { QStringLiteral("bold"), e.level == 1 } });
+    return rows;
+}
+
+int TocOutlinePanelModel::count() const
+{
+    return int(list().size());
+}
+
+int TocOutlinePanelModel::highlightedIndex() const
+{
+    return highlightedEntryIndex(list(), m_offsets.value(), m_scroll.value()).value_or(-1);
+}
+
+int TocOutlinePanelModel::selectedIndex() const
+{
+    if (list().isEmpty())
+        return 0;
+    return std::clamp(m_panel.forSlot(m_slotId).selectedIndex, 0, count() - 1);
+}
+
+bool TocOutlinePanelModel::expanded() const
+{
+    return m_panel.forSlot(m_slotId).isExpanded;
+}
+
+QString TocOutlinePanelModel::toggleName() const
+{
+    return expanded() ? QStringLiteral("Collapse outline") : QStringLiteral("Expand outline");
+}
+
+void TocOutlinePanelModel::toggleExpanded()
+{
+    if (!m_slotId.isEmpty())
+        m_panel.setExpanded(m_slotId, !expanded());
+}
+
+void TocOutlinePanelModel::moveSelection(int delta)
+{
+    if (m_slotId.isEmpty() || list().isEmpty())
+        return;
+    m_panel.setSelectedIndex(m_slotId, std::clamp(selectedIndex() + delta, 0, count() - 1));
+}
+
+void TocOutlinePanelModel::activateSelected()
+{
+    activate(selectedIndex());
+}
+
+void TocOutlinePanelModel::activate(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const TocEntry entry = list().at(index);
+    m_panel.setSelectedIndex(m_slotId, index);
+    m_jumps.requestJump(entry, m_slotId);
+}
+
+} // namespace orvanta::app::toc

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/outline/domain/tocentry.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace orvanta::app {
+class AppScope;
+namespace slot {
+class StageHeadingOffsetsProvider;
+class StageScrollOffsetProvider;
+} // namespace slot
+} // namespace orvanta::app
+
+namespace orvanta::app::toc {
+
+class TocEntriesFamily;
+class TocEntriesProvider;
+class TocJumpRequestNotifier;
+class TocPanelStateNotifier;
+
+/// The outline panel of one slot: its entries, the highlighted one (follows the stage),
+/// the keyboard cursor, expanded or not, and the jumps.
+class TocOutlinePanelModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString slotId READ slotId WRITE setSlotId NOTIFY slotChanged)
+    /// The slot's title, for the header.
+    Q_PROPERTY(QString slotTitle READ slotTitle WRITE setSlotTitle NOTIFY slotChanged)
+    /// "Outline · " + title.
+    Q_PROPERTY(QString headerText READ headerText NOTIFY slotChanged)
+    /// The panel shows at all: three entries or more.
+    Q_PROPERTY(bool shown READ shown NOTIFY entriesChanged)
+    /// Rows: maps with text, level, indent (logical pixels) and bold.
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    Q_PROPERTY(int count READ count NOTIFY entriesChanged)
+    /// The row of the heading at the top of the stage; -1 for none.
+    Q_PROPERTY(int highlightedIndex READ highlightedIndex NOTIFY highlightChanged)
+    /// The keyboard cursor, clamped to the list.
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY panelStateChanged)
+    Q_PROPERTY(bool expanded READ expanded NOTIFY panelStateChanged)
+    /// Accessible name of the expand button.
+    Q_PROPERTY(QString toggleName READ toggleName NOTIFY panelStateChanged)
+public:
+    explicit TocOutlinePanelModel(QObject *parent = nullptr);
+    TocOutlinePanelModel(AppScope &scope, QObject *parent = nullptr);
+    ~TocOutlinePanelModel() override;
+
+    QString slotId() const { return m_slotId; }
+    void setSlotId(const QString &id);
+    QString slotTitle() const { return m_slotTitle; }
+    void setSlotTitle(const QString &title);
+    QString headerText() const;
+    bool shown() const;
+    QVariantList entries() const;
+    int count() const;
+    int highlightedIndex() const;
+    int selectedIndex() const;
+    bool expanded() const;
+    QString toggleName() const;
+
+    Q_INVOKABLE void toggleExpanded();
+    /// Up (-1) or Down (+1): moves the cursor, clamped to the list.
+    Q_INVOKABLE void moveSelection(int delta);
+    /// Enter: jumps to the entry under the cursor.
+    Q_INVOKABLE void activateSelected();
+    /// A click on a row, or Enter: selects the row and asks the stage to jump there.
+    Q_INVOKABLE void activate(int index);
+
+Q_SIGNALS:
+    void slotChanged();
+    void entriesChanged();
+    void highlightChanged();
+    void panelStateChanged();
+
+private:
+    const QList<TocEntry> &list() const;
+
+    AppScope &m_scope;
+    TocEntriesFamily &m_family;
+    TocPanelStateNotifier &m_panel;
+    TocJumpRequestNotifier &m_jumps;
+    slot::StageHeadingOffsetsProvider &m_offsets;
+    slot::StageScrollOffsetProvider &m_scroll;
+    QString m_slotId;
+    QString m_slotTitle;
+    std::shared_ptr<TocEntriesProvider> m_entries;
+};
+
+/// Left indent of an outline row: 10 + 12 × (level − 1, limited to 0 … 3).
+int tocRowIndent(int level);
+
+} // namespace orvanta::app::toc

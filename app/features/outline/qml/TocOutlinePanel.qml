@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Orvanta.App
+
+// The outline of one slot under the slot list: header with the expand button, then the
+// entries; the highlighted entry follows the stage, Up/Down/Enter move and jump.
+Column {
+    id: panel
+    property alias slotId: outline.slotId
+    property alias slotTitle: outline.slotTitle
+    readonly property bool shown: outline.shown
+
+    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
+
+    TocOutlinePanelModel { id: outline }
+
+    Item {
+        width: panel.width
+        height: shown ? 32 : 0
+        visible: panel.shown
+        Text {
+            objectName: "tocHeader"
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.right: toggle.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: outline.headerText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.family: Theme.text.labelLarge.font.family
+            font.pixelSize: Theme.text.labelLarge.font.pixelSize
+            font.weight: 600
+            color: Theme.tokens.onSurfaceVariant
+        }
+        ToolButton {
+            id: toggle
+            objectName: "tocToggle"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 32
+            height: 32
+            focusPolicy: Qt.TabFocus
+            Accessible.name: outline.toggleName
+            contentItem: Text {
+                text: Theme.icon(outline.expanded ? "expand_less" : "expand_more")
+                font.family: Theme.iconFont.family
+                font.pixelSize: 18
+                color: Theme.tokens.onSurfaceVariant
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: outline.toggleExpanded()
+        }
+    }
+
+    Item {
+        id: body
+        width: panel.width
+        visible: panel.shown
+        clip: true
+        height: panel.shown && outline.expanded ? list.implicitHeight : 0
+        Behavior on height { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+
+        FocusScope {
+            id: list
+            objectName: "tocList"
+            width: parent.width
+            implicitHeight: rows.implicitHeight
+            activeFocusOnTab: panel.shown && outline.expanded
+            Accessible.role: Accessible.List
+            Accessible.name: outline.headerText
+
+            Keys.onUpPressed: outline.moveSelection(-1)
+            Keys.onDownPressed: outline.moveSelection(1)
+            Keys.onReturnPressed: outline.activateSelected()
+            Keys.onEnterPressed: outline.activateSelected()
+
+            Column {
+                id: rows
+                width: parent.width
+                Repeater {
+                    model: outline.entries
+                    Item {
+                        id: row
+                        objectName: "tocEntry-" + panel.slotId + "-" + index
+                        readonly property bool highlighted: index === outline.highlightedIndex
+                        readonly property bool selected: index === outline.selectedIndex
+                        width: rows.width
+                        height: label.implicitHeight + 8 + 8
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: modelData.text
+
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.topMargin: 4
+                            anchors.bottomMargin: 4
+                            radius: 4
+                            color: row.selected && list.activeFocus ? panel.tint(Theme.tokens.primary, 0.06)
+                                 : row.selected ? panel.tint(Theme.tokens.primary, 0.06) : "transparent"
+                            border.width: row.selected && list.activeFocus ? 1 : 0
+                            border.color: panel.tint(Theme.tokens.primary, 0.4)
+                        }
+                        Rectangle {
+                            objectName: "tocEntryBar"
+                            x: 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 2
+                            height: 18
+                            color: row.highlighted ? Theme.tokens.primary : "transparent"
+                        }
+                        Text {
+                            id: label
+                            anchors.left: parent.left
+                            anchors.leftMargin: modelData.indent
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.text
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            lineHeight: 1.4
+                            font.family: Theme.text.bodySmall.font.family
+                            font.pixelSize: Theme.text.bodySmall.font.pixelSize
+                            font.weight: modelData.bold ? 600 : 400
+                            color: row.highlighted ? Theme.tokens.primary : panel.tint(Theme.tokens.onSurface, 0.9)
+                        }
+                        TapHandler {
+                            onTapped: {
+                                list.forceActiveFocus()
+                                outline.activate(index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

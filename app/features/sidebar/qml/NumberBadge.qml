@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Orvanta.App
+
+// A slot's position in a small rounded box; primary when active.
+Rectangle {
+    id: badge
+    property int number: 0
+    property bool active: false
+
+    implicitWidth: Math.max(16, label.implicitWidth + 8)
+    implicitHeight: 16
+    radius: 3
+    color: active ? Theme.tokens.primary : Theme.tokens.surfaceContainerHigh
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: badge.number
+        font.family: "Inter"
+        font.pixelSize: 10
+        font.weight: 600
+        lineHeight: 1
+        color: badge.active ? Theme.tokens.onPrimary : Theme.tokens.onSurfaceVariant
+    }
+}
