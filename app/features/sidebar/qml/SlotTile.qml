@@ -152,7 +152,7 @@ AbstractButton {
                         anchors.centerIn: parent
                         text: tile.typeChip
                         font.family: "JetBrains Mono"
-                        font.pixelSize: 8.5
+                        font.pointSize: 8.5 * 0.75
                         font.weight: 500
                         lineHeight: 1.4
                         color: tile.active ? Theme.tokens.primary : Theme.tokens.onSurfaceVariant
