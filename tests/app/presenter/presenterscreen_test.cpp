@@ -7,6 +7,7 @@
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 #include "core/state/recordingstatenotifier.h"
+#include "core/theme/previewthemeprovider.h"
 #include "core/theme/themeobject.h"
 #include "countingtargets.h"
 #include "features/chrome/application/chromedrawernotifier.h"
@@ -14,6 +15,7 @@
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/shortcuts/application/actiontargets.h"
+#include "features/sidebar/application/sidebarstatenotifier.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
@@ -463,4 +465,130 @@ TEST_F(PresenterWindow, UnreadableSourceShowsTheErrorInPlaceOfTheDocument)
     scope->get<slot::HotReloadSignalProvider>().bump(gone.id());
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(gone.id(), "back-again"); }));
     EXPECT_FALSE(item("markdownStageError")->isVisible());
+}
+
+// The slot list sidebar and the outline panel in the presenter screen, used with the mouse.
+
+namespace {
+
+// Repeaters' delegates hang in the visual tree, not always under their QObject parent.
+void visualItems(QQuickItem *root, QList<QQuickItem *> &out)
+{
+    out.append(root);
+    for (QQuickItem *child : root->childItems())
+        visualItems(child, out);
+}
+
+QQuickItem *visualItem(QQuickView &view, const QString &name)
+{
+    QList<QQuickItem *> all;
+    visualItems(view.contentItem(), all);
+    for (QQuickItem *i : all)
+        if (i->objectName() == name)
+            return i;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(PresenterWindow, ClickingATileSwitchesTheStage)
+{
+    const Workspace w = activeWorkspace();
+    const Slot a = addMarkdown(w.id(), "Long", longDocument());
+    const Slot b = addMarkdown(w.id(), "Deck", readDeck());
+    select(a.id());
+    mount();
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "section-1"); }));
+    QQuickItem *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        tile = visualItem(*view, "slotTile-" + b.id());
+        return tile && tile->isVisible() && tile->width() > 0;
+    }));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(tile).center());
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(b.id(), "quarterly-review"); }));
+    EXPECT_EQ(scope->get<ActiveSlotIdProvider>().value(), b.id());
+    ASSERT_TRUE(waitUntil([&] { return visualItem(*view, "tocPanel-" + b.id()) != nullptr; }))
+        << "the outline follows the slot on stage";
+}
+
+TEST_F(PresenterWindow, OutlineEntriesJumpToTheirHeadingAndTheHighlightFollowsTheScroll)
+{
+    const Workspace w = activeWorkspace();
+    const Slot deck = addMarkdown(w.id(), "Deck", readDeck() + longDocument());
+    select(deck.id());
+    mount();
+    ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "section-3"); }));
+    // An outline row, found by the text it shows.
+    auto entryNamed = [&](const QString &text) -> QQuickItem * {
+        QList<QQuickItem *> all;
+        visualItems(view->contentItem(), all);
+        for (QQuickItem *i : all) {
+            if (!i->objectName().startsWith("tocEntry-" + deck.id() + "-"))
+                continue;
+            for (QQuickItem *child : i->childItems())
+                if (child->property("text").toString() == text)
+                    return i;
+        }
+        return nullptr;
+    };
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = entryNamed("Section 3")) && entry->isVisible(); }));
+    QQuickItem *list = item("sidebarListScroll");
+    ASSERT_TRUE(list);
+    // Bring the entry into view in the sidebar's scroll area (a Flickable) once the outline
+    // has its final rows, then click it.
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(content);
+    QRect last;
+    ASSERT_TRUE(waitUntil([&] {
+        list->setProperty("contentY", qMax(0.0, entry->mapToItem(content, QPointF(0, 0)).y() - list->height() / 2));
+        waitUntil([] { return false; }, 150);
+        const QRect now = sceneRect(entry);
+        const bool settled = now == last && sceneRect(list).contains(now.center());
+        last = now;
+        return settled;
+    }));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(entry).center());
+    const auto &offsets = scope->get<slot::StageHeadingOffsetsProvider>().value();
+    ASSERT_TRUE(waitUntil([&] {
+        return qAbs(flickable()->property("contentY").toDouble() - offsets.value("section-3")) < 1.0;
+    })) << "stage at "
+        << flickable()->property("contentY").toDouble() << ", heading at " << offsets.value("section-3")
+        << ", jump pending " << scope->get<toc::TocJumpRequestNotifier>().value().has_value();
+    EXPECT_NEAR(blockRect("Section 3").top(), sceneRect(item("stageArea")).top(), 1.0) << "heading at the stage top";
+    ASSERT_TRUE(waitUntil([&] { return entry->property("highlighted").toBool(); })) << "the clicked heading is lit";
+
+    // Scrolling the stage by hand moves the highlight to the heading on top.
+    scrollTo(offsets.value("section-7") + 5);
+    QQuickItem *seven = entryNamed("Section 7");
+    ASSERT_TRUE(seven);
+    ASSERT_TRUE(waitUntil([&] { return seven->property("highlighted").toBool(); }));
+    EXPECT_FALSE(entry->property("highlighted").toBool());
+}
+
+TEST_F(PresenterWindow, SidebarStatesInALightAndADarkPreset)
+{
+    for (const char *preset : { "krellinLight", "krellinDark" }) {
+        Workspace w = orvanta::test::awaitTask(
+            scope->get<WorkspaceRepo>().create(QString("Acme ") + preset, std::nullopt, QString::fromLatin1(preset)));
+        orvanta::test::awaitTask(scope->get<AppConfigNotifier>().setActiveWorkspace(w.id()));
+        // The shell feeds the theme from the saved configuration; here the test does.
+        scope->get<PreviewThemeProvider>().setSavedConfiguration(*scope->get<AppConfigNotifier>().state().data());
+        const Slot deck = addMarkdown(w.id(), QString("Deck") + preset, readDeck());
+        addMarkdown(w.id(), QString("Appendix") + preset, longDocument());
+        select(deck.id());
+        if (!view)
+            mount();
+        auto &sidebar = scope->get<sidebar::SidebarStateNotifier>();
+        for (const char *state : { "open", "semiOpen", "hidden" }) {
+            ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
+            ASSERT_TRUE(waitUntil([&] { return sidebar.stateName() == QLatin1String(state); }, 3000))
+                << "state " << state << " is " << sidebar.stateName().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return item("sidebarArea")->width() == sidebar.width(); }, 3000));
+            grab().save(screenshotDir() + QString("/sidebar-%1-%2.png").arg(preset, state));
+            sidebar.cycleState();
+        }
+        // Back to open for the next preset.
+        ASSERT_TRUE(waitUntil([&] { return sidebar.stateName() == QLatin1String("open"); }, 3000));
+    }
 }
