@@ -160,6 +160,10 @@ QString ThemeObject::icon(const QString &name)
         { QStringLiteral("closed_caption"), 0xe01c },
         { QStringLiteral("broken_image"), 0xe3ad },
         { QStringLiteral("refresh"), 0xe5d5 },
+        { QStringLiteral("audiotrack"), 0xe3a1 },
+        { QStringLiteral("warning"), 0xe002 },
+        { QStringLiteral("subtitles"), 0xe048 },
+        { QStringLiteral("folder_open"), 0xe2c8 },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));
