@@ -93,7 +93,7 @@ protected:
         view.reset();
         AppScope::setCurrent(nullptr);
     }
-    void mount(const QString &listFolder)
+    void mount(const QString &listFolder, QSize size = QSize(1000, 760))
     {
         QFile page(files.filePath("page.qml"));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -102,7 +102,7 @@ protected:
         view = std::make_unique<QQuickView>();
         prepareQmlEngine(*view->engine());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(1000, 760);
+        view->resize(size);
         scope.get<FrameScheduler>().attach(view.get());
         view->setSource(QUrl::fromLocalFile(page.fileName()));
         ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
@@ -218,7 +218,7 @@ TEST_P(RecordingsWindow, ListShowsTenRowsTheirSiblingsAndTheRestAsALine)
         if (i % 2 == 0)
             writeFile(stem + ".vtt", 700 + i, i * 7);
     }
-    mount(folder);
+    mount(folder, QSize(1000, 1150));
     ASSERT_TRUE(waitUntil([&] { return item("recordingsMore") && item("recordingsMore")->isVisible(); }));
     EXPECT_EQ(item("recordingsMore")->property("text").toString(), "+2 more recordings in folder.");
     QList<QQuickItem *> rows;

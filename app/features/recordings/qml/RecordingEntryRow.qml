@@ -85,6 +85,9 @@ ColumnLayout {
             color: Theme.tokens.onSurfaceVariant
         }
         FolderButton {
+            implicitWidth: 30
+            implicitHeight: 30
+            Layout.rightMargin: 3
             tip: sibling.tip
             onClicked: row.revealRequested(sibling.path)
         }

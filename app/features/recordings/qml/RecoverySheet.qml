@@ -19,7 +19,7 @@ Dialog {
     title: sheetModel.title
 
     onAboutToShow: sheetModel.takeOutcome()
-    onOpened: closeButton.forceActiveFocus()
+    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
 
     RecoverySheetModel {
         id: sheetModel
@@ -210,7 +210,7 @@ Dialog {
         padding: 24
         topPadding: 8
         title: sheet.texts.discardTitle
-        onOpened: cancelButton.forceActiveFocus()
+        onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 
         background: Rectangle {
             radius: 16
