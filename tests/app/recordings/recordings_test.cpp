@@ -2,6 +2,7 @@
 // The recordings list (folder loading on real files, the refresh cycle on a hand-moved
 // clock) and the recovery sheet's model (formats, sizes, discard, open folder).
 #include "core/format/formatters.h"
+#include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/time/scheduler.h"
 #include "features/recording/application/recordingsessionstores.h"
@@ -9,7 +10,10 @@
 #include "features/recordings/application/recoverysheetmodel.h"
 #include "features/recordings/data/recordingslistloader.h"
 #include "features/recordings/domain/recordingstexts.h"
+#include "features/workspace/data/workspacerepo.h"
+#include "main/appservices.h"
 #include "recordingsfakes.h"
+#include "support/awaittask.h"
 #include "support/eventloop.h"
 #include "support/logcapture.h"
 
@@ -385,4 +389,52 @@ TEST_F(RecoverySheetTest, OpenFolderShowsTheVideoAndClosesEvenWhenShowingFails)
     open(StopOutcomeSuccess { out });
     model->close();
     EXPECT_FALSE(sheet().value().has_value());
+}
+
+TEST(RecordingsListFolder, AWorkspaceListsItsOutputFolderElseItsStorageFoldersRecordings)
+{
+    QTemporaryDir data;
+    QTemporaryDir talks;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    channel::Messenger messenger;
+    AppServices::install(&messenger.app());
+    {
+        AppScope scope;
+        AppScope::setCurrent(&scope);
+        scope.override<Scheduler>(std::make_unique<ManualScheduler>());
+        ASSERT_TRUE(waitUntil([&] { return !scope.get<AppConfigNotifier>().isLoading(); }));
+        // A workspace without a chosen folder: its recordings are in the app-managed folder.
+        QCoro::Task<Workspace> creating = scope.get<WorkspaceRepo>().create("Acme", std::nullopt, "slate");
+        const Workspace w = test::awaitTask(std::move(creating));
+        const QString recordings = WorkspaceRepo::defaultStorageFolder(w.id()) + "/recordings";
+        QDir().mkpath(recordings);
+        writeFile(QDir(recordings), "mine.mp4", 10);
+
+        RecordingsList list(scope);
+        list.setWorkspaceId(w.id());
+        list.componentComplete();
+        ASSERT_TRUE(waitUntil([&] { return list.view() == "entries"; }));
+        EXPECT_EQ(list.folder(), recordings);
+        EXPECT_EQ(list.rows().front().toMap()["name"], "mine.mp4");
+
+        // With an output folder in the policy the list looks there.
+        const Workspace withOutput
+            = w.copyWith({ .recordingPolicy = w.recordingPolicy().copyWith(
+                               { .outputFolderBookmark = SecurityScopedBookmark({ "out", talks.path(), false }) }) });
+        QCoro::Task<Workspace> updating = scope.get<WorkspaceRepo>().update(withOutput);
+        test::awaitTask(std::move(updating));
+        RecordingsList other(scope);
+        other.setWorkspaceId(w.id());
+        other.componentComplete();
+        ASSERT_TRUE(waitUntil([&] { return other.view() == "empty"; }));
+        EXPECT_EQ(other.folder(), talks.path());
+        // An unknown workspace has no folder.
+        RecordingsList unknown(scope);
+        unknown.setWorkspaceId("nope");
+        unknown.componentComplete();
+        EXPECT_EQ(unknown.view(), "notConfigured");
+        AppScope::setCurrent(nullptr);
+    }
+    AppServices::install(nullptr);
+    qunsetenv("XDG_DATA_HOME");
 }
