@@ -101,6 +101,7 @@ void RecorderHandler::stop(const channel::MethodResultSink &result)
             map[QStringLiteral("m4a")] = reply.m4a ? Value(*reply.m4a) : Value();
         if (reply.sidecarFailureReason)
             map[QStringLiteral("sidecarFailureReason")] = *reply.sidecarFailureReason;
+        map[QStringLiteral("vtt")] = reply.vtt ? Value(*reply.vtt) : Value();
         result.success(map);
     });
 }

@@ -234,6 +234,16 @@ void RecordingSession::resume()
     m_missed = true; // the window may have changed meanwhile: take a fresh frame
 }
 
+std::optional<std::int64_t> RecordingSession::recordingTimeNowMs() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_paused || m_closed)
+        return std::nullopt;
+    if (!m_sharedSessionStarted)
+        return 0;
+    return std::max<std::int64_t>(0, (nowNs() - m_offsetNs - m_sharedSessionSourceNs) / 1'000'000);
+}
+
 bool RecordingSession::isPaused() const
 {
     std::lock_guard lock(m_mutex);

@@ -93,6 +93,9 @@ public:
     void pause();
     void resume();
     bool isPaused() const;
+    /// Now on the recording's timeline in ms (paused time cut out; 0 before the first
+    /// frame); none while paused or after the stop.
+    std::optional<std::int64_t> recordingTimeNowMs() const;
 
     /// Ends the recording: the queue is worked off, the last frame repeated at the stop
     /// time (the pause start when paused), the file finished and made a regular MP4.

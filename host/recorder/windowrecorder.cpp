@@ -150,7 +150,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
 
     QString path;
     try {
-        path = reserveOutputPath(options.outputPath, { QStringLiteral(".m4a") });
+        path = reserveOutputPath(options.outputPath, { QStringLiteral(".m4a"), QStringLiteral(".vtt") });
     } catch (const MediaError &error) {
         return done(RecorderError::writerStartFailed(error.text()));
     }
@@ -222,6 +222,10 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                     return done(RecorderError::writerStartFailed(*failure));
                 }
                 m_sidecarRequested = sidecar;
+                m_transcript.begin(companionPath(path, QStringLiteral(".vtt")));
+                m_captionStartMs.reset();
+                m_captionRunTouchedPause = false;
+                m_resumedAtMs = -1;
                 // Before the first frame is asked for: no sample is written before it.
                 m_audio->setUpSidecar(sidecar, path); // beside the file actually written
                 m_state = State::Recording;
@@ -339,14 +343,57 @@ CursorState WindowRecorder::readCursor()
 
 void WindowRecorder::pause()
 {
-    if (m_state == State::Recording)
+    if (m_state == State::Recording) {
         m_session->pause();
+        if (m_captionStartMs)
+            m_captionRunTouchedPause = true;
+    }
 }
 
 void WindowRecorder::resume()
 {
-    if (m_state == State::Recording && m_session->isPaused())
+    if (m_state == State::Recording && m_session->isPaused()) {
         m_session->resume();
+        m_resumedAtMs = m_session->recordingTimeNowMs().value_or(0);
+    }
+}
+
+namespace {
+// A run whose first words are heard this soon after a resume began while paused.
+constexpr std::int64_t kResumeGraceMs = 400;
+} // namespace
+
+void WindowRecorder::noteCaption(const QString &text, bool final)
+{
+    if (m_state != State::Recording || !m_session)
+        return;
+    const std::optional<std::int64_t> now = m_session->recordingTimeNowMs();
+    if (!now) {
+        // Said while paused: like the video, the transcript leaves it out.
+        if (m_captionStartMs || !text.trimmed().isEmpty())
+            m_captionRunTouchedPause = true;
+        if (final) {
+            m_captionStartMs.reset();
+            m_captionRunTouchedPause = false;
+        }
+        return;
+    }
+    if (!final) {
+        if (!m_captionStartMs && !text.trimmed().isEmpty()) {
+            m_captionStartMs = *now;
+            // First words heard just after a resume were spoken while paused.
+            if (m_resumedAtMs >= 0 && *now - m_resumedAtMs < kResumeGraceMs)
+                m_captionRunTouchedPause = true;
+        }
+        return;
+    }
+    const std::int64_t start = m_captionStartMs.value_or(*now);
+    const bool dropped = m_captionRunTouchedPause;
+    m_captionStartMs.reset();
+    m_captionRunTouchedPause = false;
+    if (dropped)
+        return;
+    m_transcript.add(start, *now, text);
 }
 
 void WindowRecorder::stop(StopDone done)
@@ -376,11 +423,15 @@ void WindowRecorder::stop(StopDone done)
                 qCInfo(lcRecorder).noquote() << "stopped:" << result.path << "frames" << m_lastStats.framesEncoded
                                              << "dropped" << m_lastStats.framesDropped;
                 m_audio->reset();
+                // The transcript ends where the video ends, whatever became of the video.
+                const std::optional<QString> vtt = m_transcript.finish(result.durationMs);
+                m_captionStartMs.reset();
                 if (result.failure) {
                     return done(sidecarReason ? RecorderError::sidecarWriterFailed(*sidecarReason)
                                               : RecorderError::writerStartFailed(*result.failure));
                 }
                 RecorderStopReply reply;
+                reply.vtt = vtt;
                 reply.mp4 = result.path;
                 reply.durationMs = result.durationMs;
                 reply.sidecarRequested = sidecar;

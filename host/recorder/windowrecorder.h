@@ -4,6 +4,7 @@
 #include "cursor/cursorcompositor.h"
 #include "recorder/recordererror.h"
 #include "recorder/recordingsession.h"
+#include "recorder/transcriptwriter.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,6 +36,7 @@ struct RecorderStopReply {
     bool sidecarRequested = false;
     std::optional<QString> m4a;                 ///< sidecar path when one was completed
     std::optional<QString> sidecarFailureReason;
+    std::optional<QString> vtt;                 ///< caption transcript, when captions ran while recording
 };
 
 /// How frames leave the window.
@@ -65,6 +67,10 @@ public:
     void resume();
     /// Stops and closes the file; done gets the reply map's content or the error.
     void stop(StopDone done);
+    /// A caption transcript of the recogniser (partial or final), on the GUI thread. While
+    /// recording, each final text becomes a cue of the transcript beside the MP4: from the
+    /// moment its first words were heard to the moment it was final.
+    void noteCaption(const QString &text, bool final);
 
     bool isRecording() const { return m_state == State::Recording || m_state == State::Stopping; }
     bool isPaused() const { return m_session && m_session->isPaused(); }
@@ -114,6 +120,12 @@ private:
     QImage m_bitmap;
     bool m_grabbing = false;
     bool m_sidecarRequested = false;
+    TranscriptWriter m_transcript;
+    // The caption run being heard: its first words' time on the recording's timeline, and
+    // whether a pause touched it (its words may then have been said while paused).
+    std::optional<std::int64_t> m_captionStartMs;
+    bool m_captionRunTouchedPause = false;
+    std::int64_t m_resumedAtMs = -1;
     std::unique_ptr<RecorderAudio> m_audio; // microphone track and sidecar
     RecordingStats m_lastStats;
 };

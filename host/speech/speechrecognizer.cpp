@@ -74,6 +74,7 @@ void SpeechRecognizer::onResult(quint64 run, const QString &text, bool final, co
     if (error.isEmpty()) {
         if (onTranscription)
             onTranscription(text);
+        Q_EMIT transcribed(text, final);
         if (final) {
             Q_EMIT runFinished(text);
             if (m_isRunning)

@@ -49,6 +49,9 @@ public:
 Q_SIGNALS:
     /// A run ended with its final transcript (tests and benchmarks).
     void runFinished(const QString &text);
+    /// Every partial and final transcript of the current run, for listeners in this
+    /// process (the recorder's caption transcript).
+    void transcribed(const QString &text, bool final);
 
 private:
     void startRun();

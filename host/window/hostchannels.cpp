@@ -3,6 +3,7 @@
 
 #include "window/windowguard.h"
 
+#include "recorder/windowrecorder.h"
 #include "speech/microphoneinput.h"
 #include "speech/speechmethodhandler.h"
 #include "speech/speechrecognizer.h"
@@ -28,6 +29,12 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
     // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam.
     m_speechRecognizer->onTranscription = [this](const QString &text) { m_speechStreamHandler.send(text); };
     m_speechEventChannel.setStreamHandler(&m_speechStreamHandler);
+    // The recorder writes the caption transcript of a recording from the same results.
+    m_transcriptLink = QObject::connect(m_speechRecognizer.get(), &SpeechRecognizer::transcribed,
+        m_speechRecognizer.get(), [this](const QString &text, bool final) {
+            if (WindowRecorder *recorder = m_recorder.recorder())
+                recorder->noteCaption(text, final);
+        });
     m_speechMethodChannel = std::make_unique<SpeechMethodHandler>(endpoint, m_speechRecognizer);
     m_bookmarks = std::make_unique<BookmarksHandler>(
         endpoint, m_window, devices.filePicker ? std::move(devices.filePicker) : std::make_unique<DialogFilePicker>());
@@ -40,6 +47,7 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
 HostChannels::~HostChannels()
 {
     m_speechRecognizer->onTranscription = nullptr;
+    QObject::disconnect(m_transcriptLink);
     m_speechEventChannel.setStreamHandler(nullptr);
 }
 

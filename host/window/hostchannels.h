@@ -52,6 +52,7 @@ private:
     SnapshotHandler m_snapshot;
     RecorderHandler m_recorder;
     std::shared_ptr<SpeechRecognizer> m_speechRecognizer;
+    QMetaObject::Connection m_transcriptLink; // recogniser → recorder's caption transcript
     SpeechStreamHandler m_speechStreamHandler;
     channel::EventChannel m_speechEventChannel;
     std::unique_ptr<SpeechMethodHandler> m_speechMethodChannel;

@@ -171,6 +171,12 @@ RecordingError RecordingError::sidecarFailed(const QString &reason)
                          QStringLiteral("Audio sidecar failed: ") + reason + QStringLiteral(" — video saved OK."));
 }
 
+RecordingError RecordingError::outputFolderNotConfigured()
+{
+    return ORVANTA_ERROR(RecordingError, "outputFolderNotConfigured", QStringLiteral("outputFolderNotConfigured"),
+                         QStringLiteral("Output folder not configured. Set it in workspace settings."));
+}
+
 #undef ORVANTA_ERROR
 
 UnknownError::UnknownError(std::exception_ptr error, std::optional<QString> stackTrace)

@@ -87,6 +87,8 @@ private:
 class RecordingError : public AppError {
 public:
     static RecordingError sidecarFailed(const QString &reason);
+    /// Neither the output folder nor the workspace's storage folder can be resolved.
+    static RecordingError outputFolderNotConfigured();
 
 private:
     using AppError::AppError;

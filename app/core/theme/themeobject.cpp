@@ -166,6 +166,10 @@ QString ThemeObject::icon(const QString &name)
         { QStringLiteral("expand_less"), 0xe5ce },
         { QStringLiteral("expand_more"), 0xe5cf },
         { QStringLiteral("security"), 0xe32a },
+        { QStringLiteral("audiotrack"), 0xe3a1 },
+        { QStringLiteral("warning"), 0xe002 },
+        { QStringLiteral("subtitles"), 0xe048 },
+        { QStringLiteral("folder_open"), 0xe2c8 },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));

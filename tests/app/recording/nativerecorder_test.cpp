@@ -28,7 +28,7 @@ TEST(NativeRecorder, SendsTheStartMapAndReadsTheStopReply)
             { "averageBitRate", std::int64_t(20000000) } }));
     host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/recordings/a.mp4" }, { "durationMs", 1234 } });
     EXPECT_EQ(test::awaitTask(recorder.stop()),
-        (RecordingOutput { "/w/recordings/a.mp4", std::nullopt, 1234ms, std::nullopt }));
+        (RecordingOutput { "/w/recordings/a.mp4", std::nullopt, 1234ms, std::nullopt, std::nullopt }));
 
     host.answers["stop"] = MethodResult::success(Value());
     EXPECT_THROW(test::awaitTask(recorder.stop()), std::logic_error);

@@ -30,8 +30,9 @@ class RecordingControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        controller = std::make_unique<RecordingController>(RecordingController::Deps {
-            state, recorder, warning, sheet, notices, [this] { return workspace; }, [this] { return slotTitle; } });
+        controller = std::make_unique<RecordingController>(RecordingController::Deps { state, recorder, warning, sheet,
+            notices, [this] { return workspace; }, [this] { return slotTitle; },
+            [this](Workspace) -> QCoro::Task<std::optional<QString>> { co_return storage; } });
     }
 
     // Asks the controller for a transition and lets every queued native call finish.
@@ -73,6 +74,8 @@ protected:
     NoticeQueue notices { scheduler };
     std::optional<Workspace> workspace = test::workspaceWith(QString("/w"), RecordingQuality::high, true);
     std::optional<QString> slotTitle = QString("Q3 Review!");
+    /// What resolving the workspace's storage folder gives.
+    std::optional<QString> storage = QString("/w");
     std::unique_ptr<RecordingController> controller;
 };
 
@@ -99,7 +102,8 @@ TEST_F(RecordingControllerTest, StartPauseResumeStopReachTheRecorder)
     EXPECT_EQ(start["averageBitRate"], Value(20000000));
     ASSERT_TRUE(sheet.value().has_value());
     EXPECT_EQ(*sheet.value(),
-        RecordingStopOutcome(StopOutcomeSuccess { { "/w/recordings/x.mp4", std::nullopt, 59999ms, std::nullopt } }));
+        RecordingStopOutcome(
+            StopOutcomeSuccess { { "/w/recordings/x.mp4", std::nullopt, 59999ms, std::nullopt, std::nullopt } }));
     EXPECT_TRUE(logged("info",
         "[PresenterScreen.recorder] Recording stopped: mp4=/w/recordings/x.mp4 "
         "m4a=(disabled) duration=59s"));
@@ -177,7 +181,7 @@ TEST_F(RecordingControllerTest, AFailedStopIsShownWithTheCodeWhenThereIsNoMessag
     EXPECT_EQ(pills(), QStringList({ "Recording failed: STOP_FAILED" }));
 }
 
-TEST_F(RecordingControllerTest, NoWorkspaceOrNoStorageFolderStartsNothing)
+TEST_F(RecordingControllerTest, NoWorkspaceOrNoResolvableFolderStartsNothing)
 {
     workspace.reset();
     go(&RecordingController::toggle);
@@ -186,12 +190,55 @@ TEST_F(RecordingControllerTest, NoWorkspaceOrNoStorageFolderStartsNothing)
     // Nothing was opened on the host, so the stop has nothing to close there.
     go(&RecordingController::stop);
     EXPECT_EQ(state.value(), RecState::idle);
+    // Without a storage folder that resolves and without an output folder nothing can be
+    // written: the state returns to idle and the user is told where to fix it.
     workspace = test::workspaceWith(std::nullopt);
+    storage.reset();
     go(&RecordingController::toggle);
+    EXPECT_EQ(state.value(), RecState::idle);
     go(&RecordingController::stop);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(logged("warning", "No workspace storage folder bookmark — cannot start recording"));
+    EXPECT_EQ(
+        pills(), QStringList({ "Recording failed: Output folder not configured. Set it in workspace settings." }));
     EXPECT_FALSE(sheet.value().has_value());
+}
+
+TEST_F(RecordingControllerTest, RecordingsGoToTheOutputFolderElseToTheStorageFoldersRecordings)
+{
+    struct Case {
+        std::optional<QString> bookmark; // the workspace's chosen storage folder
+        std::optional<QString> resolved; // what resolving the storage folder gives
+        std::optional<QString> outputFolder; // the recording policy's output folder
+        QString expectedFolder;
+    };
+    const std::vector<Case> cases {
+        // The app-managed default folder of a workspace without a chosen one.
+        { std::nullopt, QString("/data/orvanta/workspaces/w1"), std::nullopt,
+            "/data/orvanta/workspaces/w1/recordings/" },
+        { QString("/w"), QString("/w"), std::nullopt, "/w/recordings/" },
+        // The path the host resolves wins over the bookmark's cached one.
+        { QString("/old"), QString("/moved"), std::nullopt, "/moved/recordings/" },
+        { QString("/w"), QString("/w"), QString("/talks"), "/talks/" },
+        // An output folder is enough even when the storage folder cannot be resolved.
+        { std::nullopt, std::nullopt, QString("/talks"), "/talks/" },
+    };
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/x.mp4" }, { "durationMs", 1000 } });
+    for (const Case &c : cases) {
+        host.calls.clear();
+        Workspace w = test::workspaceWith(c.bookmark);
+        if (c.outputFolder)
+            w = w.copyWith({ .recordingPolicy = w.recordingPolicy().copyWith({ .outputFolderBookmark
+                                 = SecurityScopedBookmark({ "out", *c.outputFolder, false }) }) });
+        workspace = w;
+        storage = c.resolved;
+        go(&RecordingController::toggle);
+        go(&RecordingController::stop);
+        ASSERT_FALSE(host.calls.empty()) << c.expectedFolder.toStdString();
+        const QString path = *host.calls.front().second["outputPath"].toText();
+        EXPECT_TRUE(path.startsWith(c.expectedFolder)) << path.toStdString();
+        EXPECT_FALSE(path.mid(c.expectedFolder.size()).contains('/')) << path.toStdString();
+    }
 }
 
 TEST(RecordingControllerScope, StopRepliesReachTheAppWithoutAnyScreen)
@@ -207,7 +254,8 @@ TEST(RecordingControllerScope, StopRepliesReachTheAppWithoutAnyScreen)
     RecordingController controller(
         RecordingController::Deps { scope.get<RecordingStateNotifier>(), scope.get<NativeRecorder>(),
             scope.get<RecordingWarningNotifier>(), scope.get<RecoverySheetController>(), scope.get<NoticeQueue>(),
-            [] { return test::workspaceWith(QString("/w")); }, [] { return std::optional<QString>(); } });
+            [] { return test::workspaceWith(QString("/w")); }, [] { return std::optional<QString>(); },
+            [](Workspace) -> QCoro::Task<std::optional<QString>> { co_return QString("/w"); } });
     controller.toggle();
     controller.stop();
     test::drainEvents();

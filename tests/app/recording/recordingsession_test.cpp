@@ -27,9 +27,9 @@ TEST(RecordingOutput, ReadsAndWritesTheMapForm)
 {
     const Json reply = Json::parse(R"({"mp4": "/r/a.mp4", "durationMs": 59999, "m4a": null})");
     const RecordingOutput out = RecordingOutput::fromJson(reply);
-    EXPECT_EQ(out, (RecordingOutput { "/r/a.mp4", std::nullopt, 59999ms, std::nullopt }));
+    EXPECT_EQ(out, (RecordingOutput { "/r/a.mp4", std::nullopt, 59999ms, std::nullopt, std::nullopt }));
     EXPECT_EQ(out.toJson().dump(), R"({"mp4":"/r/a.mp4","m4a":null,"durationMs":59999})");
-    const RecordingOutput full { "/r/a.mp4", QString("/r/a.m4a"), 1500ms, QString("disk full") };
+    const RecordingOutput full { "/r/a.mp4", QString("/r/a.m4a"), 1500ms, QString("disk full"), std::nullopt };
     EXPECT_EQ(RecordingOutput::fromJson(full.toJson()), full);
     EXPECT_EQ(full.toString(),
         "RecordingOutput(mp4: /r/a.mp4, m4a: /r/a.m4a, duration: 0:00:01.500000, sidecarFailureReason: disk full)");
@@ -37,19 +37,54 @@ TEST(RecordingOutput, ReadsAndWritesTheMapForm)
     EXPECT_EQ(toString(RecordingStopOutcome(StopOutcomeSuccess { out })),
         "StopOutcomeSuccess(RecordingOutput(mp4: /r/a.mp4, m4a: null, duration: 0:00:59.999000, sidecarFailureReason: "
         "null))");
+    // The caption transcript: optional in the reply, written only when there is one, and
+    // shown at the end of the text form.
+    RecordingOutput captioned = full;
+    captioned.vtt = "/r/a.vtt";
+    EXPECT_EQ(RecordingOutput::fromJson(captioned.toJson()), captioned);
+    EXPECT_EQ(captioned.toJson()["vtt"], "/r/a.vtt");
+    EXPECT_EQ(RecordingOutput::fromJson(Json::parse(R"({"mp4": "/r/a.mp4", "durationMs": 1, "vtt": null})")).vtt,
+        std::nullopt);
+    EXPECT_TRUE(captioned.toString().endsWith(", sidecarFailureReason: disk full, vtt: /r/a.vtt)"))
+        << captioned.toString().toStdString();
     for (const char *bad : { R"({"durationMs": 5})", R"({"mp4": null, "durationMs": 5})", R"({"mp4": "/a"})" })
         EXPECT_THROW(RecordingOutput::fromJson(Json::parse(bad)), ConfigError) << bad;
 }
 
 TEST(OutputPath, FolderRecordingsStemAndExtension)
 {
-    EXPECT_EQ(recording::buildOutputPath(workspaceWith(QString("/Users/a/W")), std::nullopt, kMarch5),
+    // The storage folder is the one resolved for the workspace, not the bookmark's cached path.
+    EXPECT_EQ(
+        recording::buildOutputPath(workspaceWith(QString("/cached")), QString("/Users/a/W"), std::nullopt, kMarch5),
         QString("/Users/a/W/recordings/2024-03-05_09-07-02.mp4"));
-    EXPECT_EQ(recording::buildOutputPath(
-                  workspaceWith(QString("/w"), RecordingQuality::low, true, "{slot-title}"), std::nullopt, kMarch5),
+    EXPECT_EQ(recording::buildOutputPath(workspaceWith(QString("/w"), RecordingQuality::low, true, "{slot-title}"),
+                  QString("/w"), std::nullopt, kMarch5),
         QString("/w/recordings/project-update.mp4"));
-    EXPECT_EQ(recording::buildOutputPath(workspaceWith(std::nullopt), QString("x"), kMarch5), std::nullopt);
-    EXPECT_EQ(recording::buildOutputPath(workspaceWith(QString("")), QString("x"), kMarch5), std::nullopt);
+    // A workspace without a chosen folder records into its app-managed default folder.
+    EXPECT_EQ(
+        recording::buildOutputPath(workspaceWith(std::nullopt), QString("/d/workspaces/w1"), QString("x"), kMarch5),
+        QString("/d/workspaces/w1/recordings/2024-03-05_09-07-02.mp4"));
+    EXPECT_EQ(
+        recording::buildOutputPath(workspaceWith(std::nullopt), std::nullopt, QString("x"), kMarch5), std::nullopt);
+    EXPECT_EQ(
+        recording::buildOutputPath(workspaceWith(QString("/w")), QString(""), QString("x"), kMarch5), std::nullopt);
+}
+
+TEST(OutputPath, ThePolicysOutputFolderWinsWhenSet)
+{
+    auto withOutput = [](std::optional<QString> storage, QString output) {
+        Workspace w = workspaceWith(storage);
+        return w.copyWith({ .recordingPolicy = w.recordingPolicy().copyWith(
+                                { .outputFolderBookmark = SecurityScopedBookmark({ "o", output, false }) }) });
+    };
+    EXPECT_EQ(recording::recordingsFolder(withOutput(QString("/w"), "/talks"), QString("/w")), QString("/talks"));
+    EXPECT_EQ(recording::recordingsFolder(withOutput(std::nullopt, "/talks"), std::nullopt), QString("/talks"));
+    // An output bookmark without a path counts as none.
+    EXPECT_EQ(recording::recordingsFolder(withOutput(QString("/w"), ""), QString("/w")), QString("/w/recordings"));
+    EXPECT_EQ(recording::recordingsFolder(workspaceWith(QString("/w")), QString("/w")), QString("/w/recordings"));
+    EXPECT_EQ(recording::recordingsFolder(workspaceWith(std::nullopt), std::nullopt), std::nullopt);
+    EXPECT_EQ(recording::buildOutputPath(withOutput(QString("/w"), "/talks"), QString("/w"), std::nullopt, kMarch5),
+        QString("/talks/2024-03-05_09-07-02.mp4"));
 }
 
 TEST(RecordingSessionStores, WarningAndRecoverySheetHoldUntilCleared)

@@ -194,7 +194,6 @@ void PresenterScreenState::onRecoverySheetChanged()
     const auto &outcome = m_recoverySheet.value();
     const bool had = std::exchange(m_hadOutcome, outcome.has_value());
     if (outcome && !had) {
-        m_shownOutcome = *outcome;
         m_recoverySheetOpen = true;
         Q_EMIT recoverySheetChanged();
         Q_EMIT recoverySheetRequested();
@@ -212,23 +211,6 @@ void PresenterScreenState::recoverySheetClosed()
         Q_EMIT recoverySheetChanged();
     }
     m_recoverySheet.clear();
-}
-
-QString PresenterScreenState::recoverySheetTitle() const
-{
-    if (!m_shownOutcome)
-        return {};
-    return std::holds_alternative<StopOutcomeSuccess>(*m_shownOutcome) ? QStringLiteral("Recording stopped")
-                                                                       : QStringLiteral("Recording failed");
-}
-
-QString PresenterScreenState::recoverySheetText() const
-{
-    if (!m_shownOutcome)
-        return {};
-    if (const auto *failed = std::get_if<StopOutcomeFailed>(&*m_shownOutcome))
-        return failed->message;
-    return std::get<StopOutcomeSuccess>(*m_shownOutcome).output.mp4;
 }
 
 } // namespace orvanta::app

@@ -58,9 +58,6 @@ class PresenterScreenState : public QObject {
     Q_PROPERTY(bool webcamStartsBottomRight READ webcamStartsBottomRight NOTIFY workspaceChanged)
     /// The recovery sheet is open.
     Q_PROPERTY(bool recoverySheetOpen READ recoverySheetOpen NOTIFY recoverySheetChanged)
-    /// The recovery sheet's title and text for the outcome it shows.
-    Q_PROPERTY(QString recoverySheetTitle READ recoverySheetTitle NOTIFY recoverySheetChanged)
-    Q_PROPERTY(QString recoverySheetText READ recoverySheetText NOTIFY recoverySheetChanged)
 
 public:
     /// Uses the running application's scope.
@@ -84,8 +81,6 @@ public:
     double webcamScale() const { return webcamPlacement().scale(); }
     bool webcamStartsBottomRight() const;
     bool recoverySheetOpen() const { return m_recoverySheetOpen; }
-    QString recoverySheetTitle() const;
-    QString recoverySheetText() const;
 
     /// Webcam button: hides the webcam at once and stops the camera, or asks for the camera
     /// to start (the webcam shows again when the host reports "cameraReady").
@@ -139,7 +134,6 @@ private:
     bool m_microphoneMuted = false;
     bool m_recoverySheetOpen = false;
     bool m_hadOutcome = false;
-    std::optional<RecordingStopOutcome> m_shownOutcome;
 };
 
 } // namespace orvanta::app

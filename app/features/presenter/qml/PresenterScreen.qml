@@ -168,35 +168,13 @@ Rectangle {
         anchors.bottom: parent.bottom
     }
 
-    // Stands in for the recovery sheet: it cannot be dismissed by a click outside.
-    Dialog {
+    // Shown after every stop; a click outside does not close it.
+    RecoverySheet {
         id: recoverySheet
         objectName: "recoverySheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(540, screen.width - 48)
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        title: screenState.recoverySheetTitle
-
-        contentItem: Text {
-            objectName: "recoverySheetText"
-            text: screenState.recoverySheetText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: Theme.text.bodyMedium.font
-            color: Theme.tokens.onSurfaceVariant
-        }
-
-        footer: DialogButtonBox {
-            Button {
-                objectName: "recoverySheetClose"
-                text: "Close"
-                highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-        }
-
         onClosed: screenState.recoverySheetClosed()
     }
 }

@@ -12,6 +12,7 @@
 #include "features/recording/data/nativerecorder.h"
 #include "features/recording/domain/outputpath.h"
 #include "features/slots/application/slotselection.h"
+#include "features/workspace/data/workspacerepo.h"
 
 #include <orvanta/channel/platformexception.h>
 
@@ -25,6 +26,22 @@ namespace {
 QString messageOf(const channel::PlatformException &error)
 {
     return error.message().isEmpty() ? error.code() : error.message();
+}
+
+QCoro::Task<std::optional<QString>> resolvedStorageFolder(AppScope &scope, Workspace workspace)
+{
+    WorkspaceRepo &repo = scope.get<WorkspaceRepo>();
+    try {
+        QCoro::Task<QString> resolving = repo.resolveStorageFolder(workspace);
+        const QString path = co_await std::move(resolving);
+        // The active workspace keeps the folder's access open for as long as it is active;
+        // this look-up only needed the path.
+        QCoro::Task<> releasing = repo.releaseStorageFolder(std::move(workspace));
+        co_await std::move(releasing);
+        co_return path.isEmpty() ? std::nullopt : std::optional(path);
+    } catch (const AppError &) {
+        co_return std::nullopt;
+    }
 }
 
 } // namespace
@@ -44,6 +61,7 @@ RecordingController::RecordingController(AppScope &scope)
             const std::optional<Slot> slot = scope.get<ActiveSlotProvider>().value();
             return slot ? std::optional(slot->title()) : std::nullopt;
         },
+        .storageFolder = [&scope](Workspace workspace) { return resolvedStorageFolder(scope, std::move(workspace)); },
     })
 {
 }
@@ -149,9 +167,18 @@ QCoro::Task<> RecordingController::startRecording()
         co_return;
     }
     const std::optional<QString> title = m_deps.activeSlotTitle ? m_deps.activeSlotTitle() : std::nullopt;
-    const std::optional<QString> path = recording::buildOutputPath(*workspace, title);
+    std::optional<QString> storage;
+    if (m_deps.storageFolder) {
+        QCoro::Task<std::optional<QString>> resolving = m_deps.storageFolder(*workspace);
+        storage = co_await std::move(resolving);
+        if (!self)
+            co_return;
+    }
+    const std::optional<QString> path = recording::buildOutputPath(*workspace, storage, title);
     if (!path) {
+        // Nothing can be written: the state goes back to idle and the user learns why.
         m_log.w(QStringLiteral("No workspace storage folder bookmark — cannot start recording"));
+        failStart(RecordingError::outputFolderNotConfigured().userMessage());
         co_return;
     }
     const RecordingPolicy &policy = workspace->recordingPolicy();

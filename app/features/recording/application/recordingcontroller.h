@@ -39,6 +39,9 @@ public:
         std::function<std::optional<Workspace>()> activeWorkspace;
         /// The active slot's title, read once per start.
         std::function<std::optional<QString>()> activeSlotTitle;
+        /// The workspace's resolved storage folder (the app-managed default included);
+        /// none or empty when it cannot be resolved.
+        std::function<QCoro::Task<std::optional<QString>>(Workspace)> storageFolder;
     };
 
     explicit RecordingController(AppScope &scope);

@@ -5,15 +5,25 @@
 
 namespace orvanta::app::recording {
 
-std::optional<QString> buildOutputPath(const Workspace &workspace, const std::optional<QString> &activeSlotTitle,
-                                       const std::optional<QDateTime> &now)
+std::optional<QString> recordingsFolder(const Workspace &workspace, const std::optional<QString> &storageFolder)
 {
-    const auto &bookmark = workspace.storageFolderBookmark();
-    if (!bookmark || bookmark->resolvedPath().isEmpty())
+    const auto &output = workspace.recordingPolicy().outputFolderBookmark();
+    if (output && !output->resolvedPath().isEmpty())
+        return output->resolvedPath();
+    if (!storageFolder || storageFolder->isEmpty())
         return std::nullopt;
-    const QString stem =
-        expandFileNamePattern(workspace.recordingPolicy().fileNamingPattern(), activeSlotTitle, workspace.name(), now);
-    return bookmark->resolvedPath() + QStringLiteral("/recordings/") + stem + QStringLiteral(".mp4");
+    return *storageFolder + QStringLiteral("/recordings");
+}
+
+std::optional<QString> buildOutputPath(const Workspace &workspace, const std::optional<QString> &storageFolder,
+    const std::optional<QString> &activeSlotTitle, const std::optional<QDateTime> &now)
+{
+    const std::optional<QString> folder = recordingsFolder(workspace, storageFolder);
+    if (!folder)
+        return std::nullopt;
+    const QString stem = expandFileNamePattern(
+        workspace.recordingPolicy().fileNamingPattern(), activeSlotTitle, workspace.name(), now);
+    return *folder + QLatin1Char('/') + stem + QStringLiteral(".mp4");
 }
 
 } // namespace orvanta::app::recording

@@ -17,9 +17,11 @@ RecordingOutput RecordingOutput::fromJson(const Json &map)
     json::expectObject(map, "RecordingOutput");
     RecordingOutput output;
     output.mp4 = json::requiredText(map, "mp4");
-    output.duration = std::chrono::milliseconds(json::required(map, "durationMs", JsonKind::integer).get<std::int64_t>());
+    output.duration
+        = std::chrono::milliseconds(json::required(map, "durationMs", JsonKind::integer).get<std::int64_t>());
     output.m4a = json::optionalText(map, "m4a");
     output.sidecarFailureReason = json::optionalText(map, "sidecarFailureReason");
+    output.vtt = json::optionalText(map, "vtt");
     return output;
 }
 
@@ -31,6 +33,8 @@ Json RecordingOutput::toJson() const
     map["durationMs"] = std::int64_t(duration.count());
     if (sidecarFailureReason)
         map["sidecarFailureReason"] = json::text(*sidecarFailureReason);
+    if (vtt)
+        map["vtt"] = json::text(*vtt);
     return map;
 }
 
@@ -48,8 +52,9 @@ QString durationText(std::chrono::milliseconds duration)
 
 QString RecordingOutput::toString() const
 {
-    return QStringLiteral("RecordingOutput(mp4: %1, m4a: %2, duration: %3, sidecarFailureReason: %4)")
-        .arg(mp4, orNull(m4a), durationText(duration), orNull(sidecarFailureReason));
+    return QStringLiteral("RecordingOutput(mp4: %1, m4a: %2, duration: %3, sidecarFailureReason: %4%5)")
+        .arg(mp4, orNull(m4a), durationText(duration), orNull(sidecarFailureReason),
+            vtt ? QStringLiteral(", vtt: ") + *vtt : QString());
 }
 
 QString StopOutcomeSuccess::toString() const

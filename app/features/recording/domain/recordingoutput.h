@@ -18,13 +18,16 @@ public:
     std::optional<QString> m4a; ///< the audio sidecar, when one was made
     std::chrono::milliseconds duration { 0 };
     std::optional<QString> sidecarFailureReason; ///< why the sidecar failed
+    std::optional<QString> vtt; ///< the caption transcript, when captions ran while recording
 
     /// The recorder's stop reply: "mp4" and "durationMs" required (missing or null fails
-    /// like a missing configuration key), "m4a" and "sidecarFailureReason" optional.
+    /// like a missing configuration key), "m4a", "sidecarFailureReason" and "vtt" optional.
     static RecordingOutput fromJson(const Json &map);
-    /// "mp4", "m4a" (null when none), "durationMs", and "sidecarFailureReason" when present.
+    /// "mp4", "m4a" (null when none), "durationMs", and "sidecarFailureReason" and "vtt"
+    /// when present.
     Json toJson() const;
-    /// "RecordingOutput(mp4: …, m4a: …, duration: …, sidecarFailureReason: …)".
+    /// "RecordingOutput(mp4: …, m4a: …, duration: …, sidecarFailureReason: …)", with
+    /// ", vtt: …" before the closing parenthesis when there is a transcript.
     QString toString() const;
 
     friend bool operator==(const RecordingOutput &, const RecordingOutput &) = default;

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/recordings/data/recordingfiles.h"
+
+#include "core/logging/taggedlogger.h"
+#include "core/state/background.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+
+namespace orvanta::app::recordings {
+
+namespace {
+
+const TaggedLogger &sheetLog()
+{
+    static const TaggedLogger instance(QStringLiteral("RecoverySheet"));
+    return instance;
+}
+
+qint64 sizeOrZero(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+} // namespace
+
+QStringList filesOf(const RecordingOutput &output)
+{
+    QStringList files { output.mp4 };
+    if (output.m4a)
+        files << *output.m4a;
+    if (output.vtt)
+        files << *output.vtt;
+    return files;
+}
+
+QCoro::Task<FileSizes> loadFileSizes(RecordingOutput output)
+{
+    QCoro::Task<FileSizes> loading = runInBackground(*QThreadPool::globalInstance(), [output] {
+        FileSizes sizes;
+        sizes.video = sizeOrZero(output.mp4);
+        if (output.m4a)
+            sizes.audio = sizeOrZero(*output.m4a);
+        if (output.vtt)
+            sizes.transcript = sizeOrZero(*output.vtt);
+        return sizes;
+    });
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<> deleteSilently(QStringList paths)
+{
+    QCoro::Task<QStringList> deleting = runInBackground(*QThreadPool::globalInstance(), [paths] {
+        QStringList failures;
+        for (const QString &path : paths) {
+            QFile file(path);
+            if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+                continue;
+            if (!file.remove())
+                failures << QStringLiteral("Discard could not delete %1: %2").arg(path, file.errorString());
+        }
+        return failures;
+    });
+    const QStringList failures = co_await std::move(deleting);
+    for (const QString &failure : failures)
+        sheetLog().w(failure);
+}
+
+} // namespace orvanta::app::recordings

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/recording/domain/recordingoutput.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvanta::app::recordings {
+
+/// Every file of a recording the app wrote: the video, then the audio sidecar and the
+/// caption transcript when there are any.
+QStringList filesOf(const RecordingOutput &output);
+
+/// The sizes the recovery sheet shows; a file that cannot be read counts 0.
+struct FileSizes {
+    qint64 video = 0;
+    std::optional<qint64> audio;
+    std::optional<qint64> transcript;
+    friend bool operator==(const FileSizes &, const FileSizes &) = default;
+};
+
+/// Reads the sizes of output's files off the GUI thread.
+QCoro::Task<FileSizes> loadFileSizes(RecordingOutput output);
+
+/// Deletes each existing file, silently: a failure is logged with the tag "RecoverySheet"
+/// as "Discard could not delete <path>: <error>" and the rest go on. Off the GUI thread.
+QCoro::Task<> deleteSilently(QStringList paths);
+
+} // namespace orvanta::app::recordings

@@ -1,0 +1,17 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/domain/recordinglistentry.h ${CMAKE_CURRENT_LIST_DIR}/domain/recordinglistentry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/domain/recordingstexts.h ${CMAKE_CURRENT_LIST_DIR}/domain/recordingstexts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data/recordingslistloader.h ${CMAKE_CURRENT_LIST_DIR}/data/recordingslistloader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data/recordingfiles.h ${CMAKE_CURRENT_LIST_DIR}/data/recordingfiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/recordingslist.h ${CMAKE_CURRENT_LIST_DIR}/application/recordingslist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/recoverysheetmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/recoverysheetmodel.cpp
+)
+list(APPEND ORVANTA_QML_FILES
+    features/recordings/qml/SheetButton.qml
+    features/recordings/qml/FolderButton.qml
+    features/recordings/qml/SheetPathRow.qml
+    features/recordings/qml/RecoverySheet.qml
+    features/recordings/qml/RecordingEntryRow.qml
+    features/recordings/qml/RecordingsListView.qml
+)
