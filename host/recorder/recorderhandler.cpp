@@ -4,8 +4,11 @@
 #include "window/windowguard.h"
 
 #include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/protocol.h>
 
 namespace orvanta::host {
+
+namespace proto = channel::protocol::recorder;
 
 using channel::Value;
 using channel::ValueMap;
@@ -17,7 +20,8 @@ const QString kInvalidArgs = QStringLiteral("INVALID_ARGS");
 } // namespace
 
 RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> window)
-    : m_window(std::move(window)), m_channel(endpoint, channel::names::recorder)
+    : m_window(std::move(window))
+    , m_channel(endpoint, channel::names::recorder)
 {
     if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data()))
         m_recorder = std::make_unique<WindowRecorder>(quick);
@@ -34,25 +38,25 @@ void RecorderHandler::handle(const channel::MethodCall &call, const channel::Met
 {
     if (!ensureWindow(m_window, result))
         return;
-    if (call.method == QLatin1String("start"))
+    if (call.method == proto::start)
         return start(call.arguments, result);
-    if (call.method == QLatin1String("stop"))
+    if (call.method == proto::stop)
         return stop(result);
-    if (call.method == QLatin1String("pause")) {
+    if (call.method == proto::pause) {
         if (m_recorder)
             m_recorder->pause();
         return result.success();
     }
-    if (call.method == QLatin1String("resume")) {
+    if (call.method == proto::resume) {
         if (m_recorder)
             m_recorder->resume();
         return result.success();
     }
-    if (call.method == QLatin1String("status")) {
-        return result.success(ValueMap{
-            {QStringLiteral("isRecording"), m_recorder && m_recorder->isRecording()},
-            {QStringLiteral("isPaused"), m_recorder && m_recorder->isPaused()},
-            {QStringLiteral("frames"), m_recorder ? m_recorder->frameCount() : std::int64_t{0}},
+    if (call.method == proto::status) {
+        return result.success(ValueMap {
+            { proto::isRecording, m_recorder && m_recorder->isRecording() },
+            { proto::isPaused, m_recorder && m_recorder->isPaused() },
+            { proto::frames, m_recorder ? m_recorder->frameCount() : std::int64_t { 0 } },
         });
     }
     result.notImplemented();
@@ -61,17 +65,17 @@ void RecorderHandler::handle(const channel::MethodCall &call, const channel::Met
 void RecorderHandler::start(const Value &arguments, const channel::MethodResultSink &result)
 {
     const ValueMap *map = arguments.asMap();
-    const std::optional<QString> outputPath = map ? arguments[QStringLiteral("outputPath")].toText() : std::nullopt;
+    const std::optional<QString> outputPath = map ? arguments[proto::outputPath].toText() : std::nullopt;
     if (!map || map->empty() || !outputPath)
         return result.error(kInvalidArgs, QStringLiteral("start requires outputPath"));
     RecorderStartOptions options;
     options.outputPath = *outputPath;
-    options.audioSidecar = arguments[QStringLiteral("audioSidecar")].toBool().value_or(false);
-    const std::int64_t maxLongEdge = arguments[QStringLiteral("maxLongEdge")].toInt().value_or(1920);
+    options.audioSidecar = arguments[proto::audioSidecar].toBool().value_or(false);
+    const std::int64_t maxLongEdge = arguments[proto::maxLongEdge].toInt().value_or(1920);
     if (maxLongEdge <= 0 || maxLongEdge > 1'000'000)
         return result.error(kInvalidArgs, QStringLiteral("maxLongEdge must be a positive number of pixels"));
     options.maxLongEdge = int(maxLongEdge);
-    options.averageBitRate = arguments[QStringLiteral("averageBitRate")].toInt().value_or(12'000'000);
+    options.averageBitRate = arguments[proto::averageBitRate].toInt().value_or(12'000'000);
     if (!m_recorder)
         return result.error(QStringLiteral("START_FAILED"), RecorderError::windowNotFound().description());
     m_recorder->start(options, [result](std::optional<RecorderError> error) {
@@ -93,15 +97,15 @@ void RecorderHandler::stop(const channel::MethodResultSink &result)
             return result.error(QStringLiteral("STOP_FAILED"), error->description());
         }
         const auto &reply = std::get<RecorderStopReply>(outcome);
-        ValueMap map{
-            {QStringLiteral("mp4"), reply.mp4},
-            {QStringLiteral("durationMs"), reply.durationMs},
+        ValueMap map {
+            { proto::mp4, reply.mp4 },
+            { proto::durationMs, reply.durationMs },
         };
         if (reply.sidecarRequested)
-            map[QStringLiteral("m4a")] = reply.m4a ? Value(*reply.m4a) : Value();
+            map[proto::m4a] = reply.m4a ? Value(*reply.m4a) : Value();
         if (reply.sidecarFailureReason)
-            map[QStringLiteral("sidecarFailureReason")] = *reply.sidecarFailureReason;
-        map[QStringLiteral("vtt")] = reply.vtt ? Value(*reply.vtt) : Value();
+            map[proto::sidecarFailureReason] = *reply.sidecarFailureReason;
+        map[proto::vtt] = reply.vtt ? Value(*reply.vtt) : Value();
         result.success(map);
     });
 }

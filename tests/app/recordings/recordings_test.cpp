@@ -183,9 +183,15 @@ TEST_F(RecordingsListTest, ShowsTheNewestEntriesAndCountsTheRest)
         QTemporaryDir tmp;
         for (int i = 0; i < c.files; ++i)
             writeFile(QDir(tmp.path()), QString("r%1.mp4").arg(i, 2, 10, QChar('0')), 10, i);
-        auto list = shown(tmp.path());
-        EXPECT_EQ(list->view(), "loading");
+        // The scan may finish before the first look: record what each change showed.
+        auto list = std::make_unique<RecordingsList>(scope);
+        QStringList views;
+        QObject::connect(list.get(), &RecordingsList::stateChanged, [&] { views << list->view(); });
+        list->setMaxEntries(10);
+        list->setFolder(tmp.path());
+        list->componentComplete();
         ASSERT_TRUE(waitUntil([&] { return list->view() == "entries"; }));
+        EXPECT_EQ(views.value(0), "loading") << "loading is shown first";
         const QVariantList rows = list->rows();
         ASSERT_EQ(rows.size(), c.rows) << c.files;
         EXPECT_EQ(rows.front().toMap()["name"], "r00.mp4") << "newest first";

@@ -5,6 +5,7 @@
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
+#include <orvanta/channel/protocol.h>
 
 #include <stdexcept>
 
@@ -12,6 +13,7 @@ namespace orvanta::app {
 
 using channel::Value;
 using channel::ValueMap;
+namespace proto = channel::protocol::recorder;
 
 Json jsonOf(const Value &value)
 {
@@ -64,26 +66,26 @@ QCoro::Task<> NativeRecorder::start(QString outputPath, bool audioSidecar, int m
 {
     // Built outside the co_await: GCC 12 cannot take braced lists inside coroutines there.
     ValueMap arguments;
-    arguments[QStringLiteral("outputPath")] = outputPath;
-    arguments[QStringLiteral("audioSidecar")] = audioSidecar;
-    arguments[QStringLiteral("maxLongEdge")] = maxLongEdge;
-    arguments[QStringLiteral("averageBitRate")] = std::int64_t(averageBitRate);
-    co_await call(QStringLiteral("start"), Value(std::move(arguments)));
+    arguments[proto::outputPath] = outputPath;
+    arguments[proto::audioSidecar] = audioSidecar;
+    arguments[proto::maxLongEdge] = maxLongEdge;
+    arguments[proto::averageBitRate] = std::int64_t(averageBitRate);
+    co_await call(proto::start, Value(std::move(arguments)));
 }
 
 QCoro::Task<> NativeRecorder::pause()
 {
-    co_await call(QStringLiteral("pause"));
+    co_await call(proto::pause);
 }
 
 QCoro::Task<> NativeRecorder::resume()
 {
-    co_await call(QStringLiteral("resume"));
+    co_await call(proto::resume);
 }
 
 QCoro::Task<RecordingOutput> NativeRecorder::stop()
 {
-    const Value reply = co_await call(QStringLiteral("stop"));
+    const Value reply = co_await call(proto::stop);
     if (reply.isNull())
         throw std::logic_error("Native stop returned null");
     co_return RecordingOutput::fromJson(jsonOf(reply));

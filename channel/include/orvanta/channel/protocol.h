@@ -30,4 +30,28 @@ inline const QString reveal = QStringLiteral("reveal");
 inline const QString path = QStringLiteral("path");
 } // namespace finder
 
+namespace recorder {
+inline const QString start = QStringLiteral("start");
+inline const QString stop = QStringLiteral("stop");
+inline const QString pause = QStringLiteral("pause");
+inline const QString resume = QStringLiteral("resume");
+inline const QString status = QStringLiteral("status");
+
+inline const QString outputPath = QStringLiteral("outputPath");
+inline const QString audioSidecar = QStringLiteral("audioSidecar");
+inline const QString maxLongEdge = QStringLiteral("maxLongEdge");
+inline const QString averageBitRate = QStringLiteral("averageBitRate");
+
+// The stop reply (read on the application side through its map form).
+inline const QString mp4 = QStringLiteral("mp4");
+inline const QString m4a = QStringLiteral("m4a");
+inline const QString durationMs = QStringLiteral("durationMs");
+inline const QString sidecarFailureReason = QStringLiteral("sidecarFailureReason");
+inline const QString vtt = QStringLiteral("vtt");
+// status
+inline const QString isRecording = QStringLiteral("isRecording");
+inline const QString isPaused = QStringLiteral("isPaused");
+inline const QString frames = QStringLiteral("frames");
+} // namespace recorder
+
 } // namespace orvanta::channel::protocol
