@@ -136,6 +136,19 @@ QFont ThemeObject::iconFont() const
     return font;
 }
 
+QColor ThemeObject::tint(const QColor &color, qreal alpha)
+{
+    QColor out = color;
+    out.setAlphaF(alpha);
+    return out;
+}
+
+QColor ThemeObject::roleColor(const QString &role) const
+{
+    const QVariant token = tokens().value(role);
+    return token.isValid() ? token.value<QColor>() : colorScheme().value(role).value<QColor>();
+}
+
 QString ThemeObject::icon(const QString &name)
 {
     // Code points of the Material Icons font.

@@ -64,6 +64,10 @@ public:
 
     /// Code point of a named Material icon ("error", "mic", ...); empty when unknown.
     Q_INVOKABLE static QString icon(const QString &name);
+    /// The colour with its alpha replaced (washes and tints of a token).
+    Q_INVOKABLE static QColor tint(const QColor &color, qreal alpha);
+    /// A colour by role name: a token ("primary", "recording") or a colour-scheme role.
+    Q_INVOKABLE QColor roleColor(const QString &role) const;
 
     static QColor toColor(std::uint32_t argb);
 

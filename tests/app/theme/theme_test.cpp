@@ -362,3 +362,26 @@ TEST(PresetTheme, ShowsThePresetAtOnce)
     theme.setPresetKey("unknown");
     EXPECT_EQ(theme.current(), *preset("krellinLight"));
 }
+
+TEST(ThemeObject, TintsAndRoleColoursForViews)
+{
+    AppScope scope;
+    auto &theme = scope.get<ThemeSingleton>();
+    const QColor primary = theme.tokens().value("primary").value<QColor>();
+    const QColor washed = ThemeObject::tint(primary, 0.15);
+    EXPECT_EQ(washed.rgb(), primary.rgb());
+    EXPECT_NEAR(washed.alphaF(), 0.15, 0.005);
+    // A token wins; otherwise the colour-scheme role; unknown names give an invalid colour.
+    EXPECT_EQ(theme.roleColor("recording"), theme.tokens().value("recording").value<QColor>());
+    EXPECT_EQ(theme.roleColor("onSurface"), theme.tokens().value("onSurface").value<QColor>());
+    const QString schemeOnly = [&] {
+        for (const QString &k : theme.colorScheme().keys())
+            if (!theme.tokens().contains(k))
+                return k;
+        return QString();
+    }();
+    if (!schemeOnly.isEmpty()) {
+        EXPECT_EQ(theme.roleColor(schemeOnly), theme.colorScheme().value(schemeOnly).value<QColor>());
+    }
+    EXPECT_FALSE(theme.roleColor("noSuchRole").isValid());
+}

@@ -8,9 +8,6 @@ ColumnLayout {
     id: step
     spacing: 20
     function activate() { startButton.forceActiveFocus() }
-    function roleColor(role) {
-        return Theme.tokens[role] !== undefined ? Theme.tokens[role] : Theme.colorScheme[role]
-    }
 
     Text {
         Layout.fillWidth: true
@@ -82,7 +79,7 @@ ColumnLayout {
                     model: Onboarding.summaryPermissions
                     Text {
                         required property var modelData
-                        text: "<font color='" + step.roleColor(modelData.colorRole) + "'>" + modelData.mark + "</font>"
+                        text: "<font color='" + Theme.roleColor(modelData.colorRole) + "'>" + modelData.mark + "</font>"
                               + modelData.label
                         textFormat: Text.StyledText
                         font: Theme.text.bodyMedium.font

@@ -10,14 +10,11 @@ Rectangle {
     property string colorRole: "onSurfaceVariant"
     property string backgroundRole: ""
 
-    function roleColor(role) {
-        return Theme.tokens[role] !== undefined ? Theme.tokens[role] : Theme.colorScheme[role]
-    }
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 26
     radius: height / 2
-    color: backgroundRole !== "" ? roleColor(backgroundRole) : Theme.tokens.surfaceContainerHigh
+    color: backgroundRole !== "" ? Theme.roleColor(backgroundRole) : Theme.tokens.surfaceContainerHigh
     activeFocusOnTab: true
     Accessible.role: Accessible.StaticText
     Accessible.name: label
@@ -34,13 +31,13 @@ Rectangle {
             text: Onboarding.glyph(chip.iconName)
             font.family: Theme.iconFont.family
             font.pixelSize: 14
-            color: chip.roleColor(chip.colorRole)
+            color: Theme.roleColor(chip.colorRole)
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.label
             font: Theme.text.labelMedium.font
-            color: chip.roleColor(chip.colorRole)
+            color: Theme.roleColor(chip.colorRole)
         }
     }
 }

@@ -11,7 +11,6 @@ Column {
     property alias slotTitle: outline.slotTitle
     readonly property bool shown: outline.shown
 
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
     TocOutlinePanelModel { id: outline }
 
@@ -97,10 +96,10 @@ Column {
                             anchors.topMargin: 4
                             anchors.bottomMargin: 4
                             radius: 4
-                            color: row.selected && list.activeFocus ? panel.tint(Theme.tokens.primary, 0.06)
-                                 : row.selected ? panel.tint(Theme.tokens.primary, 0.06) : "transparent"
+                            color: row.selected && list.activeFocus ? Theme.tint(Theme.tokens.primary, 0.06)
+                                 : row.selected ? Theme.tint(Theme.tokens.primary, 0.06) : "transparent"
                             border.width: row.selected && list.activeFocus ? 1 : 0
-                            border.color: panel.tint(Theme.tokens.primary, 0.4)
+                            border.color: Theme.tint(Theme.tokens.primary, 0.4)
                         }
                         Rectangle {
                             objectName: "tocEntryBar"
@@ -125,7 +124,7 @@ Column {
                             font.family: Theme.text.bodySmall.font.family
                             font.pixelSize: Theme.text.bodySmall.font.pixelSize
                             font.weight: modelData.bold ? 600 : 400
-                            color: row.highlighted ? Theme.tokens.primary : panel.tint(Theme.tokens.onSurface, 0.9)
+                            color: row.highlighted ? Theme.tokens.primary : Theme.tint(Theme.tokens.onSurface, 0.9)
                         }
                         TapHandler {
                             onTapped: {

@@ -13,7 +13,6 @@ AbstractButton {
     property int number: 0
     property bool active: false
 
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
     width: 40
     height: 40
@@ -26,7 +25,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: button.active ? button.tint(Theme.tokens.primary, 0.10) : Theme.tokens.surfaceContainerHigh
+        color: button.active ? Theme.tint(Theme.tokens.primary, 0.10) : Theme.tokens.surfaceContainerHigh
         border.width: button.visualFocus ? 2 : 0
         border.color: Theme.tokens.primary
         Rectangle {

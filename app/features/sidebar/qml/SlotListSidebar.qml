@@ -19,7 +19,6 @@ Rectangle {
     color: Theme.tokens.surfaceContainer
     clip: true
 
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
     SidebarSlotsModel { id: slots }
 

@@ -27,7 +27,6 @@ AbstractButton {
     signal duplicateRequested()
     signal deleteRequested()
 
-    function tint(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: Math.max(44, content.implicitHeight + 16) + 2
@@ -56,9 +55,9 @@ AbstractButton {
             anchors.fill: parent
             anchors.bottomMargin: 2
             radius: 8
-            color: tile.active ? tile.tint(Theme.tokens.primary, 0.10)
+            color: tile.active ? Theme.tint(Theme.tokens.primary, 0.10)
                  : (tile.hovered || tile.visualFocus) ? Theme.tokens.surfaceContainerHigh
-                 : tile.tint(Theme.tokens.surfaceContainerHigh, 0)
+                 : Theme.tint(Theme.tokens.surfaceContainerHigh, 0)
             Behavior on color { ColorAnimation { duration: 120 } }
         }
         Rectangle {
@@ -146,7 +145,7 @@ AbstractButton {
                     width: chip.implicitWidth + 8
                     height: chip.implicitHeight + 2
                     radius: 3
-                    color: tile.active ? tile.tint(Theme.tokens.primary, 0.15) : Theme.tokens.surfaceContainerHigh
+                    color: tile.active ? Theme.tint(Theme.tokens.primary, 0.15) : Theme.tokens.surfaceContainerHigh
                     Text {
                         id: chip
                         anchors.centerIn: parent
