@@ -2,6 +2,7 @@
 #include "main/entry.h"
 
 #include "features/recording/application/recordingcontroller.h"
+#include "features/settings/application/settingscommands.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
 #include "main/appservices.h"
 
@@ -51,6 +52,7 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
     scope->get<RecordingController>(); // recording control lives for the whole run
     scope->get<sidebar::SidebarStateNotifier>(); // registers the cycle step of Ctrl+\\ and the menu
+    scope->get<settings::SettingsCommands>(); // registers Ctrl+, Ctrl+N and the deletion dialog
     prepareQmlEngine(*view.engine());
     view.setTitle(QStringLiteral("Orvanta"));
     // The only supported locale.

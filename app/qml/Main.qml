@@ -70,6 +70,18 @@ Page {
 
     SnackBarHost {}
 
+    // The add-workspace dialog for Ctrl+N and File > New Workspace outside settings.
+    AddWorkspaceDialog {
+        id: addWorkspaceDialog
+        objectName: "globalAddWorkspaceDialog"
+    }
+    Connections {
+        target: SettingsCommands
+        function onAddWorkspaceDialogRequested() {
+            addWorkspaceDialog.openFresh()
+        }
+    }
+
     // The application shortcut map, for the whole window.
     Instantiator {
         model: ShortcutMap.bindings

@@ -12,6 +12,7 @@ struct ShellPages {
     static QUrl presenterScreen() { return page("features/presenter/qml/PresenterScreen.qml"); }
     static QUrl noWorkspacesHome() { return page("features/onboarding/qml/NoWorkspacesHome.qml"); }
     static QUrl onboardingScreen() { return page("features/onboarding/qml/OnboardingScreen.qml"); }
+    static QUrl settingsScreen() { return page("features/settings/qml/SettingsScreen.qml"); }
 
 private:
     static QUrl page(const char *path)

@@ -8,4 +8,6 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/apptheme.h ${CMAKE_CURRENT_LIST_DIR}/apptheme.cpp
     ${CMAKE_CURRENT_LIST_DIR}/previewthemeprovider.h ${CMAKE_CURRENT_LIST_DIR}/previewthemeprovider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/themeobject.h ${CMAKE_CURRENT_LIST_DIR}/themeobject.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/themescope.h ${CMAKE_CURRENT_LIST_DIR}/themescope.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/savedtheme.h ${CMAKE_CURRENT_LIST_DIR}/savedtheme.cpp
 )

@@ -183,6 +183,21 @@ QString ThemeObject::icon(const QString &name)
         { QStringLiteral("warning"), 0xe002 },
         { QStringLiteral("subtitles"), 0xe048 },
         { QStringLiteral("folder_open"), 0xe2c8 },
+        { QStringLiteral("arrow_back"), 0xe5c4 },
+        { QStringLiteral("lock"), 0xe897 },
+        { QStringLiteral("keyboard"), 0xe312 },
+        { QStringLiteral("info"), 0xe88e },
+        { QStringLiteral("check_circle"), 0xe86c },
+        { QStringLiteral("radio_button_unchecked"), 0xe836 },
+        { QStringLiteral("delete"), 0xe872 },
+        { QStringLiteral("folder_off"), 0xeb83 },
+        { QStringLiteral("upload"), 0xf09b },
+        { QStringLiteral("swap_horiz"), 0xe8d4 },
+        { QStringLiteral("check"), 0xe5ca },
+        { QStringLiteral("cancel"), 0xe5c9 },
+        { QStringLiteral("open_in_new"), 0xe89e },
+        { QStringLiteral("screen_share"), 0xe0e2 },
+        { QStringLiteral("record_voice_over"), 0xe91f },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));

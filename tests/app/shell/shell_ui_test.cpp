@@ -234,11 +234,11 @@ TEST_F(ShellWindow, MenusFollowTheRecordingState)
         const char *toggle;
         bool newWorkspace, stop;
     } cases[] = {
-        // New Workspace stays disabled until the add-workspace dialog exists.
-        { RecState::idle, "Start Recording", false, false },
+        // New Workspace is blocked like its shortcut while a recording runs or is paused.
+        { RecState::idle, "Start Recording", true, false },
         { RecState::recording, "Pause Recording", false, true },
         { RecState::paused, "Resume Recording", false, true },
-        { RecState::idle, "Start Recording", false, false },
+        { RecState::idle, "Start Recording", true, false },
     };
     for (const auto &c : cases) {
         c.state == RecState::recording    ? recording.start()

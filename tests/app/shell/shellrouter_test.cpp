@@ -78,8 +78,8 @@ TEST(AppMenus, ItemsLabelsAndEnabledPerState)
         EXPECT_EQ(menus[3].title, "Window");
         EXPECT_EQ(menus[0].items[0].label, "New Workspace");
         EXPECT_EQ(menus[0].items[0].shortcut, "Ctrl+N");
-        // Disabled in every state until the add-workspace dialog exists.
-        EXPECT_FALSE(menus[0].items[0].enabled);
+        // Adding a workspace is blocked while a recording runs or is paused.
+        EXPECT_EQ(menus[0].items[0].enabled, c.newWorkspace);
         EXPECT_EQ(menus[0].items[1].role, MenuItemSpec::Role::quit);
         EXPECT_TRUE(menus[0].items[1].startsGroup);
         EXPECT_EQ(menus[1].items[0].label, "Toggle Sidebar");

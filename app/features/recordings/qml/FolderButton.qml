@@ -19,18 +19,18 @@ ToolButton {
     Keys.onEnterPressed: clicked()
 
     contentItem: Text {
-        text: Theme.icon("folder_open")
-        font.family: Theme.iconFont.family
+        text: ThemeScope.theme.icon("folder_open")
+        font.family: ThemeScope.theme.iconFont.family
         font.pixelSize: 20
-        color: Theme.tokens.primary
+        color: ThemeScope.theme.tokens.primary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
         radius: width / 2
-        color: Theme.tokens.primary
+        color: ThemeScope.theme.tokens.primary
         opacity: button.pressed ? 0.16 : (button.hovered || button.visualFocus) ? 0.08 : 0
         border.width: button.visualFocus ? 2 : 0
-        border.color: Theme.tokens.primary
+        border.color: ThemeScope.theme.tokens.primary
     }
 }

@@ -18,10 +18,10 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
         Text {
-            text: Theme.icon("videocam")
-            font.family: Theme.iconFont.family
+            text: ThemeScope.theme.icon("videocam")
+            font.family: ThemeScope.theme.iconFont.family
             font.pixelSize: 22
-            color: Theme.tokens.primary
+            color: ThemeScope.theme.tokens.primary
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -31,15 +31,15 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: row.entry.name
                 elide: Text.ElideRight
-                font: Theme.text.bodyMedium.font
-                color: Theme.tokens.onSurface
+                font: ThemeScope.theme.text.bodyMedium.font
+                color: ThemeScope.theme.tokens.onSurface
             }
             Text {
                 Layout.fillWidth: true
                 text: row.entry.meta
                 elide: Text.ElideRight
-                font: Theme.text.bodySmall.font
-                color: Theme.tokens.onSurfaceVariant
+                font: ThemeScope.theme.text.bodySmall.font
+                color: ThemeScope.theme.tokens.onSurfaceVariant
             }
             Text {
                 id: pathText
@@ -49,7 +49,7 @@ ColumnLayout {
                 elide: Text.ElideLeft
                 font.family: "JetBrains Mono"
                 font.pixelSize: 11
-                color: Theme.tokens.onSurfaceVariant
+                color: ThemeScope.theme.tokens.onSurfaceVariant
                 ToolTip.visible: pathHover.hovered
                 ToolTip.text: row.entry.path
                 HoverHandler { id: pathHover }
@@ -72,17 +72,17 @@ ColumnLayout {
         Layout.leftMargin: 34
         spacing: 8
         Text {
-            text: Theme.icon(sibling.icon)
-            font.family: Theme.iconFont.family
+            text: ThemeScope.theme.icon(sibling.icon)
+            font.family: ThemeScope.theme.iconFont.family
             font.pixelSize: 18
-            color: Theme.tokens.onSurfaceVariant
+            color: ThemeScope.theme.tokens.onSurfaceVariant
         }
         Text {
             Layout.fillWidth: true
             text: sibling.line
             elide: Text.ElideRight
-            font: Theme.text.bodySmall.font
-            color: Theme.tokens.onSurfaceVariant
+            font: ThemeScope.theme.text.bodySmall.font
+            color: ThemeScope.theme.tokens.onSurfaceVariant
         }
         FolderButton {
             implicitWidth: 30

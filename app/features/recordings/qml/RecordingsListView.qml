@@ -36,8 +36,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: list.texts.notConfigured
-            font: Theme.text.bodyMedium.font
-            color: Theme.tokens.onSurfaceVariant
+            font: ThemeScope.theme.text.bodyMedium.font
+            color: ThemeScope.theme.tokens.onSurfaceVariant
         }
 
         BusyIndicator {
@@ -56,16 +56,16 @@ Item {
             spacing: 8
             Text {
                 Layout.alignment: Qt.AlignHCenter
-                text: Theme.icon("error")
-                font.family: Theme.iconFont.family
+                text: ThemeScope.theme.icon("error")
+                font.family: ThemeScope.theme.iconFont.family
                 font.pixelSize: 32
-                color: Theme.tokens.recording
+                color: ThemeScope.theme.tokens.recording
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: list.texts.loadFailed
-                font: Theme.text.bodyMedium.font
-                color: Theme.tokens.onSurface
+                font: ThemeScope.theme.text.bodyMedium.font
+                color: ThemeScope.theme.tokens.onSurface
             }
             Text {
                 Layout.fillWidth: true
@@ -74,8 +74,8 @@ Item {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 wrapMode: Text.Wrap
-                font: Theme.text.bodySmall.font
-                color: Theme.tokens.onSurfaceVariant
+                font: ThemeScope.theme.text.bodySmall.font
+                color: ThemeScope.theme.tokens.onSurfaceVariant
             }
             SheetButton {
                 objectName: "recordingsRetry"
@@ -93,18 +93,18 @@ Item {
             spacing: 8
             Text {
                 Layout.alignment: Qt.AlignHCenter
-                text: Theme.icon("videocam_off")
-                font.family: Theme.iconFont.family
+                text: ThemeScope.theme.icon("videocam_off")
+                font.family: ThemeScope.theme.iconFont.family
                 font.pixelSize: 32
-                color: Theme.tokens.onSurfaceVariant
+                color: ThemeScope.theme.tokens.onSurfaceVariant
             }
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: list.texts.empty
-                font: Theme.text.bodyMedium.font
-                color: Theme.tokens.onSurfaceVariant
+                font: ThemeScope.theme.text.bodyMedium.font
+                color: ThemeScope.theme.tokens.onSurfaceVariant
             }
         }
 
@@ -119,7 +119,7 @@ Item {
                     visible: index > 0
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: Theme.divider
+                    color: ThemeScope.theme.divider
                 }
                 RecordingEntryRow {
                     objectName: "recordingRow"
@@ -140,8 +140,8 @@ Item {
             Layout.topMargin: 8
             horizontalAlignment: Text.AlignHCenter
             text: list.moreText
-            font: Theme.text.bodySmall.font
-            color: Theme.tokens.onSurfaceVariant
+            font: ThemeScope.theme.text.bodySmall.font
+            color: ThemeScope.theme.tokens.onSurfaceVariant
         }
     }
 }

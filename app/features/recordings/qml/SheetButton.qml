@@ -18,9 +18,9 @@ Button {
     leftPadding: kind === "text" ? 12 : 20
     rightPadding: kind === "text" ? 12 : 20
 
-    readonly property color foreground: !enabled ? Theme.tokens.onSurfaceVariant
-        : kind === "filled" ? Theme.tokens.onPrimary
-        : Theme.tokens.primary
+    readonly property color foreground: !enabled ? ThemeScope.theme.tokens.onSurfaceVariant
+        : kind === "filled" ? ThemeScope.theme.tokens.onPrimary
+        : ThemeScope.theme.tokens.primary
 
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
@@ -38,10 +38,10 @@ Button {
         implicitWidth: 64
         implicitHeight: 40
         radius: height / 2
-        color: button.kind === "filled" ? (button.enabled ? Theme.tokens.primary : Theme.tokens.surfaceContainerHighest)
+        color: button.kind === "filled" ? (button.enabled ? ThemeScope.theme.tokens.primary : ThemeScope.theme.tokens.surfaceContainerHighest)
              : "transparent"
         border.width: button.kind === "outlined" ? 1 : 0
-        border.color: button.enabled ? Theme.tokens.outline : Theme.tokens.outlineVariant
+        border.color: button.enabled ? ThemeScope.theme.tokens.outline : ThemeScope.theme.tokens.outlineVariant
 
         Rectangle {
             anchors.fill: parent
@@ -56,7 +56,7 @@ Button {
             radius: height / 2
             color: "transparent"
             border.width: 2
-            border.color: Theme.tokens.primary
+            border.color: ThemeScope.theme.tokens.primary
         }
     }
 }

@@ -50,8 +50,8 @@ std::vector<MenuSpec> buildAppMenus(RecState state, bool commandsAvailable)
 {
     const bool idle = state == RecState::idle;
     MenuSpec file { QStringLiteral("File"),
-        // The add-workspace dialog does not exist yet: the item stays disabled until it does.
-        { intentItem(QStringLiteral("New Workspace"), NewWorkspaceIntent {}, false),
+        // Blocked like Ctrl+N while a recording runs or is paused.
+        { intentItem(QStringLiteral("New Workspace"), NewWorkspaceIntent {}, idle),
             { QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText),
                 MenuItemSpec::Role::quit, std::nullopt, true, true } } };
     MenuSpec view { QStringLiteral("View"), { intentItem(QStringLiteral("Toggle Sidebar"), CycleSidebarIntent {}) } };

@@ -9,8 +9,8 @@ namespace orvanta::app {
 
 namespace {
 
-// The settings screen, workspace dialog and webcam are not built yet; each replaces its
-// method when it arrives. The sidebar registers its cycle step (setSidebarCycler).
+// The webcam is not built yet. The sidebar registers its cycle step, the settings feature
+// its screen and the add-workspace dialog.
 class ScopeActionTargets final : public ActionTargets {
 public:
     explicit ScopeActionTargets(AppScope &scope)
@@ -26,9 +26,9 @@ public:
             return;
         m_scope.get<UserSelectedSlotIdProvider>().set(slotItems.at(position - 1).id());
     }
-    void openSettings() override { }
+    void openSettings() override { runSettingsOpener(); }
     void cycleSidebar() override { runSidebarCycler(); }
-    void showAddWorkspaceDialog() override { }
+    void showAddWorkspaceDialog() override { runAddWorkspaceOpener(); }
     void toggleWebcamFullstage() override { }
 
 private:

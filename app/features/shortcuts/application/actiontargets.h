@@ -32,6 +32,13 @@ public:
     /// A feature above the shortcuts (the sidebar) registers the effect it owns; an empty
     /// function unregisters it. The scope's targets call it from cycleSidebar().
     void setSidebarCycler(std::function<void()> cycler) { m_sidebarCycler = std::move(cycler); }
+    /// The settings feature registers how the settings screen opens (openSettings()).
+    void setSettingsOpener(std::function<void()> opener) { m_settingsOpener = std::move(opener); }
+    /// The settings feature registers how the add-workspace dialog opens
+    /// (showAddWorkspaceDialog()).
+    void setAddWorkspaceOpener(std::function<void()> opener) { m_addWorkspaceOpener = std::move(opener); }
+    /// Whether an add-workspace dialog can be opened (the File menu's item).
+    bool canAddWorkspace() const { return bool(m_addWorkspaceOpener); }
 
 protected:
     void runSidebarCycler() const
@@ -39,9 +46,21 @@ protected:
         if (m_sidebarCycler)
             m_sidebarCycler();
     }
+    void runSettingsOpener() const
+    {
+        if (m_settingsOpener)
+            m_settingsOpener();
+    }
+    void runAddWorkspaceOpener() const
+    {
+        if (m_addWorkspaceOpener)
+            m_addWorkspaceOpener();
+    }
 
 private:
     std::function<void()> m_sidebarCycler;
+    std::function<void()> m_settingsOpener;
+    std::function<void()> m_addWorkspaceOpener;
 };
 
 } // namespace orvanta::app

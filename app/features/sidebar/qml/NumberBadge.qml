@@ -11,7 +11,7 @@ Rectangle {
     implicitWidth: Math.max(16, label.implicitWidth + 8)
     implicitHeight: 16
     radius: 3
-    color: active ? Theme.tokens.primary : Theme.tokens.surfaceContainerHigh
+    color: active ? ThemeScope.theme.tokens.primary : ThemeScope.theme.tokens.surfaceContainerHigh
 
     Text {
         id: label
@@ -21,6 +21,6 @@ Rectangle {
         font.pixelSize: 10
         font.weight: 600
         lineHeight: 1
-        color: badge.active ? Theme.tokens.onPrimary : Theme.tokens.onSurfaceVariant
+        color: badge.active ? ThemeScope.theme.tokens.onPrimary : ThemeScope.theme.tokens.onSurfaceVariant
     }
 }

@@ -31,8 +31,8 @@ AbstractButton {
             anchors.fill: parent
             anchors.bottomMargin: 2
             radius: 8
-            color: tile.active ? Qt.rgba(Theme.tokens.primary.r, Theme.tokens.primary.g, Theme.tokens.primary.b, 0.10)
-                 : (tile.hovered || tile.visualFocus) ? Theme.tokens.surfaceContainerHigh : "transparent"
+            color: tile.active ? Qt.rgba(ThemeScope.theme.tokens.primary.r, ThemeScope.theme.tokens.primary.g, ThemeScope.theme.tokens.primary.b, 0.10)
+                 : (tile.hovered || tile.visualFocus) ? ThemeScope.theme.tokens.surfaceContainerHigh : "transparent"
             Behavior on color { ColorAnimation { duration: 120 } }
         }
         Rectangle {
@@ -44,7 +44,7 @@ AbstractButton {
             anchors.bottom: parent.bottom
             anchors.topMargin: 4
             anchors.bottomMargin: 6
-            color: Theme.tokens.primary
+            color: ThemeScope.theme.tokens.primary
         }
     }
 
@@ -62,20 +62,20 @@ AbstractButton {
         Text {
             visible: tile.number <= 0 && tile.iconName.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            text: Theme.icon(tile.iconName)
-            font.family: Theme.iconFont.family
+            text: ThemeScope.theme.icon(tile.iconName)
+            font.family: ThemeScope.theme.iconFont.family
             font.pixelSize: 18
-            color: tile.active ? Theme.tokens.primary : Theme.tokens.onSurfaceVariant
+            color: tile.active ? ThemeScope.theme.tokens.primary : ThemeScope.theme.tokens.onSurfaceVariant
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: tile.width - x - 12 - (trailingLoader.item ? trailingLoader.width + 10 : 0)
             text: tile.label
             elide: Text.ElideRight
-            font.family: Theme.text.labelLarge.font.family
+            font.family: ThemeScope.theme.text.labelLarge.font.family
             font.pixelSize: 13
             font.weight: tile.active ? 600 : 500
-            color: tile.active ? Theme.tokens.onSurface : Theme.tokens.onSurfaceVariant
+            color: tile.active ? ThemeScope.theme.tokens.onSurface : ThemeScope.theme.tokens.onSurfaceVariant
         }
         Loader {
             id: trailingLoader

@@ -10,6 +10,7 @@ Item {
     property bool showsAdd: true
     property string addName: SidebarTexts.addSlot
     property bool addEnabled: true
+    property string addObjectName: "addSlotButton"
     signal addClicked()
 
     implicitHeight: 36
@@ -18,14 +19,14 @@ Item {
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         text: header.title
-        font.family: Theme.text.labelSmall.font.family
-        font.pixelSize: Theme.text.labelSmall.font.pixelSize
+        font.family: ThemeScope.theme.text.labelSmall.font.family
+        font.pixelSize: ThemeScope.theme.text.labelSmall.font.pixelSize
         font.weight: 700
         font.letterSpacing: 1.5
-        color: Theme.tokens.onSurfaceVariant
+        color: ThemeScope.theme.tokens.onSurfaceVariant
     }
     ToolButton {
-        objectName: "addSlotButton"
+        objectName: header.addObjectName
         visible: header.showsAdd
         enabled: header.addEnabled
         anchors.right: parent.right
@@ -36,10 +37,10 @@ Item {
         ToolTip.text: header.addName
         ToolTip.delay: 500
         contentItem: Text {
-            text: Theme.icon("add")
-            font.family: Theme.iconFont.family
+            text: ThemeScope.theme.icon("add")
+            font.family: ThemeScope.theme.iconFont.family
             font.pixelSize: 20
-            color: Theme.tokens.onSurfaceVariant
+            color: ThemeScope.theme.tokens.onSurfaceVariant
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }

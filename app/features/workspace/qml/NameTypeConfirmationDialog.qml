@@ -4,16 +4,15 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvanta.App
 
-// Asks the user to type the workspace's name before it is removed from the app.
+// Asks the user to type the workspace's name before it is removed from the app. Drawn in
+// the theme of the page it is declared in.
 Dialog {
     id: dialog
 
+    readonly property QtObject theme: ThemeScope.theme
     property alias workspaceName: state.workspaceName
     property alias lastWorkspace: state.lastWorkspace
     property alias confirmation: state
-    /// Error colours; bound to the theme by whoever opens the dialog.
-    property color errorColor: "#B3261E"
-    property color errorContainerColor: "#F9DEDC"
 
     /// The answer: true to delete.
     signal answered(bool confirmed)
@@ -21,12 +20,29 @@ Dialog {
     modal: true
     title: state.title
     width: 440
-    onOpened: nameField.forceActiveFocus()
+    onOpened: {
+        nameField.text = ""
+        nameField.forceActiveFocus()
+    }
     onRejected: answered(false)
 
     NameTypeConfirmation {
         id: state
         typed: nameField.text
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: dialog.theme.tokens.surfaceContainerHigh
+    }
+    header: Text {
+        padding: 24
+        bottomPadding: 0
+        text: dialog.title
+        font.family: dialog.theme.text.titleLarge.font.family
+        font.pixelSize: 20
+        font.weight: 700
+        color: dialog.theme.tokens.onSurface
     }
 
     contentItem: ColumnLayout {
@@ -37,7 +53,7 @@ Dialog {
             Layout.fillWidth: true
             Layout.bottomMargin: 12
             radius: 8
-            color: dialog.errorContainerColor
+            color: dialog.theme.tint(dialog.theme.colorScheme.error, 0.14)
             implicitHeight: warning.implicitHeight + 24
             Label {
                 id: warning
@@ -45,12 +61,14 @@ Dialog {
                 anchors.margins: 12
                 wrapMode: Text.WordWrap
                 text: state.lastWorkspaceWarning
+                color: dialog.theme.tokens.onSurface
             }
         }
         Label {
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             text: state.explanation
+            color: dialog.theme.tokens.onSurfaceVariant
         }
         TextField {
             id: nameField
@@ -58,22 +76,50 @@ Dialog {
             Layout.fillWidth: true
             Layout.topMargin: 12
             placeholderText: state.workspaceName
+            color: dialog.theme.tokens.onSurface
+            selectByMouse: true
+            Accessible.name: "Workspace name to confirm"
+            Keys.onReturnPressed: if (state.canDelete) deleteButton.clicked()
+            Keys.onEnterPressed: if (state.canDelete) deleteButton.clicked()
         }
     }
 
-    footer: DialogButtonBox {
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
         Button {
             objectName: "cancelButton"
             text: "Cancel"
             flat: true
+            Accessible.name: text
+            Layout.bottomMargin: 16
             onClicked: dialog.reject()
         }
         Button {
+            id: deleteButton
             objectName: "deleteButton"
             text: "Delete"
             enabled: state.canDelete
-            palette.button: dialog.errorColor
-            palette.buttonText: "white"
+            Accessible.name: text
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 16
+            contentItem: Text {
+                text: deleteButton.text
+                font.family: "Inter"
+                font.pixelSize: 14
+                font.weight: 600
+                color: deleteButton.enabled ? "#FFFFFF" : dialog.theme.tokens.onSurfaceVariant
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                implicitWidth: 88
+                implicitHeight: 40
+                radius: 20
+                color: deleteButton.enabled ? dialog.theme.colorScheme.error : dialog.theme.tokens.surfaceContainerHighest
+                border.width: deleteButton.visualFocus ? 2 : 0
+                border.color: dialog.theme.tokens.onSurface
+            }
             onClicked: {
                 dialog.answered(true)
                 dialog.close()

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Orvanta.App
+
+// A branding image scaled to cover, or its placeholder when there is none or it cannot be
+// drawn. round: a circle (avatar); otherwise rounded corners (logo).
+Item {
+    id: preview
+    readonly property QtObject theme: ThemeScope.theme
+    property string path
+    property string placeholder
+    property bool round: false
+    property color placeholderFill: theme.tokens.surfaceContainerHigh
+    property color placeholderInk: theme.tokens.customerLogo
+    property int placeholderSize: 28
+
+    readonly property bool showsImage: path.length > 0 && image.status === Image.Ready
+
+    Rectangle {
+        anchors.fill: parent
+        radius: preview.round ? width / 2 : 8
+        color: preview.placeholderFill
+        border.width: 1
+        border.color: preview.theme.tokens.outline
+        visible: !preview.showsImage
+        Text {
+            anchors.centerIn: parent
+            text: preview.placeholder
+            font.family: "Manrope"
+            font.pixelSize: preview.placeholderSize
+            font.weight: 700
+            color: preview.placeholderInk
+        }
+    }
+    Image {
+        id: image
+        anchors.fill: parent
+        visible: false
+        source: preview.path.length > 0 ? "file://" + preview.path : ""
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: 256
+        sourceSize.height: 256
+        cache: false
+        asynchronous: true
+    }
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: preview.round ? width / 2 : 8
+        visible: false
+    }
+    OpacityMask {
+        objectName: "brandingImage"
+        anchors.fill: parent
+        visible: preview.showsImage
+        source: image
+        maskSource: mask
+    }
+}

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvanta.App
+
+// A modal question with a quiet and a filled answer. Any other way of closing it answers
+// false.
+Dialog {
+    id: dialog
+    readonly property QtObject theme: ThemeScope.theme
+    property string text
+    property string keepText: "Cancel"
+    property string confirmText: "OK"
+    signal answered(bool confirmed)
+
+    property bool _answered: false
+    modal: true
+    width: 440
+    anchors.centerIn: Overlay.overlay
+    onAboutToShow: _answered = false
+    onOpened: keepButton.forceActiveFocus()
+    onClosed: if (!_answered) answered(false)
+
+    function answer(value) {
+        _answered = true
+        close()
+        answered(value)
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: dialog.theme.tokens.surfaceContainerHigh
+    }
+    header: Text {
+        padding: 24
+        bottomPadding: 0
+        text: dialog.title
+        font.family: dialog.theme.text.titleLarge.font.family
+        font.pixelSize: 20
+        font.weight: 700
+        color: dialog.theme.tokens.onSurface
+    }
+    contentItem: Text {
+        text: dialog.text
+        wrapMode: Text.Wrap
+        font.family: "Inter"
+        font.pixelSize: 14
+        color: dialog.theme.tokens.onSurfaceVariant
+    }
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        SettingsButton {
+            id: keepButton
+            objectName: "questionKeep"
+            kind: "text"
+            text: dialog.keepText
+            onClicked: dialog.answer(false)
+        }
+        SettingsButton {
+            objectName: "questionConfirm"
+            kind: "filled"
+            text: dialog.confirmText
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 20
+            onClicked: dialog.answer(true)
+        }
+    }
+}

@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings form against the real configuration store: validation, dirty and clean,
+// saving, the theme preview, the recording blocks, deleting and the branding copies.
+#include "core/notices/noticequeue.h"
+#include "core/state/recordingstatenotifier.h"
+#include "core/theme/previewthemeprovider.h"
+#include "core/theme/themepresetregistry.h"
+#include "features/settings/application/brandingupload.h"
+#include "features/settings/application/settingscommands.h"
+#include "features/settings/application/settingsformnotifier.h"
+#include "features/settings/application/settingsscreenmodel.h"
+#include "features/settings/application/settingsselection.h"
+#include "features/settings/domain/configoperations.h"
+#include "features/settings/domain/settingsrules.h"
+#include "features/settings/domain/validation.h"
+#include "features/workspace/data/workspacerepo.h"
+#include "support/configfixtures.h"
+#include "support/liveconfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+using namespace orvanta;
+using namespace orvanta::app;
+using namespace orvanta::app::settings;
+using orvanta::test::awaitTask;
+using orvanta::test::waitUntil;
+
+namespace {
+
+AppConfig twoWorkspaces()
+{
+    Workspace a = test::workspace("a", "Acme");
+    Workspace b = test::workspace("b", "Globex");
+    return AppConfig({ .workspaces = { a, b }, .activeWorkspaceId = QStringLiteral("a") });
+}
+
+AppConfig withPolicy(const AppConfig &c, const QString &id, int fps, const QString &pattern)
+{
+    return withSelectedWorkspace(c, id, [&](const Workspace &w) {
+        return w.copyWith({ .recordingPolicy = w.recordingPolicy().copyWith({ .frameRate = fps, .fileNamingPattern = pattern }) });
+    });
+}
+
+AppConfig renamed(const AppConfig &c, const QString &id, const QString &name)
+{
+    return withSelectedWorkspace(c, id, [&](const Workspace &w) { return w.copyWith({ .name = name }); });
+}
+
+AppConfig withIdentity(const AppConfig &c, std::optional<QString> name, std::optional<QString> title)
+{
+    return withGlobalPresenterIdentity(c, [&](const auto &) {
+        return std::optional<PresenterIdentity>(PresenterIdentity({ .displayName = name, .title = title }));
+    });
+}
+
+} // namespace
+
+TEST(SettingsValidation, EveryRuleAndItsMessage)
+{
+    const AppConfig base = twoWorkspaces();
+    struct Case {
+        const char *what;
+        AppConfig config;
+        std::optional<QString> selected;
+        QList<ValidationError> expected;
+    } cases[] = {
+        { "valid", base, "a", {} },
+        { "empty name", renamed(base, "a", ""), "a", { { "workspace.name", "Workspace name is required" } } },
+        { "three spaces", renamed(base, "a", "   "), "a",
+            { { "workspace.name", "Workspace name cannot be only whitespace" } } },
+        { "other's name in other case with spaces", renamed(base, "a", "  gLOBEX "), "a",
+            { { "workspace.name", "A workspace with this name already exists" } } },
+        { "own name in other case", renamed(base, "a", "ACME"), "a", {} },
+        { "frame rate 25", withPolicy(base, "a", 25, "{date}_{time}"), "a",
+            { { "recording.frameRate", "Frame rate must be 24 or 30" } } },
+        { "slot title pattern accepted", withPolicy(base, "a", 24, "{slot-title}_{date}"), "a", {} },
+        { "unknown pattern", withPolicy(base, "a", 30, "{date}"), "a",
+            { { "recording.fileNamingPattern", "Unknown file naming pattern" } } },
+        { "only the target is validated", renamed(base, "b", ""), "a", {} },
+        { "unknown selection falls back to the active workspace", renamed(base, "a", ""), "zzz",
+            { { "workspace.name", "Workspace name is required" } } },
+        { "80 characters", withIdentity(base, QString(80, 'x'), QString(80, 'y')), "a", {} },
+        { "81 characters", withIdentity(base, QString(81, 'x'), QString(81, 'y')), "a",
+            { { "presenter.displayName", "Display name must be 80 characters or fewer" },
+                { "presenter.title", "Title must be 80 characters or fewer" } } },
+        { "errors in rule order", withPolicy(renamed(base, "a", ""), "a", 60, "x"), "a",
+            { { "workspace.name", "Workspace name is required" }, { "recording.frameRate", "Frame rate must be 24 or 30" },
+                { "recording.fileNamingPattern", "Unknown file naming pattern" } } },
+        { "no target: workspace rules skipped", AppConfig(), std::nullopt, {} },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(validate(c.config, c.selected), c.expected) << c.what;
+}
+
+TEST(SettingsConfigOperations, EditsReplaceInPlaceAndUnknownIdsChangeNothing)
+{
+    const AppConfig base = twoWorkspaces();
+    EXPECT_EQ(withSelectedWorkspace(base, QStringLiteral("nope"), [](const Workspace &w) { return w.copyWith({ .name = "X" }); }), base);
+    EXPECT_EQ(withSelectedWorkspace(base, std::nullopt, [](const Workspace &w) { return w.copyWith({ .name = "X" }); }), base);
+    const AppConfig edited = renamed(base, "b", "Initech");
+    EXPECT_EQ(edited.workspaces().at(1).name(), "Initech");
+    EXPECT_EQ(edited.workspaces().at(0), base.workspaces().at(0));
+    EXPECT_THROW(withActiveWorkspace(AppConfig(), [](const Workspace &w) { return w; }), std::logic_error);
+    EXPECT_EQ(activeWorkspaceOrNull(base)->id(), "a");
+    EXPECT_FALSE(selectedWorkspaceOrNull(base, QStringLiteral("zzz")));
+}
+
+TEST(SettingsConfigOperations, SaveDropsAnEmptyIdentityAndStampsOnlyTheActiveWorkspace)
+{
+    const Timestamp now = Timestamp::fromMicros(1'800'000'000'000'000LL);
+    const AppConfig working = withIdentity(renamed(twoWorkspaces(), "b", "Initech"), "  ", " ");
+    const AppConfig saved = prepareForSave(working, now);
+    EXPECT_FALSE(saved.globalSettings().presenterIdentity().has_value());
+    EXPECT_EQ(saved.workspaces().at(0).updatedAt(), now);
+    EXPECT_EQ(saved.workspaces().at(1).updatedAt(), working.workspaces().at(1).updatedAt());
+    EXPECT_EQ(saved.workspaces().at(1).name(), "Initech");
+    // A named identity stays; without an active workspace nothing is stamped.
+    const AppConfig named = withIdentity(AppConfig(), "Ada", std::nullopt);
+    EXPECT_EQ(prepareForSave(named, now), named);
+}
+
+TEST(SettingsRules, TextsAndOrders)
+{
+    EXPECT_EQ(hueShiftLabel(0), QString::fromUtf8("+0°"));
+    EXPECT_EQ(hueShiftLabel(-5), QString::fromUtf8("-5°"));
+    EXPECT_EQ(hueShiftLabel(15), QString::fromUtf8("+15°"));
+    EXPECT_EQ(qualityEstimate(RecordingQuality::low, 24), "~38 MB per minute at 24 fps");
+    EXPECT_EQ(qualityEstimate(RecordingQuality::standard, 30), "~90 MB per minute at 30 fps");
+    EXPECT_EQ(qualityEstimate(RecordingQuality::high, 30), "~150 MB per minute at 30 fps");
+    EXPECT_EQ(shownFrameRate(25), 30);
+    EXPECT_EQ(shownNamingPattern("{slot-title}_{date}"), "{date}_{time}");
+    EXPECT_EQ(railLabel(""), "Untitled");
+
+    AppConfig c({ .workspaces = { test::workspace("late", "Late"), test::workspace("early", "Early") } });
+    c = withSelectedWorkspace(c, QStringLiteral("late"), [](const Workspace &w) {
+        return Workspace({ .id = w.id(), .name = w.name(), .createdAt = Timestamp::fromMicros(2'000'000'000'000'000LL) });
+    });
+    const auto rows = railOrder(c);
+    EXPECT_EQ(rows.at(0).id(), "early");
+    EXPECT_EQ(rows.at(1).id(), "late");
+
+    const PresenterIdentity threeWords({ .displayName = QStringLiteral("ada king lovelace") });
+    EXPECT_EQ(avatarInitials(threeWords, "Acme"), "AK");
+    EXPECT_EQ(avatarInitials(PresenterIdentity({ .displayName = QStringLiteral("  ") }), "Acme"), "?");
+    EXPECT_EQ(avatarInitials(std::nullopt, "acme corp"), "AC");
+    EXPECT_EQ(shownPresenterName(std::nullopt, "Acme"), "Acme");
+    EXPECT_EQ(shownPresenterName(std::nullopt, ""), "(no name)");
+    EXPECT_EQ(logoPlaceholder("acme"), "A");
+    EXPECT_EQ(logoPlaceholder(""), "?");
+}
+
+TEST(SettingsBranding, ValidationAndCopyBoundaries)
+{
+    QTemporaryDir dir;
+    const auto file = [&](const QString &name, qint64 size) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+        return path;
+    };
+    const QString exact = file("exact.PNG", 1048576);
+    const QString over = file("over.png", 1048577);
+    const QString bare = file("noext", 10);
+    const QString target = dir.filePath("ws");
+
+    EXPECT_EQ(copyBrandingFile(BrandingAsset::logo, exact, target), target + "/assets/logo.png");
+    EXPECT_EQ(QFileInfo(target + "/assets/logo.png").size(), 1048576);
+    const auto refusal = [&](BrandingAsset asset, const QString &path) -> std::string {
+        try {
+            copyBrandingFile(asset, path, target);
+        } catch (const BrandingRefused &e) {
+            return e.what();
+        }
+        return "accepted";
+    };
+    EXPECT_EQ(refusal(BrandingAsset::logo, over), "Logo file is too large. Max 1 MB.");
+    EXPECT_EQ(refusal(BrandingAsset::avatar, over), "Avatar file is too large. Max 1 MB.");
+    EXPECT_EQ(refusal(BrandingAsset::logo, bare), "Unsupported image format. Use PNG, JPG, or SVG.");
+    EXPECT_EQ(refusal(BrandingAsset::avatar, dir.filePath("a.svg")), "Unsupported avatar format. Use PNG or JPG.");
+    EXPECT_EQ(refusal(BrandingAsset::logo, dir.filePath("missing.svg")), "File not found.");
+    EXPECT_EQ(brandingCopyPath(BrandingAsset::avatar, "/g", "/x/noext"), "/g/assets/avatar.png");
+}
+
+namespace {
+
+struct SettingsForm : test::LiveConfig {
+    void SetUp() override
+    {
+        LiveConfig::SetUp();
+        AppScope::setCurrent(scope.get());
+        a = awaitTask(scope->get<WorkspaceRepo>().create("Acme", std::nullopt, "krellinLight"));
+        b = awaitTask(scope->get<WorkspaceRepo>().create("Globex", std::nullopt, "krellinLight"));
+        awaitTask(config().setActiveWorkspace(a.id()));
+        scope->get<PreviewThemeProvider>().setSavedConfiguration(current());
+    }
+    void TearDown() override
+    {
+        AppScope::setCurrent(nullptr);
+        LiveConfig::TearDown();
+    }
+    SettingsFormNotifier &form() { return scope->get<SettingsFormNotifier>(); }
+    SettingsSelectedWorkspaceIdNotifier &selection() { return scope->get<SettingsSelectedWorkspaceIdNotifier>(); }
+    QJsonObject fileJson()
+    {
+        QFile f(data.filePath("orvanta/config.json"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    void setPreset(const QString &id, const QString &key)
+    {
+        form().updateWorking([&](const AppConfig &c) {
+            return withSelectedWorkspace(c, id, [&](const Workspace &w) { return w.copyWith({ .themeOverride = ThemeOverride::preset(key) }); });
+        });
+    }
+    Workspace a, b;
+};
+
+} // namespace
+
+TEST_F(SettingsForm, DirtyAndCleanTransitions)
+{
+    EXPECT_FALSE(form().isDirty());
+    EXPECT_EQ(form().working(), current());
+    EXPECT_EQ(selection().value(), a.id());
+    // An edit that changes nothing is no edit.
+    form().updateWorking([](const AppConfig &c) { return c; });
+    EXPECT_FALSE(form().isDirty());
+    form().updateWorking([&](const AppConfig &c) { return renamed(c, a.id(), "Acme2"); });
+    EXPECT_TRUE(form().isDirty());
+    // Typing back the saved name leaves the form dirty.
+    form().updateWorking([&](const AppConfig &c) { return renamed(c, a.id(), "Acme"); });
+    EXPECT_TRUE(form().isDirty());
+    // Others' saves are not taken over while dirty; discard takes the newest.
+    const Workspace c = awaitTask(scope->get<WorkspaceRepo>().create("Initech", std::nullopt, "krellinLight"));
+    EXPECT_EQ(form().working().workspaces().size(), 2);
+    form().discard();
+    EXPECT_FALSE(form().isDirty());
+    EXPECT_EQ(form().working().workspaces().size(), 3);
+    // While clean it follows every publication.
+    awaitTask(scope->get<WorkspaceRepo>().deleteWorkspace(c.id()));
+    EXPECT_EQ(form().working(), current());
+}
+
+TEST_F(SettingsForm, SaveWritesOnceAndStampsTheActiveWorkspace)
+{
+    form().updateWorking([&](const AppConfig &c) { return renamed(c, b.id(), "Globex Renamed"); });
+    int publications = 0;
+    QObject::connect(&config(), &AppConfigNotifier::stateChanged, [&] { ++publications; });
+    const Timestamp before = current().workspaces().at(0).updatedAt();
+    awaitTask(form().save());
+    EXPECT_EQ(publications, 1);
+    EXPECT_FALSE(form().isDirty());
+    EXPECT_EQ(current().workspaces().at(1).name(), "Globex Renamed");
+    EXPECT_EQ(current().workspaces().at(1).updatedAt(), b.updatedAt());
+    EXPECT_GT(current().workspaces().at(0).updatedAt().micros(), before.micros());
+    EXPECT_EQ(fileJson()["workspaces"].toArray().at(1).toObject()["name"].toString(), "Globex Renamed");
+}
+
+TEST_F(SettingsForm, PreviewFollowsOnlyTheActiveWorkspaceAndGoesOnDiscard)
+{
+    auto &preview = scope->get<PreviewThemeProvider>();
+    form(); // the form feeds the preview from when it is made
+    const auto &dark = ThemePresetRegistry::byName("krellinDark")->tokens;
+    const auto &light = ThemePresetRegistry::defaultPreset().tokens;
+    // An inactive workspace's edit is not previewed.
+    selection().set(b.id());
+    setPreset(b.id(), "krellinDark");
+    EXPECT_EQ(*preview.value(), *light);
+    form().discard();
+    // The active workspace's unsaved preset is.
+    selection().set(a.id());
+    setPreset(a.id(), "krellinDark");
+    EXPECT_EQ(*preview.value(), *dark);
+    form().discard();
+    EXPECT_EQ(*preview.value(), *light);
+}
+
+TEST_F(SettingsForm, SwitchingIsBlockedWhileRecordingButNotWhilePaused)
+{
+    SettingsScreenModel screen(*scope);
+    auto &recording = scope->get<RecordingStateNotifier>();
+    auto &notices = scope->get<NoticeQueue>();
+    recording.start();
+    awaitTask(screen.handleActivate(b.id()));
+    EXPECT_EQ(current().activeWorkspaceId(), a.id());
+    EXPECT_EQ(notices.snackBarText(), "Stop recording first — switching workspaces is blocked during recording.");
+    awaitTask(screen.handleAdd());
+    recording.pause();
+    awaitTask(screen.handleActivate(b.id()));
+    EXPECT_EQ(current().activeWorkspaceId(), b.id());
+    EXPECT_EQ(form().working().activeWorkspaceId(), b.id());
+    recording.stop();
+}
+
+TEST_F(SettingsForm, UnsavedChangesAreAskedAboutBeforeSwitching)
+{
+    SettingsScreenModel screen(*scope);
+    form().updateWorking([&](const AppConfig &c) { return renamed(c, a.id(), "Edited"); });
+    // Keep editing: nothing switches and the edit stays.
+    QObject::connect(&screen, &SettingsScreenModel::unsavedChangesAsked, &screen,
+        [&] { QMetaObject::invokeMethod(&screen, [&] { screen.answerUnsavedChanges(false); }, Qt::QueuedConnection); });
+    awaitTask(screen.handleActivate(b.id()));
+    EXPECT_EQ(current().activeWorkspaceId(), a.id());
+    EXPECT_TRUE(form().isDirty());
+    // Discard: the edit goes and the switch happens.
+    QObject::disconnect(&screen, &SettingsScreenModel::unsavedChangesAsked, nullptr, nullptr);
+    QObject::connect(&screen, &SettingsScreenModel::unsavedChangesAsked, &screen,
+        [&] { QMetaObject::invokeMethod(&screen, [&] { screen.answerUnsavedChanges(true); }, Qt::QueuedConnection); });
+    awaitTask(screen.handleActivate(b.id()));
+    EXPECT_EQ(current().activeWorkspaceId(), b.id());
+    EXPECT_FALSE(form().isDirty());
+    EXPECT_EQ(current().workspaces().at(0).name(), "Acme");
+}
+
+TEST_F(SettingsForm, DeletingNeedsTheDialogsYesAndKeepsTheFolder)
+{
+    auto &commands = scope->get<SettingsCommands>();
+    SettingsScreenModel screen(*scope);
+    selection().set(b.id());
+    QStringList asked;
+    bool answer = false;
+    QObject::connect(&commands, &SettingsCommands::deleteConfirmationRequested, &commands,
+        [&](const QString &name, bool last) {
+            asked << name + (last ? "/last" : "");
+            QMetaObject::invokeMethod(&commands, [&] { commands.answerDeleteConfirmation(answer); }, Qt::QueuedConnection);
+        });
+    awaitTask(screen.handleDelete());
+    EXPECT_EQ(current().workspaces().size(), 2);
+    EXPECT_EQ(selection().value(), b.id());
+    answer = true;
+    awaitTask(screen.handleDelete());
+    EXPECT_EQ(asked, QStringList({ "Globex", "Globex" }));
+    ASSERT_EQ(current().workspaces().size(), 1);
+    EXPECT_EQ(current().workspaces().at(0).id(), a.id());
+    EXPECT_TRUE(QDir(WorkspaceRepo::defaultStorageFolder(b.id())).exists());
+}
