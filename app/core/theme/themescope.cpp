@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/theme/themescope.h"
 
+#include "core/state/appscope.h"
 #include "core/theme/themeobject.h"
 
 #include <QQuickItem>
@@ -68,7 +69,11 @@ ThemeObject *ThemeScope::theme() const
         return m_explicit;
     if (m_inherited)
         return m_inherited->theme();
-    return ThemeSingleton::create(nullptr, nullptr);
+    if (AppScope::current())
+        return ThemeSingleton::create(nullptr, nullptr);
+    // Views shown without a running application (component tests) get the default preset.
+    static PresetTheme *const fallback = new PresetTheme();
+    return fallback;
 }
 
 void ThemeScope::setTheme(ThemeObject *theme)

@@ -118,6 +118,7 @@ protected:
         image.save(dir + "/" + fileName + ".png");
         return image;
     }
+    bool navigatorBusy() const { return find("rootNavigator")->property("busy").toBool(); }
     void typeText(const QString &text)
     {
         for (const QChar c : text)
@@ -154,7 +155,7 @@ protected:
 TEST_F(SettingsWindow, RenamePreviewADarkPresetAndSave)
 {
     QTest::keyClick(view.get(), Qt::Key_Comma, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") != nullptr && !navigatorBusy(); }));
     // Rail rows in creation order, the active one marked.
     QQuickItem *first = find("workspaceRail-wsa");
     QQuickItem *second = find("workspaceRail-wsb");
@@ -192,7 +193,7 @@ TEST_F(SettingsWindow, RenamePreviewADarkPresetAndSave)
 
     // Reopened, the screen is drawn in the saved dark preset.
     click("settingsHeaderButton");
-    ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") != nullptr && !navigatorBusy(); }));
     const QImage reopened = shot("settings-reopened-dark");
     const QRect darkRail = sceneRect(find("settingsRail"));
     EXPECT_EQ(QColor(reopened.pixel(darkRail.left() + 3, darkRail.bottom() - 3)), token("krellinDark", Token::surfaceContainer));
@@ -202,20 +203,21 @@ TEST_F(SettingsWindow, RenamePreviewADarkPresetAndSave)
 TEST_F(SettingsWindow, CancelAsksAboutUnsavedChangesAndDiscardRestoresTheColours)
 {
     click("settingsHeaderButton");
-    ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") != nullptr && !navigatorBusy(); }));
     click("tab-Appearance");
     click("presetCard-krellinDark");
     auto &windowTheme = scope->get<ThemeSingleton>();
     ASSERT_TRUE(waitUntil([&] { return windowTheme.dark(); }));
     QTest::keyClick(view.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return find("unsavedChangesDialog") != nullptr || find("questionKeep") != nullptr; }));
-    shot("settings-unsaved-dialog");
+    shot("settings-unsaved-dialog"); // also lets the dialog's opening transition end
     // Keep editing stays.
     click("questionKeep");
-    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitUntil([&] { return find("questionKeep") == nullptr; }));
     EXPECT_TRUE(find("settingsScreen"));
     QTest::keyClick(view.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return find("questionConfirm") != nullptr; }));
+    waitUntil([] { return false; }, 400);
     click("questionConfirm");
     ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return !windowTheme.dark(); }));
@@ -241,4 +243,27 @@ TEST_F(SettingsWindow, CtrlNOpensTheAddWorkspaceDialogAndCreatesAnInactiveWorksp
     const QJsonObject saved = savedFile();
     EXPECT_EQ(saved["workspaces"].toArray().at(2).toObject()["name"].toString(), "Initech");
     EXPECT_EQ(saved["activeWorkspaceId"].toString(), "wsa");
+}
+
+TEST_F(SettingsWindow, DeletingThroughTheNameTypingDialogNeedsTheExactName)
+{
+    const QString folder = data.filePath("orvanta/workspaces/wsb");
+    QDir().mkpath(folder + "/recordings");
+    click("settingsHeaderButton");
+    ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") != nullptr && !navigatorBusy(); }));
+    click("workspaceRail-wsb");
+    click("deleteSelectedWorkspaceButton");
+    ASSERT_TRUE(waitUntil([&] { return find("confirmNameField") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return find("confirmNameField")->hasActiveFocus(); }));
+    typeText("globex");
+    EXPECT_FALSE(find("deleteButton")->isEnabled());
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    typeText("Globex");
+    ASSERT_TRUE(waitUntil([&] { return find("deleteButton")->isEnabled(); }));
+    shot("settings-delete-dialog");
+    click("deleteButton");
+    ASSERT_TRUE(waitUntil([&] { return savedFile()["workspaces"].toArray().size() == 1; }));
+    EXPECT_EQ(savedFile()["workspaces"].toArray().at(0).toObject()["id"].toString(), "wsa");
+    EXPECT_TRUE(QDir(folder + "/recordings").exists());
+    EXPECT_TRUE(waitUntil([&] { return find("workspaceRail-wsb") == nullptr; }));
 }

@@ -55,6 +55,7 @@ Dialog {
             id: keepButton
             objectName: "questionKeep"
             kind: "text"
+            Layout.bottomMargin: 20
             text: dialog.keepText
             onClicked: dialog.answer(false)
         }

@@ -38,7 +38,6 @@ FocusScope {
         function onDeleteConfirmationRequested(workspaceName, lastWorkspace) {
             deleteDialog.workspaceName = workspaceName
             deleteDialog.lastWorkspace = lastWorkspace
-            deleteDialog.confirmation.typed = ""
             deleteDialog.open()
         }
     }

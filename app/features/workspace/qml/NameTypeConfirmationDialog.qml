@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Orvanta.App
 
@@ -77,6 +78,7 @@ Dialog {
             Layout.topMargin: 12
             placeholderText: state.workspaceName
             color: dialog.theme.tokens.onSurface
+            Material.accent: dialog.theme.tokens.primary
             selectByMouse: true
             Accessible.name: "Workspace name to confirm"
             Keys.onReturnPressed: if (state.canDelete) deleteButton.clicked()
@@ -91,6 +93,8 @@ Dialog {
             objectName: "cancelButton"
             text: "Cancel"
             flat: true
+            font.capitalization: Font.MixedCase
+            Material.foreground: dialog.theme.tokens.primary
             Accessible.name: text
             Layout.bottomMargin: 16
             onClicked: dialog.reject()
