@@ -243,6 +243,8 @@ TEST_F(SettingsWindow, CtrlNOpensTheAddWorkspaceDialogAndCreatesAnInactiveWorksp
     const QJsonObject saved = savedFile();
     EXPECT_EQ(saved["workspaces"].toArray().at(2).toObject()["name"].toString(), "Initech");
     EXPECT_EQ(saved["activeWorkspaceId"].toString(), "wsa");
+    // The dialog closes once the creation has finished.
+    ASSERT_TRUE(waitUntil([&] { return find("addWorkspaceNameField") == nullptr; }));
 }
 
 TEST_F(SettingsWindow, DeletingThroughTheNameTypingDialogNeedsTheExactName)
