@@ -10,6 +10,7 @@
 #include "features/settings/application/settingsformnotifier.h"
 #include "features/settings/application/settingsscreenmodel.h"
 #include "features/settings/application/settingsselection.h"
+#include "features/settings/application/workspacesettingsmodel.h"
 #include "features/settings/domain/configoperations.h"
 #include "features/settings/domain/settingsrules.h"
 #include "features/settings/domain/validation.h"
@@ -340,4 +341,41 @@ TEST_F(SettingsForm, DeletingNeedsTheDialogsYesAndKeepsTheFolder)
     ASSERT_EQ(current().workspaces().size(), 1);
     EXPECT_EQ(current().workspaces().at(0).id(), a.id());
     EXPECT_TRUE(QDir(WorkspaceRepo::defaultStorageFolder(b.id())).exists());
+}
+
+TEST_F(SettingsForm, PresetCardsAskBeforeReplacingCustomColoursAndFrameRateClearsItsError)
+{
+    WorkspaceSettingsModel model(*scope);
+    QStringList asked;
+    QObject::connect(&model, &WorkspaceSettingsModel::replaceCustomThemeAsked,
+        [&](const QString &key, const QString &text) { asked << key + ": " + text; });
+    // The effective card changes nothing.
+    model.choosePreset("krellinLight");
+    EXPECT_FALSE(form().isDirty());
+    // Custom colours based on Krellin Dark: that card is effective; another one asks first.
+    const ThemeTokens custom;
+    form().updateWorking([&](const AppConfig &c) {
+        return withSelectedWorkspace(c, a.id(), [&](const Workspace &w) {
+            return w.copyWith({ .themeOverride = ThemeOverride::custom(custom, "krellinDark"),
+                .recordingPolicy = w.recordingPolicy().copyWith({ .frameRate = 25 }) });
+        });
+    });
+    model.choosePreset("krellinDark");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(model.presets().at(2).toMap()["customBadge"].toBool());
+    model.choosePreset("monochromeDark");
+    EXPECT_EQ(asked, QStringList({ "monochromeDark: You have customized this workspace's theme. Switching to "
+                                   "Monochrome Dark will discard your custom colors." }));
+    EXPECT_TRUE(form().working().workspaces().at(0).themeOverride()->isCustom());
+    model.applyPreset("monochromeDark");
+    EXPECT_EQ(form().working().workspaces().at(0).themeOverride(), ThemeOverride::preset("monochromeDark"));
+
+    // A stored 25 fps shows the 30 fps segment with the validation error until a segment is chosen.
+    EXPECT_EQ(model.frameRate(), 30);
+    EXPECT_EQ(model.frameRateError(), "Frame rate must be 24 or 30");
+    model.setFrameRate(24);
+    EXPECT_EQ(model.frameRateError(), "");
+    model.setHueShift(-4.6);
+    EXPECT_EQ(model.hueLabel(), QString::fromUtf8("-5°"));
+    EXPECT_EQ(model.qualityEstimate(), "~90 MB per minute at 24 fps");
 }
