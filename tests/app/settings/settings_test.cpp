@@ -379,3 +379,51 @@ TEST_F(SettingsForm, PresetCardsAskBeforeReplacingCustomColoursAndFrameRateClear
     EXPECT_EQ(model.hueLabel(), QString::fromUtf8("-5°"));
     EXPECT_EQ(model.qualityEstimate(), "~90 MB per minute at 24 fps");
 }
+
+namespace {
+
+/// The host's open panel answering with a file the test chose.
+struct ScriptedPicker : host::FilePicker {
+    std::shared_ptr<QString> image = std::make_shared<QString>();
+    std::optional<QString> pickFolder(const host::FolderPickerRequest &) override { return std::nullopt; }
+    std::optional<QString> pickImage(const host::ImagePickerRequest &) override { return *image; }
+};
+
+} // namespace
+
+TEST(SettingsBranding, PickedLogoIsCopiedBookmarkedAndAccessClosed)
+{
+    QTemporaryDir data, source;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    channel::Messenger messenger;
+    QWindow window;
+    auto picker = std::make_unique<ScriptedPicker>();
+    std::shared_ptr<QString> image = picker->image;
+    host::BookmarksHandler host(messenger.host(), &window, std::move(picker));
+    AppServices::install(&messenger.app());
+    AppScope scope;
+    ASSERT_TRUE(waitUntil([&] { return !scope.get<AppConfigNotifier>().isLoading(); }));
+    const Workspace w = awaitTask(scope.get<WorkspaceRepo>().create("Acme", std::nullopt, "krellinLight"));
+    QObject context;
+
+    const auto write = [&](const QString &name, qint64 size) {
+        QFile f(source.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+        return f.fileName();
+    };
+    *image = write("Brand.PNG", 2048);
+    const auto copy = awaitTask(pickBrandingImage(scope, BrandingAsset::logo, w, QPointer<QObject>(&context)));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->resolvedPath(), WorkspaceRepo::defaultStorageFolder(w.id()) + "/assets/logo.png");
+    EXPECT_EQ(QFileInfo(copy->resolvedPath()).size(), 2048);
+    EXPECT_FALSE(copy->bookmarkData().isEmpty());
+    EXPECT_FALSE(host.activeBookmarkUrls().contains(*image)); // access to the pick is closed
+
+    // Too large: refused with the message, nothing stored.
+    *image = write("big.png", 1048577);
+    EXPECT_FALSE(awaitTask(pickBrandingImage(scope, BrandingAsset::avatar, std::nullopt, QPointer<QObject>(&context))));
+    EXPECT_EQ(scope.get<NoticeQueue>().snackBarText(), "Avatar file is too large. Max 1 MB.");
+    AppServices::install(nullptr);
+    qunsetenv("XDG_DATA_HOME");
+}
