@@ -115,7 +115,8 @@ ColumnLayout {
                             border.color: Theme.tokens.primary
                         }
                     }
-                    contentItem: Row {
+                    contentItem: Item {
+                      Row {
                         spacing: 6
                         anchors.centerIn: parent
                         Text {
@@ -131,6 +132,7 @@ ColumnLayout {
                             font: Theme.text.labelLarge.font
                             color: segment.selected ? Theme.tokens.onPrimaryContainer : Theme.tokens.onSurface
                         }
+                      }
                     }
                 }
             }

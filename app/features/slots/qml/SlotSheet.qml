@@ -16,6 +16,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     padding: 24
     topPadding: 8
+    contentWidth: 440
     title: controller.sheetTitle
 
     onOpened: form.focusFirst()
@@ -46,7 +47,6 @@ Dialog {
 
     contentItem: SlotFormFields {
         id: form
-        implicitWidth: 440
         kind: controller.kind
         pickedPath: controller.pickedPath
         fileButtonText: controller.fileButtonText
