@@ -7,6 +7,7 @@
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 #include "features/slots/application/slotselection.h"
+#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "main/appservices.h"
@@ -98,9 +99,12 @@ int main(int argc, char **argv)
         QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { framed = true; });
         constexpr int kSaves = 50;
         std::vector<double> ms;
+        std::vector<double> toSignal; // save → reload signal (the watcher and its quiet period)
+        QElapsedTimer t;
+        QObject::connect(&scope->get<slot::HotReloadSignalProvider>(), &slot::SlotCounter::bumped,
+            [&](const QString &) { toSignal.push_back(t.nsecsElapsed() / 1e6); });
         for (int i = 1; i <= kSaves; ++i) {
             const QString marker = QStringLiteral("Save %1\n").arg(i);
-            QElapsedTimer t;
             t.start();
             write(path, document(i));
             if (!orvanta::test::waitUntil([&] { return stageText(view).contains(marker); }, 5000))
@@ -112,10 +116,15 @@ int main(int argc, char **argv)
             orvanta::test::waitUntil([] { return false; }, 50);
         }
         std::sort(ms.begin(), ms.end());
+        std::sort(toSignal.begin(), toSignal.end());
         const double median = (ms[kSaves / 2 - 1] + ms[kSaves / 2]) / 2;
         const double p95 = ms[size_t(std::ceil(0.95 * kSaves)) - 1];
         std::printf("save to stage, %d saves: median %.1f ms, p95 %.1f ms, min %.1f ms, max %.1f ms\n", kSaves,
             median, p95, ms.front(), ms.back());
+        if (!toSignal.empty())
+            std::printf("of which save to reload signal: median %.1f ms, p95 %.1f ms (%zu signals)\n",
+                toSignal[toSignal.size() / 2], toSignal[size_t(std::ceil(0.95 * toSignal.size())) - 1],
+                toSignal.size());
     }
     scope.reset();
     return 0;
