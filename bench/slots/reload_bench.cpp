@@ -48,8 +48,9 @@ QByteArray document(int n)
 {
     QByteArray text = "# Save " + QByteArray::number(n) + "\n\n";
     for (int i = 1; i <= 8; ++i)
-        text += "## Section " + QByteArray::number(i) + "\n\nSome text of a talk, a few lines long, "
-                "the way a presenter writes it.\n\n- one\n- two\n- three\n\n";
+        text += "## Section " + QByteArray::number(i)
+            + "\n\nSome text of a talk, a few lines long, "
+              "the way a presenter writes it.\n\n- one\n- two\n- three\n\n";
     return text;
 }
 
@@ -119,8 +120,8 @@ int main(int argc, char **argv)
         std::sort(toSignal.begin(), toSignal.end());
         const double median = (ms[kSaves / 2 - 1] + ms[kSaves / 2]) / 2;
         const double p95 = ms[size_t(std::ceil(0.95 * kSaves)) - 1];
-        std::printf("save to stage, %d saves: median %.1f ms, p95 %.1f ms, min %.1f ms, max %.1f ms\n", kSaves,
-            median, p95, ms.front(), ms.back());
+        std::printf("save to stage, %d saves: median %.1f ms, p95 %.1f ms, min %.1f ms, max %.1f ms\n", kSaves, median,
+            p95, ms.front(), ms.back());
         if (!toSignal.empty())
             std::printf("of which save to reload signal: median %.1f ms, p95 %.1f ms (%zu signals)\n",
                 toSignal[toSignal.size() / 2], toSignal[size_t(std::ceil(0.95 * toSignal.size())) - 1],

@@ -49,8 +49,9 @@ TEST(HtmlRefs, OnlyLocalReferencesAreKeptInPatternThenTextOrder)
 <div style="background: url(img/bg.png)"></div><a href="mailto:a@b.c">m</a>
 <style>@import "print.css"; .x { background: URL( 'img/x.png' ) }</style>
 <a href="//cdn.example/x">p</a><a href="HTTP://x">q</a><img src="../up.png"><img src="/abs/a.png">)html";
-    EXPECT_EQ(htmlLocalRefs(html), (QStringList { "css/site.css", "js/app.js", "../up.png", "/abs/a.png",
-                                       "img/bg.png", "img/x.png", "print.css" }));
+    EXPECT_EQ(htmlLocalRefs(html),
+        (QStringList {
+            "css/site.css", "js/app.js", "../up.png", "/abs/a.png", "img/bg.png", "img/x.png", "print.css" }));
     EXPECT_TRUE(htmlLocalRefs("").isEmpty());
     EXPECT_FALSE(htmlHasLocalRefs(R"(<a href="#x"></a><link href="https://a.example/s.css">)"));
 }

@@ -267,8 +267,8 @@ QCoro::Task<> SlotSheetController::store()
         const QString workspaceId = m_scope.get<ActiveWorkspaceProvider>().workspaceId();
         if (workspaceId.isEmpty())
             throw std::runtime_error("No active workspace to add the slot to");
-        QCoro::Task<Slot> adding = repo.add(workspaceId, m_form.titleText, slotTypeOf(m_form.kind),
-            slotform::sourceOf(m_form), m_form.pickedBookmark);
+        QCoro::Task<Slot> adding = repo.add(
+            workspaceId, m_form.titleText, slotTypeOf(m_form.kind), slotform::sourceOf(m_form), m_form.pickedBookmark);
         const Slot made = co_await std::move(adding);
         if (!current())
             co_return;

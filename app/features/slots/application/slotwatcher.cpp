@@ -55,7 +55,7 @@ SlotWatcher::~SlotWatcher()
 
 SlotWatcher::Stamp SlotWatcher::stampOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return { true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
@@ -92,11 +92,13 @@ bool SlotWatcher::start(const QString &slotId, const QString &path)
     const QString folder = folderOf(path);
     // Without its folder there is nothing to wait on; the next slot list tries again.
     if (!QFileInfo(folder).isDir()) {
-        log().log(LogLevel::error, QStringLiteral("failed to start watcher for %1: %2 is not a folder").arg(path, folder));
+        log().log(
+            LogLevel::error, QStringLiteral("failed to start watcher for %1: %2 is not a folder").arg(path, folder));
         return false;
     }
     if (!m_fs.directories().contains(folder) && !m_fs.addPath(folder)) {
-        log().log(LogLevel::error, QStringLiteral("failed to start watcher for %1: the folder cannot be watched").arg(path));
+        log().log(
+            LogLevel::error, QStringLiteral("failed to start watcher for %1: the folder cannot be watched").arg(path));
         return false;
     }
     m_watched.insert(slotId, path);

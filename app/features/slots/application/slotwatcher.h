@@ -69,7 +69,7 @@ private:
     std::function<void(const QString &)> m_onChanged;
     QFileSystemWatcher m_fs;
     QHash<QString, QString> m_watched; // slot id → normalised path
-    QHash<QString, Stamp> m_stamps;    // path → last seen
+    QHash<QString, Stamp> m_stamps; // path → last seen
     QHash<QString, std::shared_ptr<SingleShot>> m_pending; // slot id → quiet-period timer
     bool m_disposed = false;
 };

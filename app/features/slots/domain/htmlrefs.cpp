@@ -46,8 +46,8 @@ QStringList htmlLocalRefs(const QString &html)
     if (html.isEmpty())
         return out;
     static const QRegularExpression patterns[] = {
-        QRegularExpression(QStringLiteral(R"((?:src|href)\s*=\s*["']([^"']+)["'])"),
-            QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(
+            QStringLiteral(R"((?:src|href)\s*=\s*["']([^"']+)["'])"), QRegularExpression::CaseInsensitiveOption),
         QRegularExpression(QStringLiteral(R"(url\s*\(\s*['"]?([^)'"\s]+))"), QRegularExpression::CaseInsensitiveOption),
         QRegularExpression(QStringLiteral(R"(@import\s+["']([^"']+)["'])"), QRegularExpression::CaseInsensitiveOption),
     };

@@ -83,7 +83,8 @@ inline const QString cancel = QStringLiteral("Cancel");
 inline const QString save = QStringLiteral("Save");
 inline const QString useHttps = QStringLiteral("Use an https URL");
 inline const QString somethingWrong = QStringLiteral("Something went wrong");
-inline const QString grantMessage = QStringLiteral("Grant folder access so linked CSS, images, and scripts load after restart.");
+inline const QString grantMessage
+    = QStringLiteral("Grant folder access so linked CSS, images, and scripts load after restart.");
 inline const QString grantPrompt = QStringLiteral("Grant");
 inline const QString kindLabel = QStringLiteral("Kind of source");
 } // namespace slotformtexts
