@@ -183,6 +183,9 @@ QString ThemeObject::icon(const QString &name)
         { QStringLiteral("warning"), 0xe002 },
         { QStringLiteral("subtitles"), 0xe048 },
         { QStringLiteral("folder_open"), 0xe2c8 },
+        { QStringLiteral("description"), 0xe873 },
+        { QStringLiteral("code"), 0xe86f },
+        { QStringLiteral("link"), 0xe157 },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));
