@@ -2,6 +2,7 @@
 // The presenter screen's small blocks: size steps, the draggable overlay's placement, the
 // error pills' timing on a hand-moved clock and the full-stage toggle without a picture.
 #include "core/notices/noticequeue.h"
+#include "core/state/appscope.h"
 #include "features/presenter/application/draggableoverlaystate.h"
 #include "features/presenter/application/errorpillcontroller.h"
 #include "features/presenter/application/webcamfullstage.h"
@@ -135,8 +136,9 @@ TEST(ErrorPillController, EachPillGoesEightSecondsAfterItShowsOrWhenClosed)
 
 TEST(ToggleWebcamFullstageAction, WithoutAPictureOnScreenClearsTheFrameAndToggles)
 {
-    WebcamFullstageController fullstage;
-    LastCameraFrame frame;
+    AppScope scope;
+    WebcamFullstageController fullstage(scope);
+    LastCameraFrame frame(scope);
     CameraFrameRegistry registry;
     ToggleWebcamFullstageAction action(fullstage, frame, registry);
     QImage old(4, 4, QImage::Format_RGB32);

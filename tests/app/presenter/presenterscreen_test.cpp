@@ -614,6 +614,7 @@ TEST_F(PresenterWindow, ErrorPillsShowAtTheTopAndClose)
         if (i->objectName() == "errorPill")
             pills << i;
     ASSERT_EQ(pills.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return sceneRect(pills[1]).top() > sceneRect(pills[0]).bottom(); }));
     const QRect stageArea = sceneRect(item("stageArea"));
     const QRect first = sceneRect(pills[0]);
     EXPECT_EQ(first.top(), 16);
@@ -700,13 +701,15 @@ TEST_F(PresenterWindow, FullstageToggleCapturesOnceAndFlashes)
     auto &action = scope->get<ToggleWebcamFullstageAction>();
     QSignalSpy toggles(&fullstage, &WebcamFullstageController::changed);
     // Twice quickly: the second arrives while the first capture runs and is ignored.
-    scope->get<ActionTargets>().toggleWebcamFullstage();
     action.run();
     EXPECT_TRUE(action.busy());
+    action.run();
     ASSERT_TRUE(waitUntil([&] { return toggles.size() == 1; }));
     EXPECT_TRUE(fullstage.value());
     EXPECT_FALSE(action.busy());
     EXPECT_TRUE(scope->get<LastCameraFrame>().hasFrame()) << "the small circle was captured";
+    QQuickItem *loader = visualItem(*view, "fullstageLoader");
+    ASSERT_TRUE(loader);
     ASSERT_TRUE(waitUntil([&] { return visualItem(*view, "fullstageWebcam") != nullptr; }));
     EXPECT_FALSE(box->isVisible()) << "the small overlay hides during full stage";
     EXPECT_TRUE(waitUntil([&] { return visualItem(*view, "fullstageTransitionContent")->opacity() > 0.5; }));
@@ -719,7 +722,7 @@ TEST_F(PresenterWindow, FullstageToggleCapturesOnceAndFlashes)
     EXPECT_TRUE(visualItem(*view, "fullstageCameraFrame")->isVisible());
 
     // Webcam hidden: nothing on screen to capture, the toggle still happens.
-    item("PresenterScreen")->property("screenState").value<PresenterScreenState *>()->toggleWebcam();
+    view->rootObject()->property("screenState").value<PresenterScreenState *>()->toggleWebcam();
     ASSERT_TRUE(waitUntil([&] { return visualItem(*view, "fullstageWebcam") == nullptr; }));
     action.run();
     EXPECT_FALSE(fullstage.value());

@@ -4,7 +4,6 @@
 #include "core/state/appscope.h"
 
 #include <QPainter>
-#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 
 namespace orvanta::app {
@@ -108,19 +107,26 @@ void ToggleWebcamFullstageAction::run()
     if (m_busy)
         return;
     const CameraFrameKey key = m_fullstage.value() ? CameraFrameKey::fullstage : CameraFrameKey::small;
-    QQuickItem *boundary = m_registry.onScreen(key);
-    QSharedPointer<QQuickItemGrabResult> grab;
-    if (boundary) {
-        const qreal ratio = boundary->window()->effectiveDevicePixelRatio();
-        grab = boundary->grabToImage((boundary->size() * ratio).toSize());
-    }
-    if (!grab) {
+    if (!m_registry.onScreen(key)) {
         finish({});
         return;
     }
+    // The grab runs from the event loop: a toggle asked for meanwhile finds the action busy.
     m_busy = true;
-    m_grab = grab;
-    connect(grab.data(), &QQuickItemGrabResult::ready, this, [this] { finish(m_grab ? m_grab->image() : QImage()); });
+    QMetaObject::invokeMethod(
+        this,
+        [this, key] {
+            QImage picture;
+            if (QQuickItem *boundary = m_registry.onScreen(key)) {
+                QQuickWindow *window = boundary->window();
+                const QImage shot = window->grabWindow();
+                const qreal ratio = shot.devicePixelRatio();
+                const QRectF scene = boundary->mapRectToScene(boundary->boundingRect());
+                picture = shot.copy(QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect());
+            }
+            finish(std::move(picture));
+        },
+        Qt::QueuedConnection);
 }
 
 void ToggleWebcamFullstageAction::finish(QImage image)
@@ -128,7 +134,6 @@ void ToggleWebcamFullstageAction::finish(QImage image)
     m_frame.set(std::move(image));
     m_fullstage.toggle();
     m_busy = false;
-    m_grab.reset();
 }
 
 } // namespace orvanta::app

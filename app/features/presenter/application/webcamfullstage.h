@@ -3,7 +3,6 @@
 
 #include "core/state/scopesingleton.h"
 
-#include <QSharedPointer>
 
 #include <array>
 #include <QImage>
@@ -15,7 +14,6 @@
 
 class QJSEngine;
 class QQmlEngine;
-class QQuickItemGrabResult;
 
 namespace orvanta::app {
 
@@ -28,8 +26,8 @@ class WebcamFullstageController : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool fullstage READ value NOTIFY changed)
 public:
+    // No default constructor: QML would prefer it to create() and make a second instance.
     explicit WebcamFullstageController(AppScope &) { }
-    WebcamFullstageController() = default;
     static WebcamFullstageController *create(QQmlEngine *, QJSEngine *)
     {
         return scopeSingleton<WebcamFullstageController>();
@@ -54,7 +52,6 @@ class LastCameraFrame : public QObject {
     Q_PROPERTY(bool hasFrame READ hasFrame NOTIFY changed)
 public:
     explicit LastCameraFrame(AppScope &) { }
-    LastCameraFrame() = default;
     static LastCameraFrame *create(QQmlEngine *, QJSEngine *) { return scopeSingleton<LastCameraFrame>(); }
 
     const QImage &image() const { return m_image; }
@@ -141,7 +138,6 @@ private:
     WebcamFullstageController &m_fullstage;
     LastCameraFrame &m_frame;
     CameraFrameRegistry &m_registry;
-    QSharedPointer<QQuickItemGrabResult> m_grab;
     bool m_busy = false;
 };
 

@@ -17,6 +17,9 @@ Item {
     property bool shown: true
     default property alias content: box.data
 
+    /// The child's top edge in the area.
+    readonly property real childY: placement.y
+
     signal dragEnded(real x, real y)
 
     DraggableOverlayState {

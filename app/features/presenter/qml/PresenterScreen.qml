@@ -104,6 +104,7 @@ Rectangle {
                 sizeSelectorOffered: screenState.sizeSelectorOffered
                 steps: screenState.webcamSteps
                 selectedStep: screenState.webcamStep
+                roomAbove: webcamOverlayLayer.childY >= 48
                 onStepChosen: scale => screenState.saveWebcamScale(scale)
             }
         }
@@ -117,9 +118,10 @@ Rectangle {
             enabled: false
 
             Loader {
+                objectName: "fullstageLoader"
                 anchors.fill: parent
                 active: screenState.webcamShown && WebcamFullstage.fullstage
-                sourceComponent: FullstageWebcam { }
+                sourceComponent: Component { FullstageWebcam { } }
             }
         }
 

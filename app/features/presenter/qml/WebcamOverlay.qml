@@ -13,6 +13,8 @@ Item {
     property bool sizeSelectorOffered: true
     property var steps: []
     property real selectedStep: 2.0
+    /// There is room above the circle for the selector; otherwise it sits just inside it.
+    property bool roomAbove: true
     readonly property real diameter: baseDiameter * sizeScale
 
     signal stepChosen(real scale)
@@ -29,7 +31,7 @@ Item {
     // The selector and the 10 above the circle, so the pointer keeps the hover on its way up.
     Item {
         anchors.horizontalCenter: frame.horizontalCenter
-        anchors.bottom: frame.top
+        y: webcam.roomAbove ? frame.y - height : frame.y + 10
         width: selector.implicitWidth
         height: selector.implicitHeight + 10
         visible: webcam.sizeSelectorOffered && selector.opacity > 0
