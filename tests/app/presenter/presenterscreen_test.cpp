@@ -241,7 +241,8 @@ TEST_F(PresenterWindow, MarkdownStageDrawsTheStyleSheet)
     EXPECT_NEAR(h1.center().x(), stageArea.center().x(), 2);
     EXPECT_TRUE(inkIs(shot, h1, surface, token("onSurface"), 8)) << "h1 in onSurface";
     const QRect results = blockRect("Results");
-    EXPECT_TRUE(inkIs(shot, results, surface, token("onSurface"), 8)) << "h2 in onSurface";
+    // The left part of the line: the webcam bubble's size selector may sit at its right end.
+    EXPECT_TRUE(inkIs(shot, results.adjusted(0, 0, -300, 0), surface, token("onSurface"), 8)) << "h2 in onSurface";
     EXPECT_GT(h1.height(), results.height()) << "h1 is larger than h2";
 
     // Lower blocks: bring the quote and the code block into view.
