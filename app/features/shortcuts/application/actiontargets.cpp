@@ -10,7 +10,8 @@ namespace orvanta::app {
 namespace {
 
 // The settings screen, workspace dialog and webcam are not built yet; each replaces its
-// method when it arrives. The sidebar registers its cycle step (setSidebarCycler).
+// method when it arrives. The sidebar registers its cycle step (setSidebarCycler), the
+// presenter screen its full-stage toggle.
 class ScopeActionTargets final : public ActionTargets {
 public:
     explicit ScopeActionTargets(AppScope &scope)
@@ -29,7 +30,7 @@ public:
     void openSettings() override { }
     void cycleSidebar() override { runSidebarCycler(); }
     void showAddWorkspaceDialog() override { }
-    void toggleWebcamFullstage() override { }
+    void toggleWebcamFullstage() override { runWebcamFullstageToggler(); }
 
 private:
     AppScope &m_scope;

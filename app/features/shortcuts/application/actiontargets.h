@@ -32,6 +32,8 @@ public:
     /// A feature above the shortcuts (the sidebar) registers the effect it owns; an empty
     /// function unregisters it. The scope's targets call it from cycleSidebar().
     void setSidebarCycler(std::function<void()> cycler) { m_sidebarCycler = std::move(cycler); }
+    /// The presenter screen registers the full-stage webcam toggle while it exists.
+    void setWebcamFullstageToggler(std::function<void()> toggler) { m_fullstageToggler = std::move(toggler); }
 
 protected:
     void runSidebarCycler() const
@@ -39,9 +41,15 @@ protected:
         if (m_sidebarCycler)
             m_sidebarCycler();
     }
+    void runWebcamFullstageToggler() const
+    {
+        if (m_fullstageToggler)
+            m_fullstageToggler();
+    }
 
 private:
     std::function<void()> m_sidebarCycler;
+    std::function<void()> m_fullstageToggler;
 };
 
 } // namespace orvanta::app
