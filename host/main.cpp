@@ -10,6 +10,39 @@
 #include <QElapsedTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+// --help and --version answer before any window exists, so they work without a display.
+// Anything else (Qt's own -platform, -style, …) is left to the application object.
+bool answeredFromCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "-h" || arg == "--help") {
+            std::fputs("Usage: orvanta [options]\n"
+                        "Present client documents and record yourself presenting them.\n"
+                        "\n"
+                        "Options:\n"
+                        "  -h, --help     Show this help and exit.\n"
+                        "  -v, --version  Show the version and exit.\n"
+                        "\n"
+                        "Qt's own options (such as -platform) are accepted too. See orvanta(1).\n",
+                        stdout);
+            return true;
+        }
+        if (arg == "-v" || arg == "--version") {
+            std::printf("orvanta %s\n", ORVANTA_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
@@ -19,6 +52,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvanta"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANTA_APP_ID));
+    if (answeredFromCommandLine(argc, argv))
+        return 0;
     // The web engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
     orvanta::app::GuardedApplication<QApplication> app(argc, argv);

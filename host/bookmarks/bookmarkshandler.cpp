@@ -90,6 +90,8 @@ void BookmarksHandler::handle(const MethodCall &call, const MethodResultSink &re
         pickFolder(args, result);
     else if (call.method == proto::createImageBookmarkFromPicker)
         pickImage(args, result);
+    else if (call.method == proto::pickFile)
+        pickFile(args, result);
     else
         result.notImplemented();
 }
@@ -171,6 +173,23 @@ void BookmarksHandler::pickImage(const Value &args, const MethodResultSink &resu
         request.extensions = exts;
     }
     replyWithPick(m_picker->pickImage(request), result);
+}
+
+void BookmarksHandler::pickFile(const Value &args, const MethodResultSink &result)
+{
+    FilePickerRequest request;
+    request.typeLabel = textArg(args, proto::typeLabel).value_or(QString());
+    request.initialFolder = textArg(args, proto::initialPath).value_or(QString());
+    if (const auto *list = args[proto::allowedExtensions].asList())
+        for (const Value &v : *list)
+            if (auto t = v.toText(); t && !t->isEmpty())
+                request.extensions << t->toLower();
+    const std::optional<QString> chosen = m_picker->pickFile(request);
+    // The application decides whether the file needs a bookmark: the path is all it gets.
+    if (!chosen)
+        result.success();
+    else
+        result.success(ValueMap { { proto::path, QDir::cleanPath(*chosen) } });
 }
 
 void BookmarksHandler::replyWithPick(const std::optional<QString> &path, const MethodResultSink &result)

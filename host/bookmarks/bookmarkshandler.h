@@ -16,7 +16,7 @@ namespace orvanta::host {
 
 /// Answers "orvanta/bookmarks": makes bookmarks for paths, resolves them (opening access,
 /// which here means checking the path is readable, and remembering it until
-/// stopAccessing), and runs the folder and image panels. Holds the window weakly.
+/// stopAccessing), and runs the folder, image and document panels. Holds the window weakly.
 class BookmarksHandler {
 public:
     /// Whether this user may open the path. Root passes every permission check, so tests
@@ -40,6 +40,7 @@ private:
     void stopAccessing(const channel::Value &args, const channel::MethodResultSink &result);
     void pickFolder(const channel::Value &args, const channel::MethodResultSink &result);
     void pickImage(const channel::Value &args, const channel::MethodResultSink &result);
+    void pickFile(const channel::Value &args, const channel::MethodResultSink &result);
     void replyWithPick(const std::optional<QString> &path, const channel::MethodResultSink &result);
 
     channel::MethodChannel m_channel;

@@ -44,4 +44,21 @@ std::optional<QString> DialogFilePicker::pickImage(const ImagePickerRequest &req
     return runModal(dialog);
 }
 
+std::optional<QString> DialogFilePicker::pickFile(const FilePickerRequest &request)
+{
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList patterns;
+    for (const QString &ext : request.extensions)
+        patterns << QStringLiteral("*.") + ext;
+    const QString label = request.typeLabel.isEmpty() ? QStringLiteral("Documents") : request.typeLabel;
+    if (!patterns.isEmpty())
+        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(label, patterns.join(QLatin1Char(' '))));
+    dialog.setWindowTitle(QStringLiteral("Choose file"));
+    if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
+    return runModal(dialog);
+}
+
 } // namespace orvanta::host

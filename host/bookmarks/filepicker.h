@@ -23,6 +23,14 @@ struct ImagePickerRequest {
     friend bool operator==(const ImagePickerRequest &, const ImagePickerRequest &) = default;
 };
 
+/// What the document panel shows.
+struct FilePickerRequest {
+    QString typeLabel;      ///< Name of the file-type group ("Markdown").
+    QStringList extensions; ///< Lower-case, without dots.
+    QString initialFolder;  ///< Starting folder when set.
+    friend bool operator==(const FilePickerRequest &, const FilePickerRequest &) = default;
+};
+
 /// The system open panel, modal. Each call returns the chosen absolute path, or none
 /// when the user cancelled.
 class FilePicker {
@@ -30,6 +38,8 @@ public:
     virtual ~FilePicker() = default;
     virtual std::optional<QString> pickFolder(const FolderPickerRequest &request) = 0;
     virtual std::optional<QString> pickImage(const ImagePickerRequest &request) = 0;
+    /// Pickers written before the document panel existed answer "cancelled".
+    virtual std::optional<QString> pickFile(const FilePickerRequest &) { return std::nullopt; }
 };
 
 /// The real panel: QFileDialog (the desktop's portal dialog where one exists).
@@ -37,6 +47,7 @@ class DialogFilePicker : public FilePicker {
 public:
     std::optional<QString> pickFolder(const FolderPickerRequest &request) override;
     std::optional<QString> pickImage(const ImagePickerRequest &request) override;
+    std::optional<QString> pickFile(const FilePickerRequest &request) override;
 };
 
 } // namespace orvanta::host

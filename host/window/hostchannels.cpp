@@ -22,10 +22,6 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
           devices.speechAudio ? std::move(devices.speechAudio) : std::make_unique<MicrophoneInput>())),
       m_speechEventChannel(endpoint, names::speechEvents)
 {
-    auto pending = [&](const QString &name, std::optional<QString> noWindowCode) {
-        m_pending.push_back(std::make_unique<PendingHandler>(
-            endpoint, name, noWindowCode ? m_window : QPointer<QWindow>(), noWindowCode));
-    };
     // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam.
     m_speechRecognizer->onTranscription = [this](const QString &text) { m_speechStreamHandler.send(text); };
     m_speechEventChannel.setStreamHandler(&m_speechStreamHandler);
@@ -41,7 +37,7 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
     m_permissions = std::make_unique<PermissionsHandler>(endpoint, m_window);
     m_finder = std::make_unique<FinderHandler>(endpoint, devices.revealer ? std::move(devices.revealer)
                                                                           : std::make_unique<FileManagerRevealer>());
-    pending(names::webcamControl, std::nullopt);
+    m_webcam = std::make_unique<WebcamService>(endpoint, std::move(devices.cameraSource));
 }
 
 HostChannels::~HostChannels()

@@ -8,6 +8,7 @@
 #include "snapshot/snapshothandler.h"
 #include "speech/audioinput.h"
 #include "speech/speechstreamhandler.h"
+#include "webcam/webcamservice.h"
 #include "window/pendinghandler.h"
 
 #include <orvanta/channel/eventchannel.h>
@@ -34,6 +35,8 @@ public:
         std::unique_ptr<FileManagerRevealer> revealer;
         /// Where the speech recogniser listens (the default microphone).
         std::unique_ptr<AudioInput> speechAudio;
+        /// Where camera pictures come from (the system camera, or what the environment says).
+        WebcamService::SourceFactory cameraSource;
     };
 
     HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices = {});
@@ -46,6 +49,7 @@ public:
     SpeechRecognizer &speechRecognizer() { return *m_speechRecognizer; }
     /// The window's recorder (null when the window is not a Qt Quick window).
     WindowRecorder *recorder() const { return m_recorder.recorder(); }
+    WebcamService &webcam() { return *m_webcam; }
 
 private:
     QPointer<QWindow> m_window;
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<BookmarksHandler> m_bookmarks;
     std::unique_ptr<PermissionsHandler> m_permissions;
     std::unique_ptr<FinderHandler> m_finder;
+    std::unique_ptr<WebcamService> m_webcam;
     // Services not built yet answer "not implemented".
     std::vector<std::unique_ptr<PendingHandler>> m_pending;
 };

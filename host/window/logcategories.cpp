@@ -4,3 +4,4 @@
 Q_LOGGING_CATEGORY(lcWindow, "orvanta.window")
 Q_LOGGING_CATEGORY(lcFileManager, "orvanta.filemanager")
 Q_LOGGING_CATEGORY(lcRecorder, "orvanta.recorder")
+Q_LOGGING_CATEGORY(lcWebcam, "orvanta.webcam")

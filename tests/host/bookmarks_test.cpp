@@ -25,6 +25,7 @@ namespace {
 struct ScriptedPicker : FilePicker {
     std::vector<FolderPickerRequest> folderRequests;
     std::vector<ImagePickerRequest> imageRequests;
+    std::vector<FilePickerRequest> fileRequests;
     std::optional<QString> answer;
     std::optional<QString> pickFolder(const FolderPickerRequest &r) override
     {
@@ -34,6 +35,11 @@ struct ScriptedPicker : FilePicker {
     std::optional<QString> pickImage(const ImagePickerRequest &r) override
     {
         imageRequests.push_back(r);
+        return answer;
+    }
+    std::optional<QString> pickFile(const FilePickerRequest &r) override
+    {
+        fileRequests.push_back(r);
         return answer;
     }
 };
@@ -160,6 +166,21 @@ TEST_F(Bookmarks, ImagePickerOffersImageExtensions)
     EXPECT_EQ(picker->imageRequests[0], (ImagePickerRequest{"Choose Image", {"png", "jpg", "jpeg", "svg"}}));
     EXPECT_EQ(picker->imageRequests[1], (ImagePickerRequest{"Choose Image", {"png", "webp"}}));
     EXPECT_EQ(r.value["resolvedPath"], Value(dir.filePath("logo.PNG")));
+}
+
+TEST_F(Bookmarks, FilePickerAnswersThePathOnlyAndNothingOnCancel)
+{
+    EXPECT_EQ(bm("pickFile", ValueMap{{"allowedExtensions", ValueList{"MD"}}, {"typeLabel", "Markdown"}}),
+              MethodResult::success(Value()));
+    picker->answer = touch("talk.md");
+    const auto r = bm("pickFile", ValueMap{{"allowedExtensions", ValueList{"html", "htm"}}, {"typeLabel", "HTML"},
+                                           {"initialPath", dir.path()}});
+    ASSERT_EQ(picker->fileRequests.size(), 2u);
+    EXPECT_EQ(picker->fileRequests[0], (FilePickerRequest{"Markdown", {"md"}, {}}));
+    EXPECT_EQ(picker->fileRequests[1], (FilePickerRequest{"HTML", {"html", "htm"}, dir.path()}));
+    // No bookmark is made and no access opened: the application decides.
+    EXPECT_EQ(r, MethodResult::success(ValueMap{{"path", dir.filePath("talk.md")}}));
+    EXPECT_TRUE(handler.activeBookmarkUrls().isEmpty());
 }
 
 namespace {

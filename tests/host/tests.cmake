@@ -10,3 +10,7 @@ orvanta_add_test(host_permissions_tests
     SOURCES permissions_test.cpp
     LIBS orvanta_host)
 set_tests_properties(host_permissions_tests PROPERTIES RESOURCE_LOCK virtual_microphone)
+
+orvanta_add_test(host_webcam_tests
+    SOURCES webcam_test.cpp
+    LIBS orvanta_host)

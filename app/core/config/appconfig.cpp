@@ -13,13 +13,13 @@ AppConfig AppConfig::copyWith(const Changes &c) const
                       .globalSettings = keepOr(c.globalSettings, m.globalSettings)});
 }
 
-AppConfig AppConfig::fromJson(const Json &json)
+AppConfig AppConfig::fromJson(JsonIn json)
 {
     Fields f;
     f.schemaVersion = json::requiredInt(json, "schemaVersion");
-    const Json &workspaces = json::required(json, "workspaces", JsonKind::array);
+    const std::vector<JsonIn> workspaces = json::required(json, "workspaces", JsonKind::array).elements();
     f.workspaces.reserve(qsizetype(workspaces.size()));
-    for (const Json &w : workspaces) {
+    for (const JsonIn w : workspaces) {
         json::expectObject(w, "workspaces[]");
         f.workspaces.append(Workspace::fromJson(w));
     }
@@ -28,18 +28,18 @@ AppConfig AppConfig::fromJson(const Json &json)
     return AppConfig(std::move(f));
 }
 
-Json AppConfig::toJson() const
+void AppConfig::write(JsonWriter &out) const
 {
-    Json out = Json::object();
-    out["schemaVersion"] = m.schemaVersion;
-    Json workspaces = Json::array();
+    out.beginObject();
+    out.member("schemaVersion", m.schemaVersion);
+    out.key("workspaces").beginArray();
     for (const Workspace &w : m.workspaces)
-        workspaces.push_back(w.toJson());
-    out["workspaces"] = std::move(workspaces);
+        w.write(out);
+    out.endArray();
     if (m.activeWorkspaceId)
-        out["activeWorkspaceId"] = json::text(*m.activeWorkspaceId);
-    out["globalSettings"] = m.globalSettings.toJson();
-    return out;
+        out.member("activeWorkspaceId", *m.activeWorkspaceId);
+    m.globalSettings.write(out.key("globalSettings"));
+    out.endObject();
 }
 
 std::size_t qHash(const AppConfig &v, std::size_t seed)

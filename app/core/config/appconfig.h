@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/globalsettings.h"
 #include "core/config/workspace.h"
 
@@ -40,8 +42,9 @@ public:
 
     AppConfig copyWith(const Changes &c) const;
 
-    static AppConfig fromJson(const Json &json);
-    Json toJson() const;
+    static AppConfig fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const AppConfig &a, const AppConfig &b)
     {

@@ -140,15 +140,15 @@ QCoro::Task<> ConfigRepo::save(AppConfig config)
     return runInBackground(m_io, [path = configPath(), config = std::move(config)] { saveFile(path, config); });
 }
 
-qint64 ConfigRepo::detectVersion(const Json &root)
+qint64 ConfigRepo::detectVersion(JsonIn root)
 {
-    const Json *v = json::optional(root, "schemaVersion");
+    const auto v = json::optional(root, "schemaVersion");
     if (!v)
         return 1;
     json::expectKind(*v, "schemaVersion", JsonKind::integer);
-    if (v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+    if (v->isUnsigned())
         return INT64_MAX;
-    return v->get<std::int64_t>();
+    return v->int64();
 }
 
 AppConfig ConfigRepo::loadFile(const QString &path)
@@ -165,19 +165,26 @@ AppConfig ConfigRepo::loadFile(const QString &path)
         throw FileSystemError(QStringLiteral("read"), path, file.errorString());
     file.close();
 
-    Json root = Json::parse(bytes.begin(), bytes.end());
+    const JsonDocument document(bytes);
+    const JsonIn root = document.root();
     json::expectObject(root, "config.json");
     const qint64 version = detectVersion(root);
+    if (version == AppConfig::kCurrentSchemaVersion)
+        return AppConfig::fromJson(root);
+    // Migrations edit a tree, and a newer file is read as the current version; both are
+    // rare enough that the slower tree costs nothing that matters.
+    Json tree = Json::parse(bytes.begin(), bytes.end());
     if (version < AppConfig::kCurrentSchemaVersion)
-        backupAndMigrate(path, version, root);
-    root["schemaVersion"] = AppConfig::kCurrentSchemaVersion;
-    return AppConfig::fromJson(root);
+        backupAndMigrate(path, version, tree);
+    tree["schemaVersion"] = AppConfig::kCurrentSchemaVersion;
+    return AppConfig::fromJson(tree);
 }
 
 QByteArray ConfigRepo::encode(const AppConfig &config)
 {
-    const std::string text =
-        config.copyWith({.schemaVersion = AppConfig::kCurrentSchemaVersion}).toJson().dump(2);
+    JsonWriter out(std::size_t(512) * 1024);
+    config.copyWith({.schemaVersion = AppConfig::kCurrentSchemaVersion}).write(out);
+    const std::string &text = out.text();
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 

@@ -51,7 +51,7 @@ public:
     /// The exact bytes a save writes.
     static QByteArray encode(const AppConfig &config);
     /// The schema version of a parsed document: its schemaVersion, or 1 when missing.
-    static qint64 detectVersion(const Json &root);
+    static qint64 detectVersion(JsonIn root);
     /// Keeps the three newest config.json.backup-vN files in the folder.
     static void pruneBackups(const QString &folder);
 

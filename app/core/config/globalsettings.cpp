@@ -12,10 +12,10 @@ GlobalSettings GlobalSettings::copyWith(const Changes &c) const
                            .presenterIdentity = c.presenterIdentity.apply(m.presenterIdentity)});
 }
 
-GlobalSettings GlobalSettings::fromJson(const Json &json)
+GlobalSettings GlobalSettings::fromJson(JsonIn json)
 {
     std::optional<PresenterIdentity> identity;
-    if (const Json *v = json::optional(json, "presenterIdentity")) {
+    if (const auto v = json::optional(json, "presenterIdentity")) {
         json::expectObject(*v, "presenterIdentity");
         identity = PresenterIdentity::fromJson(*v);
     }
@@ -24,14 +24,14 @@ GlobalSettings GlobalSettings::fromJson(const Json &json)
                            .presenterIdentity = std::move(identity)});
 }
 
-Json GlobalSettings::toJson() const
+void GlobalSettings::write(JsonWriter &out) const
 {
-    Json out = Json::object();
-    out["defaultLocale"] = json::text(m.defaultLocale);
-    out["showOnboarding"] = m.showOnboarding;
+    out.beginObject();
+    out.member("defaultLocale", m.defaultLocale);
+    out.member("showOnboarding", m.showOnboarding);
     if (m.presenterIdentity)
-        out["presenterIdentity"] = m.presenterIdentity->toJson();
-    return out;
+        m.presenterIdentity->write(out.key("presenterIdentity"));
+    out.endObject();
 }
 
 std::size_t qHash(const GlobalSettings &v, std::size_t seed)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/clearable.h"
 #include "core/config/presenteridentity.h"
 
@@ -32,8 +34,9 @@ public:
 
     GlobalSettings copyWith(const Changes &c) const;
 
-    static GlobalSettings fromJson(const Json &json);
-    Json toJson() const;
+    static GlobalSettings fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const GlobalSettings &a, const GlobalSettings &b)
     {

@@ -3,6 +3,17 @@
 
 namespace orvanta::app {
 
+namespace {
+
+/// The member under key in the tree being migrated, or nullptr when missing or null.
+const Json *member(const Json &map, const char *key)
+{
+    auto it = map.find(key);
+    return it == map.end() || it->is_null() ? nullptr : &*it;
+}
+
+} // namespace
+
 const std::map<qint64, Migration> &migrationRegistry()
 {
     static const std::map<qint64, Migration> registry{{1, migrateV1ToV2}};
@@ -12,7 +23,7 @@ const std::map<qint64, Migration> &migrationRegistry()
 Json migrateV1ToV2(const Json &root)
 {
     Json workspaces = Json::array();
-    if (const Json *list = json::optional(root, "workspaces")) {
+    if (const Json *list = member(root, "workspaces")) {
         json::expectKind(*list, "workspaces", JsonKind::array);
         for (const Json &w : *list) {
             json::expectObject(w, "workspaces[]");
@@ -20,7 +31,7 @@ Json migrateV1ToV2(const Json &root)
         }
     }
     const Json *identity = nullptr;
-    if (const Json *active = json::optional(root, "activeWorkspaceId")) {
+    if (const Json *active = member(root, "activeWorkspaceId")) {
         for (const Json &w : workspaces) {
             auto id = w.find("id");
             if (id != w.end() && *id == *active) {
@@ -42,7 +53,7 @@ Json migrateV1ToV2(const Json &root)
     for (Json &w : workspaces)
         w.erase("presenterIdentity");
     Json settings = Json::object();
-    if (const Json *g = json::optional(root, "globalSettings")) {
+    if (const Json *g = member(root, "globalSettings")) {
         json::expectObject(*g, "globalSettings");
         settings = *g;
     }

@@ -32,10 +32,10 @@ PresenterIdentity PresenterIdentity::clearAvatarBookmark() const
     return PresenterIdentity(std::move(f));
 }
 
-PresenterIdentity PresenterIdentity::fromJson(const Json &json)
+PresenterIdentity PresenterIdentity::fromJson(JsonIn json)
 {
     std::optional<SecurityScopedBookmark> avatar;
-    if (const Json *v = json::optional(json, "avatarBookmark")) {
+    if (const auto v = json::optional(json, "avatarBookmark")) {
         json::expectObject(*v, "avatarBookmark");
         avatar = SecurityScopedBookmark::fromJson(*v);
     }
@@ -44,16 +44,16 @@ PresenterIdentity PresenterIdentity::fromJson(const Json &json)
                               .avatarBookmark = std::move(avatar)});
 }
 
-Json PresenterIdentity::toJson() const
+void PresenterIdentity::write(JsonWriter &out) const
 {
-    Json out = Json::object();
+    out.beginObject();
     if (m.displayName)
-        out["displayName"] = json::text(*m.displayName);
+        out.member("displayName", *m.displayName);
     if (m.title)
-        out["title"] = json::text(*m.title);
+        out.member("title", *m.title);
     if (m.avatarBookmark)
-        out["avatarBookmark"] = m.avatarBookmark->toJson();
-    return out;
+        m.avatarBookmark->write(out.key("avatarBookmark"));
+    out.endObject();
 }
 
 std::size_t qHash(const PresenterIdentity &v, std::size_t seed)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/securityscopedbookmark.h"
 
 #include <optional>
@@ -38,8 +40,9 @@ public:
     PresenterIdentity copyWith(const Changes &c) const;
     PresenterIdentity clearAvatarBookmark() const;
 
-    static PresenterIdentity fromJson(const Json &json);
-    Json toJson() const;
+    static PresenterIdentity fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const PresenterIdentity &a, const PresenterIdentity &b)
     {

@@ -22,18 +22,18 @@ RecordingPolicy RecordingPolicy::clearOutputFolderOverride() const
     return RecordingPolicy(std::move(f));
 }
 
-RecordingPolicy RecordingPolicy::fromJson(const Json &json)
+RecordingPolicy RecordingPolicy::fromJson(JsonIn json)
 {
     const int frameRate = json::requiredInt(json, "frameRate");
     const bool audioSidecar = json::requiredBool(json, "audioSidecar");
     std::optional<SecurityScopedBookmark> output;
-    if (const Json *v = json::optional(json, "outputFolderBookmark")) {
+    if (const auto v = json::optional(json, "outputFolderBookmark")) {
         json::expectObject(*v, "outputFolderBookmark");
         output = SecurityScopedBookmark::fromJson(*v);
     }
     QString pattern = json::requiredText(json, "fileNamingPattern");
     RecordingQuality quality = RecordingQuality::standard;
-    if (const Json *v = json::optional(json, "recordingQuality"); v && v->is_string())
+    if (const auto v = json::optional(json, "recordingQuality"); v && v->isString())
         quality = recordingQualityFromName(json::toText(*v)).value_or(RecordingQuality::standard);
     return RecordingPolicy({.frameRate = frameRate,
                             .audioSidecar = audioSidecar,
@@ -42,16 +42,16 @@ RecordingPolicy RecordingPolicy::fromJson(const Json &json)
                             .recordingQuality = quality});
 }
 
-Json RecordingPolicy::toJson() const
+void RecordingPolicy::write(JsonWriter &out) const
 {
-    Json out = Json::object();
-    out["frameRate"] = m.frameRate;
-    out["audioSidecar"] = m.audioSidecar;
+    out.beginObject();
+    out.member("frameRate", m.frameRate);
+    out.member("audioSidecar", m.audioSidecar);
     if (m.outputFolderBookmark)
-        out["outputFolderBookmark"] = m.outputFolderBookmark->toJson();
-    out["fileNamingPattern"] = json::text(m.fileNamingPattern);
-    out["recordingQuality"] = json::text(nameOf(m.recordingQuality));
-    return out;
+        m.outputFolderBookmark->write(out.key("outputFolderBookmark"));
+    out.member("fileNamingPattern", m.fileNamingPattern);
+    out.member("recordingQuality", nameOf(m.recordingQuality));
+    out.endObject();
 }
 
 std::size_t qHash(const RecordingPolicy &v, std::size_t seed)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/enums.h"
 #include "core/config/securityscopedbookmark.h"
 
@@ -42,8 +44,9 @@ public:
     RecordingPolicy copyWith(const Changes &c) const;
     RecordingPolicy clearOutputFolderOverride() const;
 
-    static RecordingPolicy fromJson(const Json &json);
-    Json toJson() const;
+    static RecordingPolicy fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const RecordingPolicy &a, const RecordingPolicy &b)
     {

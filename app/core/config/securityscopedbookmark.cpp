@@ -3,20 +3,20 @@
 
 namespace orvanta::app {
 
-SecurityScopedBookmark SecurityScopedBookmark::fromJson(const Json &json)
+SecurityScopedBookmark SecurityScopedBookmark::fromJson(JsonIn json)
 {
     return SecurityScopedBookmark({.bookmarkData = json::requiredText(json, "bookmarkData"),
                                    .resolvedPath = json::requiredText(json, "resolvedPath"),
                                    .isStale = json::requiredBool(json, "isStale")});
 }
 
-Json SecurityScopedBookmark::toJson() const
+void SecurityScopedBookmark::write(JsonWriter &out) const
 {
-    Json out = Json::object();
-    out["bookmarkData"] = json::text(m.bookmarkData);
-    out["resolvedPath"] = json::text(m.resolvedPath);
-    out["isStale"] = m.isStale;
-    return out;
+    out.beginObject();
+    out.member("bookmarkData", m.bookmarkData);
+    out.member("resolvedPath", m.resolvedPath);
+    out.member("isStale", m.isStale);
+    out.endObject();
 }
 
 std::size_t qHash(const SecurityScopedBookmark &v, std::size_t seed)

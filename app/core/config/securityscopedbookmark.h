@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/jsonread.h"
 
 #include <QHashFunctions>
@@ -26,8 +28,9 @@ public:
     const QString &resolvedPath() const { return m.resolvedPath; }
     bool isStale() const { return m.isStale; }
 
-    static SecurityScopedBookmark fromJson(const Json &json);
-    Json toJson() const;
+    static SecurityScopedBookmark fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const SecurityScopedBookmark &a, const SecurityScopedBookmark &b)
     {

@@ -17,7 +17,7 @@ Slot Slot::copyWith(const Changes &c) const
                  .createdAt = keepOr(c.createdAt, m.createdAt)});
 }
 
-Slot Slot::fromJson(const Json &json)
+Slot Slot::fromJson(JsonIn json)
 {
     QString id = json::requiredText(json, "id");
     QString title = json::requiredText(json, "title");
@@ -31,7 +31,7 @@ Slot Slot::fromJson(const Json &json)
     }
     QString source = json::requiredText(json, "source");
     std::optional<SecurityScopedBookmark> bookmark;
-    if (const Json *v = json::optional(json, "sourceBookmark")) {
+    if (const auto v = json::optional(json, "sourceBookmark")) {
         json::expectObject(*v, "sourceBookmark");
         bookmark = SecurityScopedBookmark::fromJson(*v);
     }
@@ -45,18 +45,18 @@ Slot Slot::fromJson(const Json &json)
                  .createdAt = json::requiredDateTime(json, "createdAt")});
 }
 
-Json Slot::toJson() const
+void Slot::write(JsonWriter &out) const
 {
-    Json out = Json::object();
-    out["id"] = json::text(m.id);
-    out["title"] = json::text(m.title);
-    out["type"] = json::text(nameOf(m.type));
-    out["source"] = json::text(m.source);
+    out.beginObject();
+    out.member("id", m.id);
+    out.member("title", m.title);
+    out.member("type", nameOf(m.type));
+    out.member("source", m.source);
     if (m.sourceBookmark)
-        out["sourceBookmark"] = m.sourceBookmark->toJson();
-    out["displayOrder"] = m.displayOrder;
-    out["createdAt"] = json::text(m.createdAt.toIsoString());
-    return out;
+        m.sourceBookmark->write(out.key("sourceBookmark"));
+    out.member("displayOrder", m.displayOrder);
+    out.member("createdAt", m.createdAt.toIsoString());
+    out.endObject();
 }
 
 std::size_t qHash(const Slot &v, std::size_t seed)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/clearable.h"
 #include "core/config/enums.h"
 #include "core/config/securityscopedbookmark.h"
@@ -45,8 +47,9 @@ public:
 
     Slot copyWith(const Changes &c) const;
 
-    static Slot fromJson(const Json &json);
-    Json toJson() const;
+    static Slot fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const Slot &a, const Slot &b)
     {

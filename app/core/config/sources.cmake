@@ -3,6 +3,7 @@ target_sources(orvanta_app PRIVATE
     ${_cfg}/clearable.h ${_cfg}/hashing.h
     ${_cfg}/timestamp.h ${_cfg}/timestamp.cpp
     ${_cfg}/jsonread.h ${_cfg}/jsonread.cpp
+    ${_cfg}/jsonwrite.h ${_cfg}/jsonwrite.cpp
     ${_cfg}/enums.h ${_cfg}/enums.cpp
     ${_cfg}/securityscopedbookmark.h ${_cfg}/securityscopedbookmark.cpp
     ${_cfg}/presenteridentity.h ${_cfg}/presenteridentity.cpp
@@ -19,4 +20,5 @@ target_sources(orvanta_app PRIVATE
     ${_cfg}/configrepo.h ${_cfg}/configrepo.cpp
 )
 find_package(nlohmann_json REQUIRED)
-target_link_libraries(orvanta_app PUBLIC nlohmann_json::nlohmann_json)
+find_package(simdjson REQUIRED)
+target_link_libraries(orvanta_app PUBLIC nlohmann_json::nlohmann_json PRIVATE simdjson::simdjson)

@@ -5,38 +5,38 @@
 
 namespace orvanta::app {
 
-ThemeOverride ThemeOverride::fromJson(const Json &json)
+ThemeOverride ThemeOverride::fromJson(JsonIn json)
 {
-    const Json *type = json::optional(json, "$type");
-    if (type && type->is_string()) {
-        const std::string &t = type->get_ref<const std::string &>();
+    const auto type = json::optional(json, "$type");
+    if (type && type->isString()) {
+        const std::string_view t = type->textView();
         if (t == "preset")
             return preset(json::requiredText(json, "name"));
         if (t == "custom") {
-            const Json &tokens = json::required(json, "tokens", JsonKind::object);
+            const JsonIn tokens = json::required(json, "tokens", JsonKind::object);
             ThemeTokens parsed = ThemeTokens::fromJson(tokens);
             return custom(parsed, json::requiredText(json, "basePreset"));
         }
     }
     const QString got = !type ? QStringLiteral("null")
-                        : type->is_string() ? json::toText(*type)
+                        : type->isString() ? json::toText(*type)
                                             : QString::fromStdString(type->dump());
     throw ConfigError::parseFailed(QStringLiteral("'preset' or 'custom' (got '") + got + QStringLiteral("')"),
                                    QStringLiteral("$type"));
 }
 
-Json ThemeOverride::toJson() const
+void ThemeOverride::write(JsonWriter &out) const
 {
-    Json out = Json::object();
+    out.beginObject();
     if (const auto *p = asPreset()) {
-        out["$type"] = "preset";
-        out["name"] = json::text(p->name);
+        out.member("$type", "preset");
+        out.member("name", p->name);
     } else if (const auto *c = asCustom()) {
-        out["$type"] = "custom";
-        out["tokens"] = c->tokens.toJson();
-        out["basePreset"] = json::text(c->basePreset);
+        out.member("$type", "custom");
+        c->tokens.write(out.key("tokens"));
+        out.member("basePreset", c->basePreset);
     }
-    return out;
+    out.endObject();
 }
 
 std::size_t qHash(const ThemeOverride &v, std::size_t seed)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/themetokens.h"
 
 #include <variant>
@@ -44,8 +46,9 @@ public:
     const ThemeOverrideCustom *asCustom() const { return std::get_if<ThemeOverrideCustom>(&m_kind); }
     const std::variant<ThemeOverridePreset, ThemeOverrideCustom> &kind() const { return m_kind; }
 
-    static ThemeOverride fromJson(const Json &json);
-    Json toJson() const;
+    static ThemeOverride fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const ThemeOverride &, const ThemeOverride &) = default;
 

@@ -30,26 +30,24 @@ std::uint32_t ThemeTokens::value(const char *key) const
     return 0;
 }
 
-ThemeTokens ThemeTokens::fromJson(const Json &json)
+ThemeTokens ThemeTokens::fromJson(JsonIn json)
 {
     Colors colors{};
     const auto &k = keys();
     for (std::size_t i = 0; i < kCount; ++i) {
-        const Json &v = json::required(json, k[i], JsonKind::integer);
         // A colour is the low 32 bits, as ARGB colour values are everywhere.
-        colors[i] = v.is_number_unsigned() ? std::uint32_t(v.get<std::uint64_t>())
-                                           : std::uint32_t(v.get<std::int64_t>());
+        colors[i] = std::uint32_t(json::required(json, k[i], JsonKind::integer).uint64());
     }
     return ThemeTokens(colors);
 }
 
-Json ThemeTokens::toJson() const
+void ThemeTokens::write(JsonWriter &out) const
 {
-    Json out = Json::object();
+    out.beginObject();
     const auto &k = keys();
     for (std::size_t i = 0; i < kCount; ++i)
-        out[k[i]] = m_colors[i];
-    return out;
+        out.member(k[i], m_colors[i]);
+    out.endObject();
 }
 
 std::size_t qHash(const ThemeTokens &v, std::size_t seed)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/jsonread.h"
 
 #include <array>
@@ -32,8 +34,9 @@ public:
     /// The colour under a stored key; 0 for an unknown key.
     std::uint32_t value(const char *key) const;
 
-    static ThemeTokens fromJson(const Json &json);
-    Json toJson() const;
+    static ThemeTokens fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const ThemeTokens &, const ThemeTokens &) = default;
 

@@ -165,14 +165,43 @@ QString Timestamp::toIsoString() const
     civilFromDays(days, y, mo, d);
     const qint64 secs = rest / kMicrosPerSecond;
     const qint64 micros = rest % kMicrosPerSecond;
-    auto pad = [](qint64 v, int width) { return QString::number(v).rightJustified(width, QLatin1Char('0')); };
-    QString year = y >= 0 && y <= 9999 ? pad(y, 4) : (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pad(std::abs(y), 6);
-    QString out = year + QLatin1Char('-') + pad(mo, 2) + QLatin1Char('-') + pad(d, 2) + QLatin1Char('T')
-                  + pad(secs / 3600, 2) + QLatin1Char(':') + pad(secs / 60 % 60, 2) + QLatin1Char(':')
-                  + pad(secs % 60, 2) + QLatin1Char('.') + pad(micros / 1000, 3);
+    // Written into a buffer: config.json holds three stamps per slot.
+    char buffer[40];
+    char *p = buffer;
+    const auto put = [&p](qint64 v, int width) {
+        char digits[20];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        for (int pad = count; pad < width; ++pad)
+            *p++ = '0';
+        while (count > 0)
+            *p++ = digits[--count];
+    };
+    if (y >= 0 && y <= 9999) {
+        put(y, 4);
+    } else {
+        *p++ = y < 0 ? '-' : '+';
+        put(std::abs(y), 6);
+    }
+    *p++ = '-';
+    put(mo, 2);
+    *p++ = '-';
+    put(d, 2);
+    *p++ = 'T';
+    put(secs / 3600, 2);
+    *p++ = ':';
+    put(secs / 60 % 60, 2);
+    *p++ = ':';
+    put(secs % 60, 2);
+    *p++ = '.';
+    put(micros / 1000, 3);
     if (micros % 1000 != 0)
-        out += pad(micros % 1000, 3);
-    return out + QLatin1Char('Z');
+        put(micros % 1000, 3);
+    *p++ = 'Z';
+    return QString::fromLatin1(buffer, p - buffer);
 }
 
 std::size_t qHash(const Timestamp &t, std::size_t seed)

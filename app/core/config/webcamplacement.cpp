@@ -12,10 +12,10 @@ WebcamPlacement WebcamPlacement::copyWith(const Changes &c) const
     return WebcamPlacement({.dx = keepOr(c.dx, m.dx), .dy = keepOr(c.dy, m.dy), .scale = keepOr(c.scale, m.scale)});
 }
 
-WebcamPlacement WebcamPlacement::fromJson(const Json &json)
+WebcamPlacement WebcamPlacement::fromJson(JsonIn json)
 {
     auto real = [&](const char *key, double fallback) {
-        const Json *v = json::optional(json, key);
+        const auto v = json::optional(json, key);
         if (!v)
             return fallback;
         json::expectKind(*v, key, JsonKind::number);
@@ -24,14 +24,14 @@ WebcamPlacement WebcamPlacement::fromJson(const Json &json)
     return WebcamPlacement({.dx = real("dx", 0.0), .dy = real("dy", 0.0), .scale = real("scale", 2.0)});
 }
 
-Json WebcamPlacement::toJson() const
+void WebcamPlacement::write(JsonWriter &out) const
 {
-    // Stored as reals: nlohmann writes a double with a decimal point (2.0).
-    Json out = Json::object();
-    out["dx"] = m.dx;
-    out["dy"] = m.dy;
-    out["scale"] = m.scale;
-    return out;
+    // Stored as reals: written with a decimal point (2.0).
+    out.beginObject();
+    out.member("dx", m.dx);
+    out.member("dy", m.dy);
+    out.member("scale", m.scale);
+    out.endObject();
 }
 
 std::size_t qHash(const WebcamPlacement &v, std::size_t seed)

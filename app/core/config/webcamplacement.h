@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/jsonread.h"
 
 #include <optional>
@@ -34,8 +36,9 @@ public:
 
     WebcamPlacement copyWith(const Changes &c) const;
 
-    static WebcamPlacement fromJson(const Json &json);
-    Json toJson() const;
+    static WebcamPlacement fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const WebcamPlacement &a, const WebcamPlacement &b)
     {

@@ -7,9 +7,9 @@ namespace orvanta::app {
 
 namespace {
 
-std::optional<SecurityScopedBookmark> optionalBookmark(const Json &json, const char *key)
+std::optional<SecurityScopedBookmark> optionalBookmark(JsonIn json, const char *key)
 {
-    const Json *v = json::optional(json, key);
+    const auto v = json::optional(json, key);
     if (!v)
         return std::nullopt;
     json::expectObject(*v, key);
@@ -42,63 +42,63 @@ Workspace Workspace::clearLogoBookmark() const
     return Workspace(std::move(f));
 }
 
-Workspace Workspace::fromJson(const Json &json)
+Workspace Workspace::fromJson(JsonIn json)
 {
     Fields f;
     f.id = json::requiredText(json, "id");
     f.name = json::requiredText(json, "name");
     f.storageFolderBookmark = optionalBookmark(json, "storageFolderBookmark");
     f.logoBookmark = optionalBookmark(json, "logoBookmark");
-    if (const Json *v = json::optional(json, "accentHueShift"))
+    if (const auto v = json::optional(json, "accentHueShift"))
         f.accentHueShift = json::toInt(*v, "accentHueShift");
-    const Json &slotArray = json::required(json, "slots", JsonKind::array);
+    const std::vector<JsonIn> slotArray = json::required(json, "slots", JsonKind::array).elements();
     f.slotList.reserve(qsizetype(slotArray.size()));
-    for (const Json &slot : slotArray) {
+    for (const JsonIn slot : slotArray) {
         json::expectObject(slot, "slots[]");
         f.slotList.append(Slot::fromJson(slot));
     }
-    if (const Json *v = json::optional(json, "themeOverride")) {
+    if (const auto v = json::optional(json, "themeOverride")) {
         json::expectObject(*v, "themeOverride");
         f.themeOverride = ThemeOverride::fromJson(*v);
     }
     f.recordingPolicy = RecordingPolicy::fromJson(json::required(json, "recordingPolicy", JsonKind::object));
-    if (const Json *v = json::optional(json, "freezeSlotSourcesDuringRecording")) {
+    if (const auto v = json::optional(json, "freezeSlotSourcesDuringRecording")) {
         json::expectKind(*v, "freezeSlotSourcesDuringRecording", JsonKind::boolean);
-        f.freezeSlotSourcesDuringRecording = v->get<bool>();
+        f.freezeSlotSourcesDuringRecording = v->boolean();
     }
-    if (const Json *v = json::optional(json, "sidebarState"); v && v->is_string())
+    if (const auto v = json::optional(json, "sidebarState"); v && v->isString())
         f.sidebarState = sidebarStateFromName(json::toText(*v)).value_or(SidebarState::open);
-    if (const Json *v = json::optional(json, "webcamPlacement"); v && v->is_object())
+    if (const auto v = json::optional(json, "webcamPlacement"); v && v->isObject())
         f.webcamPlacement = WebcamPlacement::fromJson(*v);
     f.createdAt = json::requiredDateTime(json, "createdAt");
     f.updatedAt = json::requiredDateTime(json, "updatedAt");
     return Workspace(std::move(f));
 }
 
-Json Workspace::toJson() const
+void Workspace::write(JsonWriter &out) const
 {
-    Json out = Json::object();
-    out["id"] = json::text(m.id);
-    out["name"] = json::text(m.name);
+    out.beginObject();
+    out.member("id", m.id);
+    out.member("name", m.name);
     if (m.storageFolderBookmark)
-        out["storageFolderBookmark"] = m.storageFolderBookmark->toJson();
+        m.storageFolderBookmark->write(out.key("storageFolderBookmark"));
     if (m.logoBookmark)
-        out["logoBookmark"] = m.logoBookmark->toJson();
+        m.logoBookmark->write(out.key("logoBookmark"));
     if (m.accentHueShift != 0)
-        out["accentHueShift"] = m.accentHueShift;
-    Json slotArray = Json::array();
+        out.member("accentHueShift", m.accentHueShift);
+    out.key("slots").beginArray();
     for (const Slot &slot : m.slotList)
-        slotArray.push_back(slot.toJson());
-    out["slots"] = std::move(slotArray);
+        slot.write(out);
+    out.endArray();
     if (m.themeOverride)
-        out["themeOverride"] = m.themeOverride->toJson();
-    out["recordingPolicy"] = m.recordingPolicy.toJson();
-    out["freezeSlotSourcesDuringRecording"] = m.freezeSlotSourcesDuringRecording;
-    out["sidebarState"] = json::text(nameOf(m.sidebarState));
-    out["webcamPlacement"] = m.webcamPlacement.toJson();
-    out["createdAt"] = json::text(m.createdAt.toIsoString());
-    out["updatedAt"] = json::text(m.updatedAt.toIsoString());
-    return out;
+        m.themeOverride->write(out.key("themeOverride"));
+    m.recordingPolicy.write(out.key("recordingPolicy"));
+    out.member("freezeSlotSourcesDuringRecording", m.freezeSlotSourcesDuringRecording);
+    out.member("sidebarState", nameOf(m.sidebarState));
+    m.webcamPlacement.write(out.key("webcamPlacement"));
+    out.member("createdAt", m.createdAt.toIsoString());
+    out.member("updatedAt", m.updatedAt.toIsoString());
+    out.endObject();
 }
 
 std::size_t qHash(const Workspace &v, std::size_t seed)

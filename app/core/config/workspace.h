@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/config/jsonwrite.h"
+
 #include "core/config/enums.h"
 #include "core/config/recordingpolicy.h"
 #include "core/config/slot.h"
@@ -67,8 +69,9 @@ public:
     Workspace copyWith(const Changes &c) const;
     Workspace clearLogoBookmark() const;
 
-    static Workspace fromJson(const Json &json);
-    Json toJson() const;
+    static Workspace fromJson(JsonIn json);
+    void write(JsonWriter &out) const;
+    Json toJson() const { return toJsonTree(*this); }
 
     friend bool operator==(const Workspace &a, const Workspace &b)
     {

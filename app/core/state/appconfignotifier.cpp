@@ -15,6 +15,18 @@
 namespace orvanta::app {
 
 namespace {
+
+bool isAppError(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 const TaggedLogger &logger()
 {
     static const TaggedLogger instance(QStringLiteral("AppConfigNotifier"));
@@ -56,7 +68,8 @@ QCoro::Task<> AppConfigNotifier::loadInitial()
     } catch (...) {
         auto error = std::current_exception();
         const LoggedError logged = LoggedError::from(error);
-        if (self)
+        // An application error logged itself when it was made; once is enough.
+        if (self && !isAppError(error))
             logger().e(QStringLiteral("Configuration could not be loaded"), logged);
         result = AsyncValue<AppConfig>::failure(error, logged.text);
     }

@@ -198,6 +198,9 @@ QString ThemeObject::icon(const QString &name)
         { QStringLiteral("open_in_new"), 0xe89e },
         { QStringLiteral("screen_share"), 0xe0e2 },
         { QStringLiteral("record_voice_over"), 0xe91f },
+        { QStringLiteral("description"), 0xe873 },
+        { QStringLiteral("code"), 0xe86f },
+        { QStringLiteral("link"), 0xe157 },
     };
     const auto it = points.find(name);
     return it == points.end() ? QString() : QString(QChar(*it));

@@ -185,8 +185,8 @@ TEST_F(ConfigRepoTest, UnreadableDocumentsFailWithTheParsersOrTypeChecksError)
 {
     QDir().mkpath(folder());
     const std::pair<QByteArray, const char *> cases[] = {
-        {"{\"schemaVersion\": 2,", "parse_error"},
-        {"", "parse_error"},
+        {"{\"schemaVersion\": 2,", "parse error"},
+        {"", "parse error"},
         {"[1, 2]", "type error"},
         {"\"text\"", "type error"},
         {"{\"schemaVersion\": \"2\"}", "type error"},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <random>
 
 using namespace orvanta::app;
@@ -106,16 +107,28 @@ TEST(BadInput, TenThousandMutationsEndInDataOrAShowableFailure)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
         }
+        // The fast reader and the tree reader agree on every input the tree accepts.
+        std::optional<AppConfig> viaTree;
+        try {
+            viaTree = AppConfig::fromJson(Json::parse(bytes.begin(), bytes.end()));
+        } catch (...) {
+        }
+        const bool treeAccepted = viaTree && viaTree->schemaVersion() == AppConfig::kCurrentSchemaVersion;
         try {
             const AppConfig c = ConfigRepo::loadFile(path);
+            if (treeAccepted) {
+                ASSERT_EQ(*viaTree, c) << bytes.toStdString();
+            }
             // What loads is written back and read back unchanged.
             const QByteArray again = ConfigRepo::encode(c);
             ASSERT_EQ(AppConfig::fromJson(Json::parse(again.begin(), again.end())), c) << bytes.toStdString();
             ++loaded;
         } catch (const AppError &e) {
+            ASSERT_FALSE(treeAccepted) << bytes.toStdString();
             ASSERT_FALSE(e.userMessage().isEmpty());
             ++appErrors;
         } catch (const std::exception &e) {
+            ASSERT_FALSE(treeAccepted) << e.what() << " for " << bytes.toStdString();
             ASSERT_FALSE(errorText(std::current_exception()).isEmpty()) << bytes.toStdString();
             ++otherErrors;
         } catch (...) {

@@ -106,6 +106,24 @@ TEST(Records, WritesTheExactDocument)
     EXPECT_TRUE(ConfigRepo::encode(config.copyWith({.schemaVersion = 7})).startsWith("{\n  \"schemaVersion\": 2,"));
 }
 
+TEST(Records, StreamedTextIsWhatATreeDumpWouldWriteForAnyText)
+{
+    // Escapes, control characters, DEL, non-ASCII, a pair and a lone surrogate, reals of
+    // several forms: the streamed text must be byte for byte a tree's two-space dump.
+    QString nasty = QStringLiteral("q\"b\\s/ \b\f\n\r\t \x01\x1f\x7f Größe 😀 end");
+    nasty.append(QChar(0xD800));
+    const Workspace w = workspace(QStringLiteral("w1"), nasty, 2)
+                            .copyWith({.webcamPlacement = WebcamPlacement({.dx = 1e-7, .dy = -3.0, .scale = 123456.789})});
+    const AppConfig config({.workspaces = {w}, .activeWorkspaceId = QStringLiteral("w1")});
+    const QByteArray text = ConfigRepo::encode(config);
+    EXPECT_EQ(Json::parse(text.begin(), text.end()).dump(2), text.toStdString());
+    // Read back through the fast document and through a tree alike.
+    const AppConfig viaDocument = AppConfig::fromJson(JsonDocument(text).root());
+    EXPECT_EQ(viaDocument, AppConfig::fromJson(Json::parse(text.begin(), text.end())));
+    EXPECT_EQ(viaDocument.workspaces()[0].webcamPlacement(), w.webcamPlacement());
+    EXPECT_EQ(ConfigRepo::encode(viaDocument), text);
+}
+
 struct Tolerance {
     const char *name;
     std::function<void(Json &)> edit;

@@ -3,8 +3,10 @@
 // per slot, the Markdown stage's look, heading offsets, scroll restore, the header buttons
 // while recording and the recovery sheet hook.
 #include "core/navigation/shellpages.h"
+#include "core/notices/noticequeue.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
+#include "core/state/derivedproviders.h"
 #include "core/state/framescheduler.h"
 #include "core/state/recordingstatenotifier.h"
 #include "core/theme/previewthemeprovider.h"
@@ -13,6 +15,7 @@
 #include "features/chrome/application/chromedrawernotifier.h"
 #include "features/outline/application/tocstate.h"
 #include "features/presenter/application/presenterscreenstate.h"
+#include "features/presenter/application/webcamfullstage.h"
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
@@ -37,6 +40,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -237,7 +241,8 @@ TEST_F(PresenterWindow, MarkdownStageDrawsTheStyleSheet)
     EXPECT_NEAR(h1.center().x(), stageArea.center().x(), 2);
     EXPECT_TRUE(inkIs(shot, h1, surface, token("onSurface"), 8)) << "h1 in onSurface";
     const QRect results = blockRect("Results");
-    EXPECT_TRUE(inkIs(shot, results, surface, token("onSurface"), 8)) << "h2 in onSurface";
+    // The left part of the line: the webcam bubble's size selector may sit at its right end.
+    EXPECT_TRUE(inkIs(shot, results.adjusted(0, 0, -300, 0), surface, token("onSurface"), 8)) << "h2 in onSurface";
     EXPECT_GT(h1.height(), results.height()) << "h1 is larger than h2";
 
     // Lower blocks: bring the quote and the code block into view.
@@ -591,4 +596,136 @@ TEST_F(PresenterWindow, SidebarStatesInALightAndADarkPreset)
         // Back to open for the next preset.
         ASSERT_TRUE(waitUntil([&] { return sidebar.stateName() == QLatin1String("open"); }, 3000));
     }
+}
+
+TEST_F(PresenterWindow, ErrorPillsShowAtTheTopAndClose)
+{
+    mount();
+    auto &notices = scope->get<NoticeQueue>();
+    notices.pushErrorPill("Recording failed: Output folder not configured. Set it in workspace settings.");
+    notices.pushErrorPill("Audio sidecar failed: disk full — video saved OK");
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *p = visualItem(*view, "errorPill");
+        return p && p->isVisible() && p->height() > 0;
+    }));
+    QList<QQuickItem *> all;
+    visualItems(view->contentItem(), all);
+    QList<QQuickItem *> pills;
+    for (QQuickItem *i : all)
+        if (i->objectName() == "errorPill")
+            pills << i;
+    ASSERT_EQ(pills.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return sceneRect(pills[1]).top() > sceneRect(pills[0]).bottom(); }));
+    const QRect stageArea = sceneRect(item("stageArea"));
+    const QRect first = sceneRect(pills[0]);
+    EXPECT_EQ(first.top(), 16);
+    EXPECT_EQ(first.width(), 520);
+    EXPECT_NEAR(first.center().x(), stageArea.center().x(), 1);
+    EXPECT_EQ(sceneRect(pills[1]).top(), first.bottom() + 1 + 8);
+
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-error-pills.png");
+    const QColor error = scope->get<ThemeSingleton>().colorScheme().value("error").value<QColor>();
+    EXPECT_EQ(QColor(shot.pixel(first.left() + 6, first.center().y())).rgb(), error.rgb());
+
+    QQuickItem *close = visualItem(*view, "errorPillClose");
+    ASSERT_TRUE(close);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(close).center());
+    ASSERT_TRUE(waitUntil([&] { return notices.pills().size() == 1; }));
+    EXPECT_EQ(notices.pills().first().text, "Audio sidecar failed: disk full — video saved OK");
+}
+
+TEST_F(PresenterWindow, WebcamBubbleWithInitialsNameAndTitleDragsAndSizes)
+{
+    orvanta::test::awaitTask(scope->get<AppConfigNotifier>().update([](const AppConfig &c) {
+        return c.copyWith({ .globalSettings = c.globalSettings().copyWith({ .presenterIdentity
+            = PresenterIdentity({ .displayName = QString("Ada Lovelace"), .title = QString("Analyst") }) }) });
+    }));
+    const Workspace w = activeWorkspace();
+    mount();
+    QQuickItem *box = visualItem(*view, "draggableBox");
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
+    const QRect stageArea = sceneRect(item("stageArea"));
+    // Default placement: M, bottom-right inside 32.
+    EXPECT_EQ(sceneRect(box), QRect(stageArea.right() + 1 - 32 - 336, stageArea.bottom() + 1 - 32 - 382, 336, 382));
+    EXPECT_EQ(visualItem(*view, "identityName")->property("text").toString(), "Ada Lovelace");
+    EXPECT_EQ(visualItem(*view, "identityTitle")->property("text").toString(), "Analyst");
+    EXPECT_EQ(visualItem(*view, "initialsText")->property("text").toString(), "AL");
+
+    QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-webcam-bubble.png");
+    const QRect circle = sceneRect(visualItem(*view, "smallCameraFrame"));
+    EXPECT_EQ(QColor(shot.pixel(circle.left() + 40, circle.center().y())).rgb(), token("presenterAvatar").rgb())
+        << "no camera: the initials cover fills the circle";
+    EXPECT_TRUE(inkIs(shot, sceneRect(visualItem(*view, "initialsText")), token("presenterAvatar"),
+        token("presenterName"), 8));
+    EXPECT_TRUE(inkIs(shot, sceneRect(visualItem(*view, "identityName")), token("surface"),
+        token("presenterName"), 8));
+
+    // Drag far past the top-left corner: it stops at the edge and that place is saved.
+    const QPoint from = sceneRect(box).center();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 20; ++i)
+        QTest::mouseMove(view.get(), from - QPoint(i * 60, i * 60));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from - QPoint(1200, 1200));
+    ASSERT_TRUE(waitUntil([&] {
+        const Workspace *now = scope->get<ActiveWorkspaceProvider>().workspace();
+        return now && now->webcamPlacement().dx() == 0 && now->webcamPlacement().dy() == 0
+            && sceneRect(box).topLeft() == stageArea.topLeft();
+    })) << sceneRect(box).x() << "," << sceneRect(box).y();
+    Q_UNUSED(w);
+
+    // The size selector shows on hover while idle; L grows the circle around its centre.
+    QTest::mouseMove(view.get(), sceneRect(box).center());
+    QQuickItem *large = visualItem(*view, "scaleStepL");
+    ASSERT_TRUE(large);
+    ASSERT_TRUE(waitUntil([&] { return large->isVisible() && large->parentItem()->opacity() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return visualItem(*view, "webcamSizeSelector")->opacity() == 1.0; }));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(large).center());
+    ASSERT_TRUE(waitUntil([&] { return scope->get<ActiveWorkspaceProvider>().workspace()->webcamPlacement().scale() == 3.0; }));
+    ASSERT_TRUE(waitUntil([&] { return box->width() == 504; }));
+    EXPECT_EQ(sceneRect(box).topLeft(), stageArea.topLeft()) << "centre kept, then clamped into the stage";
+
+    // While recording the selector is not offered.
+    scope->get<RecordingStateNotifier>().start();
+    ASSERT_TRUE(waitUntil([&] { return !visualItem(*view, "webcamSizeSelector")->isVisible(); }));
+    scope->get<RecordingStateNotifier>().stop();
+}
+
+TEST_F(PresenterWindow, FullstageToggleCapturesOnceAndFlashes)
+{
+    mount();
+    QQuickItem *box = visualItem(*view, "draggableBox");
+    ASSERT_TRUE(waitUntil([&] { return box && box->isVisible(); }));
+    auto &fullstage = scope->get<WebcamFullstageController>();
+    auto &action = scope->get<ToggleWebcamFullstageAction>();
+    QSignalSpy toggles(&fullstage, &WebcamFullstageController::changed);
+    // Twice quickly: the second arrives while the first capture runs and is ignored.
+    action.run();
+    EXPECT_TRUE(action.busy());
+    action.run();
+    ASSERT_TRUE(waitUntil([&] { return toggles.size() == 1; }));
+    EXPECT_TRUE(fullstage.value());
+    EXPECT_FALSE(action.busy());
+    EXPECT_TRUE(scope->get<LastCameraFrame>().hasFrame()) << "the small circle was captured";
+    QQuickItem *loader = visualItem(*view, "fullstageLoader");
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(waitUntil([&] { return visualItem(*view, "fullstageWebcam") != nullptr; }));
+    EXPECT_FALSE(box->isVisible()) << "the small overlay hides during full stage";
+    EXPECT_TRUE(waitUntil([&] { return visualItem(*view, "fullstageTransitionContent")->opacity() > 0.5; }));
+    const QImage shot = grab();
+    shot.save(screenshotDir() + "/presenter-fullstage-flash.png");
+    // The flash ends and lets the picture go.
+    ASSERT_TRUE(waitUntil([&] { return !scope->get<LastCameraFrame>().hasFrame(); }));
+    ASSERT_TRUE(waitUntil([&] { return visualItem(*view, "fullstageTransitionContent")->opacity() == 0; }));
+    grab().save(screenshotDir() + "/presenter-fullstage.png");
+    EXPECT_TRUE(visualItem(*view, "fullstageCameraFrame")->isVisible());
+
+    // Webcam hidden: nothing on screen to capture, the toggle still happens.
+    view->rootObject()->property("screenState").value<PresenterScreenState *>()->toggleWebcam();
+    ASSERT_TRUE(waitUntil([&] { return visualItem(*view, "fullstageWebcam") == nullptr; }));
+    action.run();
+    EXPECT_FALSE(fullstage.value());
+    EXPECT_FALSE(scope->get<LastCameraFrame>().hasFrame());
 }

@@ -1,5 +1,5 @@
 orvanta_add_test(presenter_tests
-    SOURCES presenterstate_test.cpp
+    SOURCES presenterstate_test.cpp overlays_test.cpp
     LIBS orvanta_app)
 orvanta_add_test(presenter_ui_tests DISPLAY
     SOURCES presenterscreen_test.cpp

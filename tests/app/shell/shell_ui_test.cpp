@@ -309,6 +309,11 @@ TEST_P(ThemedPage, PixelsComeFromTheTokens)
     binding->router->showData(true, false);
     ASSERT_TRUE(waitUntil([&] { return shows("PresenterScreen"); }));
     EXPECT_EQ(scope.get<ThemeSingleton>().dark(), QString(preset).endsWith("Dark"));
+    // The webcam bubble floats over the empty stage's text in this small window: hide it.
+    auto *screenState = view->rootObject()->findChild<QObject *>("presenterScreenState");
+    ASSERT_TRUE(screenState);
+    QMetaObject::invokeMethod(screenState, "toggleWebcam");
+    ASSERT_TRUE(waitUntil([&] { return !screenState->property("webcamShown").toBool(); }));
     const QImage shot = grab();
     shot.save(screenshotDir() + QStringLiteral("/themed-%1.png").arg(preset));
     // No workspace is loaded: the stage is the empty stage.

@@ -5,6 +5,7 @@
 #include "core/state/appscope.h"
 #include "core/time/scheduler.h"
 #include "features/outline/application/tocstate.h"
+#include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
@@ -209,6 +210,12 @@ TEST_F(MarkdownStage, TheStageKeyChangesOnlyWithTheSlot)
     // Editing the shown slot keeps its stage.
     awaitTask(scope->get<SlotRepo>().update(site.copyWith({ .title = QStringLiteral("Renamed") })));
     EXPECT_EQ(keys.size(), switches);
+    // A web slot switched between an address and a local page needs a stage of the new type.
+    const Slot renamed = *scope->get<SlotsProvider>().find(site.id());
+    awaitTask(scope->get<SlotRepo>().update(renamed.copyWith({ .type = SlotType::html, .source = page.source() })));
+    ASSERT_TRUE(waitUntil([&] { return !binding.urlSlot(); }));
+    EXPECT_EQ(binding.key(), "webview-" + site.id());
+    EXPECT_EQ(keys.size(), switches + 1);
     EXPECT_EQ(binding.emptyTitle(), "No slot selected");
     EXPECT_EQ(binding.emptyBody(), "Pick a document on the left to present it here.");
 }

@@ -132,10 +132,16 @@ TEST_F(Workspaces, StaleBookmarkIsRewrittenOnceAndFailuresFallBackToTheCachedPat
     w = orvanta::test::awaitTask(repo().update(
         w.copyWith({.storageFolderBookmark = SecurityScopedBookmark({b.bookmarkData(), b.resolvedPath(), true})})));
     const auto before = w.updatedAt();
+    // A change saved after the caller took its copy, before the refresh lands.
+    const SidebarState changed = w.sidebarState() == SidebarState::open ? SidebarState::hidden : SidebarState::open;
+    orvanta::test::awaitTask(repo().update(w.id(), [changed](const Workspace &now) {
+        return now.copyWith({.sidebarState = changed});
+    }));
     EXPECT_EQ(orvanta::test::awaitTask(repo().resolveStorageFolder(w)), path);
     const Workspace refreshed = current().workspaces().first();
     EXPECT_NE(refreshed.updatedAt(), before);
     EXPECT_FALSE(refreshed.storageFolderBookmark()->isStale());
+    EXPECT_EQ(refreshed.sidebarState(), changed); // not overwritten by the stale copy
     // Still stale on the host, but the stored record already matches: nothing written.
     EXPECT_EQ(orvanta::test::awaitTask(repo().resolveStorageFolder(refreshed)), path);
     EXPECT_EQ(current().workspaces().first().updatedAt(), refreshed.updatedAt());

@@ -8,14 +8,18 @@
 #include "features/captions/application/captioncontroller.h"
 #include "features/captions/data/nativespeech.h"
 #include "features/presenter/data/webcamcontrolchannel.h"
+#include "features/presenter/application/webcamfullstage.h"
+#include "features/presenter/domain/overlayrules.h"
 #include "features/presenter/domain/webcamplacementrules.h"
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
+#include "features/slots/application/slotwatcher.h"
 #include "features/workspace/data/workspacerepo.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 namespace orvanta::app {
 
@@ -43,6 +47,9 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
     , m_webcamControl(scope.get<WebcamControlChannel>())
     , m_captions(new CaptionController(scope.get<NativeSpeech>(), this))
 {
+    // Live reload starts with the first presenter screen and lasts until the app quits.
+    scope.get<SlotWatcherProvider>();
+    scope.get<HotReloadFlushListenerProvider>();
     m_hadOutcome = m_recoverySheet.value().has_value();
     connect(&m_recording, &RecordingStateNotifier::changed, this, &PresenterScreenState::recordingStateChanged);
     connect(&m_workspace, &ActiveWorkspaceProvider::changed, this, &PresenterScreenState::workspaceChanged);
@@ -56,11 +63,15 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
         if (self)
             self->onCameraReady();
     });
+    // The full-stage shortcut acts while this screen exists.
+    m_scope.get<ActionTargets>().setWebcamFullstageToggler(
+        [action = &m_scope.get<ToggleWebcamFullstageAction>()] { action->run(); });
 }
 
 PresenterScreenState::~PresenterScreenState()
 {
     m_webcamControl.removeHandler(this);
+    m_scope.get<ActionTargets>().setWebcamFullstageToggler({});
     // The caption controller (a child) stops the captions when it goes.
 }
 
@@ -102,6 +113,20 @@ WebcamPlacement PresenterScreenState::webcamPlacement() const
 bool PresenterScreenState::webcamStartsBottomRight() const
 {
     return !presenter::initialOverlayPosition(webcamPlacement()).has_value();
+}
+
+double PresenterScreenState::webcamStep() const
+{
+    return presenter::snapScaleToStep(webcamScale());
+}
+
+QVariantList PresenterScreenState::webcamSteps()
+{
+    QVariantList steps;
+    for (const presenter::ScaleStep &step : presenter::kScaleSteps)
+        steps.append(QVariantMap { { QStringLiteral("label"), QString::fromLatin1(step.label) },
+            { QStringLiteral("scale"), step.scale } });
+    return steps;
 }
 
 QPointF PresenterScreenState::webcamStartPosition(double stageWidth, double stageHeight) const

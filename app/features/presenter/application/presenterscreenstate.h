@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointF>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -56,6 +57,12 @@ class PresenterScreenState : public QObject {
     Q_PROPERTY(double webcamScale READ webcamScale NOTIFY workspaceChanged)
     /// The overlay starts in the bottom-right corner (the placement is exactly the default).
     Q_PROPERTY(bool webcamStartsBottomRight READ webcamStartsBottomRight NOTIFY workspaceChanged)
+    /// The size step shown as selected: the placement's scale snapped to S, M or L.
+    Q_PROPERTY(double webcamStep READ webcamStep NOTIFY workspaceChanged)
+    /// The size steps, smallest first: maps with "label" and "scale".
+    Q_PROPERTY(QVariantList webcamSteps READ webcamSteps CONSTANT)
+    /// The size selector is offered (only while no recording runs or is paused).
+    Q_PROPERTY(bool sizeSelectorOffered READ settingsAvailable NOTIFY recordingStateChanged)
     /// The recovery sheet is open.
     Q_PROPERTY(bool recoverySheetOpen READ recoverySheetOpen NOTIFY recoverySheetChanged)
 
@@ -80,6 +87,8 @@ public:
     double webcamDy() const { return webcamPlacement().dy(); }
     double webcamScale() const { return webcamPlacement().scale(); }
     bool webcamStartsBottomRight() const;
+    double webcamStep() const;
+    static QVariantList webcamSteps();
     bool recoverySheetOpen() const { return m_recoverySheetOpen; }
 
     /// Webcam button: hides the webcam at once and stops the camera, or asks for the camera

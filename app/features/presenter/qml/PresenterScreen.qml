@@ -65,25 +65,48 @@ Rectangle {
             onClicked: screenState.cycleSidebar()
         }
 
-        // 3: settings header button, gone while recording or paused.
-        HeaderAction {
-            objectName: "settingsHeaderButton"
+        // 3: settings header button, gone while recording or paused (it keeps its place).
+        ConfidentialSurfaceGate {
             z: 3
             anchors.right: parent.right
             anchors.rightMargin: 16
             y: 20
-            iconName: "settings"
-            visible: screenState.settingsAvailable
-            enabled: screenState.settingsAvailable
-            onClicked: screenState.openSettings()
+            width: 40
+            height: 40
+            gated: !screenState.settingsAvailable
+
+            HeaderAction {
+                objectName: "settingsHeaderButton"
+                iconName: "settings"
+                visible: screenState.settingsAvailable
+                enabled: screenState.settingsAvailable
+                onClicked: screenState.openSettings()
+            }
         }
 
         // 4: the draggable webcam overlay.
-        Item {
+        DraggableOverlay {
             id: webcamOverlayLayer
             objectName: "webcamOverlayLayer"
             z: 4
             anchors.fill: parent
+            childWidth: webcamOverlay.width
+            childHeight: webcamOverlay.height
+            margin: 32
+            initialPosition: screenState.webcamStartsBottomRight ? null : Qt.point(screenState.webcamDx, screenState.webcamDy)
+            // Stays alive while hidden, so its camera view goes on existing.
+            shown: screenState.webcamShown && !WebcamFullstage.fullstage
+            onDragEnded: (x, y) => screenState.saveWebcamPosition(x, y)
+
+            WebcamOverlay {
+                id: webcamOverlay
+                sizeScale: screenState.webcamScale
+                sizeSelectorOffered: screenState.sizeSelectorOffered
+                steps: screenState.webcamSteps
+                selectedStep: screenState.webcamStep
+                roomAbove: webcamOverlayLayer.childY >= 48
+                onStepChosen: scale => screenState.saveWebcamScale(scale)
+            }
         }
 
         // 5: the full-stage webcam (not hit-testable).
@@ -93,6 +116,13 @@ Rectangle {
             z: 5
             anchors.fill: parent
             enabled: false
+
+            Loader {
+                objectName: "fullstageLoader"
+                anchors.fill: parent
+                active: screenState.webcamShown && WebcamFullstage.fullstage
+                sourceComponent: Component { FullstageWebcam { } }
+            }
         }
 
         // 6-7: the chrome drawer with the control bar, its peek tab and edge hover zone.
@@ -136,6 +166,10 @@ Rectangle {
             z: 8
             anchors.fill: parent
             enabled: false
+
+            FullstageTransitionOverlay {
+                anchors.fill: parent
+            }
         }
 
         // 9: error pills.
@@ -144,6 +178,10 @@ Rectangle {
             objectName: "errorPillLayer"
             z: 9
             anchors.fill: parent
+
+            ErrorPillStack {
+                anchors.fill: parent
+            }
         }
 
         // 10: live captions.

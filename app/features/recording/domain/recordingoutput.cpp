@@ -12,13 +12,13 @@ QString orNull(const std::optional<QString> &text)
 
 } // namespace
 
-RecordingOutput RecordingOutput::fromJson(const Json &map)
+RecordingOutput RecordingOutput::fromJson(JsonIn map)
 {
     json::expectObject(map, "RecordingOutput");
     RecordingOutput output;
     output.mp4 = json::requiredText(map, "mp4");
     output.duration
-        = std::chrono::milliseconds(json::required(map, "durationMs", JsonKind::integer).get<std::int64_t>());
+        = std::chrono::milliseconds(json::required(map, "durationMs", JsonKind::integer).int64());
     output.m4a = json::optionalText(map, "m4a");
     output.sidecarFailureReason = json::optionalText(map, "sidecarFailureReason");
     output.vtt = json::optionalText(map, "vtt");

@@ -22,7 +22,7 @@ public:
 
     /// The recorder's stop reply: "mp4" and "durationMs" required (missing or null fails
     /// like a missing configuration key), "m4a", "sidecarFailureReason" and "vtt" optional.
-    static RecordingOutput fromJson(const Json &map);
+    static RecordingOutput fromJson(JsonIn map);
     /// "mp4", "m4a" (null when none), "durationMs", and "sidecarFailureReason" and "vtt"
     /// when present.
     Json toJson() const;

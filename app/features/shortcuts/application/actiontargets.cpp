@@ -9,8 +9,8 @@ namespace orvanta::app {
 
 namespace {
 
-// The webcam is not built yet. The sidebar registers its cycle step, the settings feature
-// its screen and the add-workspace dialog.
+// The sidebar registers its cycle step, the settings feature its screen and the
+// add-workspace dialog, the presenter screen its full-stage toggle.
 class ScopeActionTargets final : public ActionTargets {
 public:
     explicit ScopeActionTargets(AppScope &scope)
@@ -29,7 +29,7 @@ public:
     void openSettings() override { runSettingsOpener(); }
     void cycleSidebar() override { runSidebarCycler(); }
     void showAddWorkspaceDialog() override { runAddWorkspaceOpener(); }
-    void toggleWebcamFullstage() override { }
+    void toggleWebcamFullstage() override { runWebcamFullstageToggler(); }
 
 private:
     AppScope &m_scope;

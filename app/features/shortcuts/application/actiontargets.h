@@ -37,8 +37,8 @@ public:
     /// The settings feature registers how the add-workspace dialog opens
     /// (showAddWorkspaceDialog()).
     void setAddWorkspaceOpener(std::function<void()> opener) { m_addWorkspaceOpener = std::move(opener); }
-    /// Whether an add-workspace dialog can be opened (the File menu's item).
-    bool canAddWorkspace() const { return bool(m_addWorkspaceOpener); }
+    /// The presenter screen registers the full-stage webcam toggle while it exists.
+    void setWebcamFullstageToggler(std::function<void()> toggler) { m_fullstageToggler = std::move(toggler); }
 
 protected:
     void runSidebarCycler() const
@@ -56,11 +56,17 @@ protected:
         if (m_addWorkspaceOpener)
             m_addWorkspaceOpener();
     }
+    void runWebcamFullstageToggler() const
+    {
+        if (m_fullstageToggler)
+            m_fullstageToggler();
+    }
 
 private:
     std::function<void()> m_sidebarCycler;
     std::function<void()> m_settingsOpener;
     std::function<void()> m_addWorkspaceOpener;
+    std::function<void()> m_fullstageToggler;
 };
 
 } // namespace orvanta::app

@@ -12,7 +12,7 @@ Rectangle {
     id: sidebar
     objectName: "slotListSidebar"
 
-    /// The add button; the add-slot sheet wires it.
+    /// The add button was pressed (the sidebar opens its add sheet too).
     signal addRequested()
 
     readonly property string state_: SidebarStateStore.state
@@ -127,7 +127,10 @@ Rectangle {
                 SidebarSectionHeader {
                     width: parent.width - 8
                     title: slots.headerText
-                    onAddClicked: sidebar.addRequested()
+                    onAddClicked: {
+                        addSheet.openAdd()
+                        sidebar.addRequested()
+                    }
                 }
 
                 Column {
@@ -198,6 +201,7 @@ Rectangle {
                                 Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
                             }
                             onSelectRequested: slots.select(slotId)
+                            onEditRequested: editSheet.openFor(slotId)
                             onDuplicateRequested: slots.duplicate(slotId)
                             onDeleteRequested: slots.requestDelete(slotId)
                             onMoveRequested: (delta) => slots.move(index, delta < 0 ? index - 1 : index + 2)
@@ -329,6 +333,17 @@ Rectangle {
         visible: sidebar.state_ === "hidden"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
+    }
+
+    AddSlotSheet {
+        id: addSheet
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+    }
+    EditSlotSheet {
+        id: editSheet
+        parent: Overlay.overlay
+        anchors.centerIn: parent
     }
 
     Dialog {

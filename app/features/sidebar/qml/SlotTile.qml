@@ -24,6 +24,7 @@ AbstractButton {
     signal dragMoved(real sceneY)
     signal dragEnded(real sceneY)
     signal moveRequested(int delta)
+    signal editRequested()
     signal duplicateRequested()
     signal deleteRequested()
 
@@ -206,8 +207,7 @@ AbstractButton {
             objectName: "slotMenuEdit"
             text: SidebarTexts.edit
             height: 48
-            // The edit sheet does not exist yet.
-            enabled: false
+            onTriggered: tile.editRequested()
         }
         MenuItem {
             objectName: "slotMenuDuplicate"

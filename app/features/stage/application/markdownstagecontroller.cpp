@@ -82,6 +82,9 @@ void MarkdownStageController::start()
         // Loading and error states replace the document view.
         if (m_content->loading() || m_content->hasError())
             m_attached = false;
+        // New text in the view on screen (a live reload): the reader keeps their place.
+        else if (m_attached && m_restored)
+            m_reloadY = m_lastY;
         Q_EMIT contentChanged();
     });
     m_content->setSlotId(m_slotId);
@@ -133,6 +136,12 @@ void MarkdownStageController::publishLayout()
         offsets.insert(it.key(), it.value().toDouble());
     m_pendingOffsets.reset();
     m_scope->get<StageHeadingOffsetsProvider>().setOffsets(offsets);
+    if (m_reloadY && m_attached) {
+        const double y = clampScroll(*std::exchange(m_reloadY, std::nullopt));
+        Q_EMIT jumpTo(y);
+        m_scope->get<StageScrollOffsetProvider>().set(y);
+        return;
+    }
     if (m_restored || !m_attached)
         return;
     if (m_preserved && *m_preserved > 0) {

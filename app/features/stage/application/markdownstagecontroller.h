@@ -105,6 +105,7 @@ private:
     bool m_attached = false;
     double m_maxScroll = 0;
     double m_lastY = 0;
+    std::optional<double> m_reloadY; // where the view was when new text arrived
     std::optional<QVariantMap> m_pendingOffsets;
     std::optional<int> m_jumpNumber;
 };

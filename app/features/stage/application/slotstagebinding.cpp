@@ -15,15 +15,15 @@ SlotStageBinding::SlotStageBinding(AppScope &scope, QObject *parent)
     : QObject(parent)
     , m_active(scope.get<ActiveSlotProvider>())
 {
-    m_key = key();
+    m_identity = identity();
     connect(&m_active, &ActiveSlotProvider::changed, this, &SlotStageBinding::recompute);
 }
 
 void SlotStageBinding::recompute()
 {
-    const QString next = key();
-    if (next != m_key) {
-        m_key = next;
+    const QString next = identity();
+    if (next != m_identity) {
+        m_identity = next;
         Q_EMIT keyChanged();
     }
     Q_EMIT changed();
@@ -43,6 +43,17 @@ QString SlotStageBinding::key() const
     if (!s)
         return {};
     return (s->type() == SlotType::markdown ? QStringLiteral("markdown-") : QStringLiteral("webview-")) + s->id();
+}
+
+// A web stage is made for one type of page: switching a slot between a local page and an
+// https address, or giving a local page a bookmark, needs a new instance too.
+QString SlotStageBinding::identity() const
+{
+    const auto &s = m_active.value();
+    if (!s || s->type() == SlotType::markdown)
+        return key();
+    return key() + (s->type() == SlotType::url ? QStringLiteral("|url") : QStringLiteral("|file"))
+        + (s->sourceBookmark() ? QStringLiteral("|bookmark") : QString());
 }
 
 QString SlotStageBinding::slotId() const

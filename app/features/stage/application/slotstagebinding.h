@@ -44,14 +44,16 @@ public:
     static QString emptyBody() { return QStringLiteral("Pick a document on the left to present it here."); }
 
 Q_SIGNALS:
-    /// Another stage instance is due (only when the key changes).
+    /// Another stage instance is due: the key changed, or a web slot changed between a
+    /// local page and an https address (or gained or lost its source bookmark).
     void keyChanged();
     void changed();
 
 private:
     void recompute();
+    QString identity() const;
     ActiveSlotProvider &m_active;
-    QString m_key;
+    QString m_identity;
 };
 
 } // namespace orvanta::app::slot

@@ -166,6 +166,27 @@ QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickImageWi
     co_return bookmarkFromPickerReply(*v);
 }
 
+QCoro::Task<std::optional<QString>> FileSystemBridge::pickFile(
+    QStringList allowedExtensions, QString typeLabel, std::optional<QString> initialFolder)
+{
+    ValueList exts;
+    for (const QString &e : allowedExtensions)
+        exts.emplace_back(e);
+    ValueMap args { { proto::allowedExtensions, exts }, { proto::typeLabel, typeLabel } };
+    if (initialFolder)
+        args.emplace(proto::initialPath, *initialFolder);
+    const Value argsValue = std::move(args);
+    const MethodResult r = co_await m_channel.invoke(proto::pickFile, argsValue);
+    auto v
+        = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
+    if (!v)
+        co_return std::nullopt;
+    const auto path = (*v)[proto::path].toText();
+    if (!path || path->isEmpty())
+        throw UnexpectedReplyError("pickFile answered without a path");
+    co_return *path;
+}
+
 FinderRevealer::FinderRevealer(channel::Endpoint &host)
     : m_channel(host, channel::names::finder)
 {

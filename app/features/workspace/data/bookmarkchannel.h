@@ -51,7 +51,7 @@ protected:
     channel::MethodChannel m_channel;
 };
 
-/// The host's folder and image panels; host failures pass through as PlatformException.
+/// The host's folder, image and document panels; host failures pass through as PlatformException.
 class FileSystemBridge {
 public:
     explicit FileSystemBridge(channel::Endpoint &host);
@@ -61,6 +61,10 @@ public:
     virtual QCoro::Task<std::optional<SecurityScopedBookmark>> pickFolderWithBookmark();
     virtual QCoro::Task<std::optional<SecurityScopedBookmark>> pickImageWithBookmark(
         QStringList allowedExtensions, QString purpose);
+    /// The document panel: the chosen file's path, or none when the user cancelled. No
+    /// bookmark is made: the caller decides whether the file needs one.
+    virtual QCoro::Task<std::optional<QString>> pickFile(
+        QStringList allowedExtensions, QString typeLabel, std::optional<QString> initialFolder);
 
 private:
     channel::MethodChannel m_channel;

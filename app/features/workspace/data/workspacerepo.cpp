@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/workspace/data/workspacerepo.h"
 
+#include "core/state/background.h"
+
 #include "core/config/appfolders.h"
 #include "core/errors/errors.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
+#include "core/state/background.h"
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/domain/ids.h"
 
@@ -118,9 +121,14 @@ QCoro::Task<Workspace> WorkspaceRepo::create(QString name, std::optional<QString
 
     const QString id = newWorkspaceId();
     const QString folder = storageFolder.value_or(defaultStorageFolder(id));
-    if (!QDir().mkpath(folder + QStringLiteral("/recordings")))
-        throw WorkspaceError::scaffoldFailed(folder, QStringLiteral("Could not create %1/recordings").arg(folder));
-    const QString welcomePath = writeWelcomeDocument(folder);
+    // A slow or network folder must not freeze the window.
+    QCoro::Task<QString> scaffolding = runInBackground(*QThreadPool::globalInstance(), [folder] {
+        if (!QDir().mkpath(folder + QStringLiteral("/recordings")))
+            throw WorkspaceError::scaffoldFailed(folder,
+                                                 QStringLiteral("Could not create %1/recordings").arg(folder));
+        return writeWelcomeDocument(folder);
+    });
+    const QString welcomePath = co_await std::move(scaffolding);
 
     const Timestamp now = Timestamp::now();
     const Slot welcome(Slot::Fields{newWorkspaceId(), QStringLiteral("Welcome"), SlotType::markdown, welcomePath,
@@ -219,9 +227,17 @@ QCoro::Task<QString> WorkspaceRepo::resolveStorageFolder(Workspace workspace)
             log().w(QStringLiteral("Bookmark for %1 is stale — refreshing").arg(workspace.name()));
             const SecurityScopedBookmark refreshed({stored->bookmarkData(), r.path, false});
             if (!(refreshed == *stored)) {
-                // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
-                Workspace next = workspace.copyWith({.storageFolderBookmark = refreshed});
-                co_await update(std::move(next));
+                // Only the bookmark is replaced, in the workspace as it is now: a slot or
+                // sidebar change saved since this copy was taken must survive. A bookmark
+                // the user replaced meanwhile stays.
+                const SecurityScopedBookmark seen = *stored;
+                std::function<Workspace(const Workspace &)> refresh = [seen, refreshed](const Workspace &current) {
+                    if (current.storageFolderBookmark() != seen)
+                        return current;
+                    return current.copyWith({.storageFolderBookmark = refreshed});
+                };
+                QCoro::Task<Workspace> refreshing = update(workspace.id(), std::move(refresh));
+                co_await std::move(refreshing);
             }
         }
         co_return r.path;

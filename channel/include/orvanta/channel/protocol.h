@@ -13,6 +13,7 @@ inline const QString resolveBookmark = QStringLiteral("resolveBookmark");
 inline const QString stopAccessing = QStringLiteral("stopAccessing");
 inline const QString createBookmarkFromPicker = QStringLiteral("createBookmarkFromPicker");
 inline const QString createImageBookmarkFromPicker = QStringLiteral("createImageBookmarkFromPicker");
+inline const QString pickFile = QStringLiteral("pickFile");
 
 inline const QString path = QStringLiteral("path");
 inline const QString bookmarkData = QStringLiteral("bookmarkData");
@@ -23,6 +24,7 @@ inline const QString message = QStringLiteral("message");
 inline const QString prompt = QStringLiteral("prompt");
 inline const QString allowedExtensions = QStringLiteral("allowedExtensions");
 inline const QString purpose = QStringLiteral("purpose");
+inline const QString typeLabel = QStringLiteral("typeLabel");
 } // namespace bookmarks
 
 namespace finder {

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/presenter/data/webcamnativeview.h"
+
+#include "main/appservices.h"
+
+#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/viewregistry.h>
+
+namespace orvanta::app {
+
+WebcamNativeView::WebcamNativeView(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    if (!AppServices::installed())
+        return;
+    auto &views = channel::ViewRegistry::of(AppServices::hostChannels().messenger());
+    QObject *made = views.create(channel::names::webcamPreviewViewType);
+    m_view = qobject_cast<QQuickItem *>(made);
+    if (!m_view) {
+        delete made;
+        return;
+    }
+    m_view->setParent(this);
+    m_view->setParentItem(this);
+    m_view->setAcceptedMouseButtons(Qt::NoButton);
+    m_view->setAcceptHoverEvents(false);
+}
+
+void WebcamNativeView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_view)
+        m_view->setSize(newGeometry.size());
+}
+
+} // namespace orvanta::app

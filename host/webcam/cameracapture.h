@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "webcam/framesource.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QThread>
+
+#include <memory>
+
+namespace orvanta::host {
+
+/// One capture of the camera, shared by every preview view: a Linux camera usually streams
+/// to one client at a time, so views take their frames from here rather than each opening
+/// the camera. The source runs on its own thread ("orvanta-camera") while at least one view
+/// wants frames; frames come back on the GUI thread through frameArrived.
+class CameraCapture : public QObject {
+    Q_OBJECT
+public:
+    explicit CameraCapture(std::unique_ptr<FrameSource> source);
+    ~CameraCapture() override;
+
+    /// A view wants frames (idempotent per view); the source starts with the first.
+    void want(const void *view);
+    /// A view no longer wants frames; the source stops after the last.
+    void release(const void *view);
+    bool running() const { return !m_wanting.isEmpty(); }
+
+Q_SIGNALS:
+    void frameArrived(const QImage &frame);
+
+private:
+    QThread m_thread;
+    FrameSource *m_source; // lives on m_thread, deleted there
+    QSet<const void *> m_wanting;
+};
+
+} // namespace orvanta::host

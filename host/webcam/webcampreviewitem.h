@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QQuickItem>
+
+#include <functional>
+#include <memory>
+
+namespace orvanta::host {
+
+class CameraCapture;
+
+/// One embedded camera view: draws the shared capture's latest frame to cover its box
+/// (dark grey until then), and stays hidden from creation and after every stop until three
+/// frames have arrived since its last start. Pointer events pass through it.
+class WebcamPreviewItem : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+public:
+    static constexpr int kFramesBeforeReady = 3;
+
+    explicit WebcamPreviewItem(std::shared_ptr<CameraCapture> capture, QQuickItem *parent = nullptr);
+    ~WebcamPreviewItem() override;
+
+    /// Starts (again): frames are counted from zero and onReady, replacing an earlier one,
+    /// runs once when the third arrives.
+    void start(std::function<void()> onReady = {});
+    /// Hides the view and lets the capture go (it stops when no view wants it).
+    void stop();
+    bool ready() const { return m_ready; }
+    bool started() const { return m_started; }
+    int framesSeen() const { return m_framesSeen; }
+
+Q_SIGNALS:
+    void readyChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    void onFrame(const QImage &frame);
+    void setReady(bool ready);
+
+    std::shared_ptr<CameraCapture> m_capture;
+    std::function<void()> m_onReady;
+    QImage m_frame;
+    bool m_newFrame = false;
+    bool m_started = false;
+    bool m_ready = false;
+    int m_framesSeen = 0;
+};
+
+} // namespace orvanta::host
