@@ -22,13 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_BINARY_DIR}/app")
 # What is only loaded at run time, so no linker sees it: QML modules, the web engine's
 # helper process, the fonts the views name, the speech model, the sound server client,
-# the camera back end's plug-ins.
+# the camera back end's plug-ins, the SVG image plug-in for logos.
 set(ORVANTA_RUNTIME_DEPENDS
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qtqml-models qml6-module-qtwebengine qml6-module-qtmultimedia
     qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-shapes
-    libqt6webenginecore6-bin qt6-qpa-plugins
+    libqt6webenginecore6-bin qt6-qpa-plugins libqt6svg6
     fonts-manrope fonts-inter fonts-jetbrains-mono fonts-material-design-icons-iconfont
     pocketsphinx-en-us libpulse0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 list(JOIN ORVANTA_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)

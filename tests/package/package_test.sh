@@ -65,9 +65,12 @@ for _ in 1 2; do
 done
 closure=$(echo "$closure" | sed 's/^<\(.*\)>$/\1/' | sort -u)
 owner() {
-    local path="$1" alt
+    local path="$1" alt found
     for alt in "$path" "$(readlink -f "$path")" "${path#/usr}" "/usr$path"; do
-        dpkg -S "$alt" 2>/dev/null | head -n1 | cut -d: -f1 && return 0
+        found=$(dpkg -S "$alt" 2>/dev/null) || continue
+        found=${found%%$'\n'*}
+        echo "${found%%:*}"
+        return 0
     done
     return 1
 }
@@ -76,7 +79,7 @@ owner() {
 pulled_in() {
     local name
     for name in "$1" $(dpkg-query -W -f='${Provides}' "$1" 2>/dev/null | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g'); do
-        echo "$closure" | grep -qx "$name" && return 0
+        grep -qx "$name" <<<"$closure" && return 0
     done
     return 1
 }
@@ -101,8 +104,11 @@ apt-get install -y -q "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fai
 [ "$(command -v orvanta)" = /usr/bin/orvanta ] || fail "orvanta is not on PATH"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY orvanta --version) || fail "--version"
 [ "$version" = "orvanta $(dpkg-deb -f "$deb" Version)" ] || fail "--version said: $version"
-env -u DISPLAY orvanta --help | grep -q -- "--version" || fail "--help"
-ldd /usr/bin/orvanta | grep -q "/usr/bin/../lib/orvanta/liborvanta_app" || fail "the installed program does not load its own library"
+# Output is captured first: grep -q leaving a pipe early would fail the pipeline.
+help=$(env -u DISPLAY orvanta --help) || fail "--help"
+grep -q -- "--version" <<<"$help" || fail "--help said: $help"
+libs=$(ldd /usr/bin/orvanta)
+grep -q "/usr/bin/../lib/orvanta/liborvanta_app" <<<"$libs" || fail "the installed program does not load its own library: $libs"
 
 home="$work/home"
 mkdir -p "$home"

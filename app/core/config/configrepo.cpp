@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -182,9 +183,12 @@ AppConfig ConfigRepo::loadFile(const QString &path)
 
 QByteArray ConfigRepo::encode(const AppConfig &config)
 {
-    JsonWriter out(std::size_t(512) * 1024);
+    // The next file is about as long as the last: one allocation, no regrowth copies.
+    static std::atomic<std::size_t> lastSize {64 * 1024};
+    JsonWriter out(lastSize.load(std::memory_order_relaxed) * 9 / 8);
     config.copyWith({.schemaVersion = AppConfig::kCurrentSchemaVersion}).write(out);
     const std::string &text = out.text();
+    lastSize.store(text.size(), std::memory_order_relaxed);
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
