@@ -3,6 +3,7 @@
 // completes it with the keyboard (xdotool), picking the folder in the real file dialog,
 // and the presenter screen follows with the new workspace active in config.json.
 #include "support/eventloop.h"
+#include "support/xdotool.h"
 
 #include <QColor>
 #include <QDir>
@@ -20,29 +21,10 @@
 
 namespace {
 
-void pause(int ms)
-{
-    orvanta::test::waitUntil([] { return false; }, ms);
-}
-
-bool xdotool(const QStringList &args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
-void keys(const QStringList &names)
-{
-    for (const QString &k : names) {
-        xdotool({ "key", "--clearmodifiers", k });
-        pause(250);
-    }
-}
-
-void type(const QString &text)
-{
-    xdotool({ "type", "--delay", "30", text });
-    pause(200);
-}
+using orvanta::test::keys;
+using orvanta::test::pause;
+using orvanta::test::type;
+using orvanta::test::xdotool;
 
 QString screenshotDir()
 {

@@ -4,6 +4,7 @@
 // button, keyboard everywhere else), shows on the stage, and a save to the file on disk
 // changes what the stage shows.
 #include "support/eventloop.h"
+#include "support/xdotool.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,29 +21,10 @@
 
 namespace {
 
-void pause(int ms)
-{
-    orvanta::test::waitUntil([] { return false; }, ms);
-}
-
-bool xdotool(const QStringList &args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
-void keys(const QStringList &names)
-{
-    for (const QString &k : names) {
-        xdotool({ "key", "--clearmodifiers", k });
-        pause(250);
-    }
-}
-
-void type(const QString &text)
-{
-    xdotool({ "type", "--delay", "30", text });
-    pause(200);
-}
+using orvanta::test::keys;
+using orvanta::test::pause;
+using orvanta::test::type;
+using orvanta::test::xdotool;
 
 QImage screen()
 {
