@@ -16,6 +16,7 @@ namespace orvanta::app {
 
 class AppScope;
 class NativeRecorder;
+class RecorderEvents;
 class NoticeQueue;
 class RecordingStateNotifier;
 class RecordingWarningNotifier;
@@ -46,6 +47,7 @@ public:
 
     explicit RecordingController(AppScope &scope);
     explicit RecordingController(Deps deps);
+    ~RecordingController() override;
 
     /// Recording pauses; otherwise a recording starts (from idle) or resumes (from paused).
     void toggle();
@@ -67,12 +69,18 @@ private:
     QCoro::Task<> startRecording();
     QCoro::Task<> stopRecording();
     void failStart(const QString &message);
+    /// The host ended the recording by itself (writing failed).
+    void recordingFailedOnHost(const QString &reason, const QString &path);
 
     Deps m_deps;
     TaggedLogger m_log;
     SerialQueue m_queue;
     int m_pending = 0;
     bool m_nativeActive = false;
+    // Set when the host ended the recording itself, until the next start: a stop that
+    // was already on its way then has nothing left to report.
+    bool m_endedByHost = false;
+    std::unique_ptr<RecorderEvents> m_events;
 };
 
 } // namespace orvanta::app
