@@ -4,7 +4,10 @@
 #include "media/ffmpeg.h"
 
 #include "audio/aacencoder.h"
+#include "audio/audiosamplerules.h"
 #include "audio/samplebuffer.h"
+
+#include <QDebug>
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +34,10 @@ using ffmpeg::PacketFree;
 
 } // namespace
 
-AudioFileWriter::AudioFileWriter(QString path, const char *format)
+AudioFileWriter::AudioFileWriter(QString path, const char *format, std::shared_ptr<FileOperations> fileOperations)
     : m_path(std::move(path))
     , m_format(QLatin1String(format))
+    , m_fileOperations(std::move(fileOperations))
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath()); // a failure shows when the file is created
     QFile file(m_path);
@@ -112,10 +116,17 @@ void AudioFileWriter::finish()
     }
     // Same extension, so the muxer knows the file type.
     const QString regular = m_path + QStringLiteral(".tmp.") + QFileInfo(m_path).suffix();
-    remuxToRegularFile(m_path, regular, m_format.toLatin1().constData(), m_priming, m_end);
-    if (std::rename(QFile::encodeName(regular).constData(), QFile::encodeName(m_path).constData()) != 0) {
+    std::optional<QString> failure;
+    try {
+        remuxToRegularFile(m_path, regular, m_format.toLatin1().constData(), m_priming, m_end);
+        failure = replaceDurably(*m_fileOperations, regular, m_path);
+    } catch (const AudioError &error) {
+        failure = error.text();
+    }
+    if (failure) {
+        // The fragmented file is whole and plays; losing it over the rewrite would lose the audio.
         QFile::remove(regular);
-        throw AudioError(QStringLiteral("cannot replace the fragmented audio file"));
+        qCWarning(lcRecorderAudio).noquote() << "kept the fragmented audio file:" << *failure;
     }
 }
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "media/durablefile.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 struct AVCodecContext;
@@ -19,8 +22,10 @@ namespace orvanta::host {
 class AudioFileWriter {
 public:
     /// Creates the file (and its folder). format: FFmpeg muxer name, "ipod" for M4A.
-    /// Throws AudioError, also when a file already exists at path.
-    AudioFileWriter(QString path, const char *format);
+    /// Throws AudioError, also when a file already exists at path. fileOperations: how the
+    /// regular file replaces the fragmented one.
+    AudioFileWriter(QString path, const char *format,
+                    std::shared_ptr<FileOperations> fileOperations = FileOperations::system());
     ~AudioFileWriter();
     AudioFileWriter(const AudioFileWriter &) = delete;
     AudioFileWriter &operator=(const AudioFileWriter &) = delete;
@@ -32,8 +37,9 @@ public:
     void start();
     /// Writes a packet whose times are 48 kHz ticks of this file's timeline. Throws AudioError.
     void write(const AVPacket *packet);
-    /// Writes the trailer and rewrites the file as a regular one. Throws AudioError; the
-    /// fragmented file stays playable when only the rewrite fails.
+    /// Writes the trailer and rewrites the file as a regular one. Throws AudioError when the
+    /// trailer fails. When only the rewrite fails, the fragmented file stays (it plays) and
+    /// finish succeeds.
     void finish();
 
     const QString &path() const { return m_path; }
@@ -42,6 +48,7 @@ public:
 private:
     QString m_path;
     QString m_format;
+    std::shared_ptr<FileOperations> m_fileOperations;
     std::int64_t m_priming = 0;
     std::int64_t m_end = -1; // end of the last packet written, 48 kHz ticks
     std::mutex m_mutex;

@@ -15,7 +15,9 @@ QString M4aSidecar::pathFor(const QString &mp4Path)
     return dir + stem + QStringLiteral(".m4a");
 }
 
-M4aSidecar::M4aSidecar(const QString &path, std::shared_ptr<SharedAacStream> stream) : m_file(path, "ipod")
+M4aSidecar::M4aSidecar(
+    const QString &path, std::shared_ptr<SharedAacStream> stream, std::shared_ptr<FileOperations> fileOperations)
+    : m_file(path, "ipod", std::move(fileOperations))
 {
     try {
         m_file.addStream(stream->context());

@@ -19,7 +19,8 @@ public:
 
     /// Creates the file (never over an existing one), adds the AAC input and starts
     /// writing. Throws AudioError with the description of what failed.
-    M4aSidecar(const QString &path, std::shared_ptr<SharedAacStream> stream);
+    M4aSidecar(const QString &path, std::shared_ptr<SharedAacStream> stream,
+               std::shared_ptr<FileOperations> fileOperations = FileOperations::system());
     ~M4aSidecar() override;
 
     WriterStatus status() const override { return m_status; }

@@ -72,7 +72,7 @@ const AVCodecContext *RecorderAudio::primaryAudioInput(bool authorised,
     return m_stream->context();
 }
 
-void RecorderAudio::setUpSidecar(bool requested, const QString &mp4Path)
+void RecorderAudio::setUpSidecar(bool requested, const QString &mp4Path, std::shared_ptr<FileOperations> fileOperations)
 {
     std::lock_guard lock(m_mutex);
     m_sidecarWriter.reset();
@@ -88,7 +88,8 @@ void RecorderAudio::setUpSidecar(bool requested, const QString &mp4Path)
     }
     try {
         m_sidecarStream = m_shareEncoder ? m_stream : std::make_shared<SharedAacStream>();
-        m_sidecarWriter = std::make_unique<M4aSidecar>(M4aSidecar::pathFor(mp4Path), m_sidecarStream);
+        m_sidecarWriter
+            = std::make_unique<M4aSidecar>(M4aSidecar::pathFor(mp4Path), m_sidecarStream, std::move(fileOperations));
     } catch (const AudioError &error) {
         m_sidecarWriter.reset();
         const QString description =

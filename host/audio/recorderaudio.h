@@ -47,7 +47,8 @@ public:
     const AVCodecContext *primaryAudioInput(bool authorised, const std::function<bool(const AVCodecContext *)> &addStream,
                                             AudioPacketOutput &output);
     /// Start: resets the sidecar fields and, when requested, creates the sidecar beside mp4Path.
-    void setUpSidecar(bool requested, const QString &mp4Path);
+    void setUpSidecar(bool requested, const QString &mp4Path,
+                      std::shared_ptr<FileOperations> fileOperations = FileOperations::system());
     /// Start: the microphone runs while there is an audio track.
     void startMicrophone();
 

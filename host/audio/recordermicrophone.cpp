@@ -9,6 +9,7 @@
 #include <QAudioSource>
 #include <QDebug>
 #include <QMediaDevices>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,13 @@ std::int64_t nowNs()
 constexpr std::int64_t kLossTicks = kMicrophoneRate * 20 / 1000;
 constexpr std::int64_t kLossWindowFrames = kMicrophoneRate * 2;
 
+/// A microphone silent this long has stopped (device removed, sound server restarted,
+/// source suspended); a busy server delivers late, but never this late.
+constexpr std::int64_t kStoppedAfterNs = 1'000'000'000;
+/// Silence is filled up to this long before now, so that audio the server still holds
+/// is not overlapped by it.
+constexpr std::int64_t kSilenceMarginNs = 500'000'000;
+
 } // namespace
 
 /// Everything here runs on the audio thread.
@@ -75,31 +83,41 @@ public:
         if (!io || error != QAudio::NoError)
             return QStringLiteral("Audio capture configuration failed: ") + describe(error);
         m_source = std::move(source);
+        m_device = device;
         m_callback = std::move(callback);
         return std::nullopt;
     }
 
     void start()
     {
-        if (!m_source || m_io)
+        if (!m_source || m_running)
             return;
+        m_running = true;
         m_anchored = false;
         m_corrector.reset();
-        m_io = m_source->start();
-        if (!m_io) {
-            qCWarning(lcRecorderAudio).noquote() << "microphone did not start:" << describe(m_source->error());
-            return;
+        m_silent = false;
+        m_lastDataNs = nowNs();
+        if (!m_watchdog) {
+            m_watchdog = new QTimer(this);
+            m_watchdog->setInterval(250);
+            connect(m_watchdog, &QTimer::timeout, this, &RecorderMicrophoneWorker::watch);
         }
-        connect(m_io, &QIODevice::readyRead, this, &RecorderMicrophoneWorker::read);
+        m_watchdog->start();
+        if (!open())
+            qCWarning(lcRecorderAudio).noquote() << "microphone did not start:" << describe(m_source->error());
     }
 
     void stop()
     {
-        if (!m_io)
+        if (!m_running)
             return;
-        m_io->disconnect(this);
-        m_source->stop();
-        m_io = nullptr;
+        m_running = false;
+        m_watchdog->stop();
+        // A microphone that never came back leaves silence up to the stop, so the track
+        // lasts as long as the video.
+        if (m_silent)
+            fillSilenceUntil(nowNs());
+        close();
     }
 
     std::atomic_int reanchors { 0 };
@@ -107,13 +125,100 @@ public:
     std::atomic_int jumps { 0 };
 
 private:
+    bool open()
+    {
+        m_io = m_source->start();
+        if (!m_io || m_source->error() != QAudio::NoError) {
+            close();
+            return false;
+        }
+        connect(m_io, &QIODevice::readyRead, this, &RecorderMicrophoneWorker::read);
+        return true;
+    }
+
+    void close()
+    {
+        if (m_io)
+            m_io->disconnect(this);
+        m_source->stop();
+        m_io = nullptr;
+    }
+
+    // Audio thread, every 250 ms while running: a microphone that stopped delivering gets
+    // its gap filled with silence (the recording goes on in sync) and is reopened.
+    void watch()
+    {
+        const std::int64_t now = nowNs();
+        if (now - m_lastDataNs < kStoppedAfterNs)
+            return;
+        if (!m_silent && m_anchored) {
+            m_silent = true;
+            qCWarning(lcRecorderAudio).noquote()
+                << "Microphone stopped delivering audio ("
+                       + (m_source->error() == QAudio::NoError ? QStringLiteral("no samples for a second")
+                                                                : describe(m_source->error()))
+                       + ") — recording silence until it returns";
+        }
+        fillSilenceUntil(now - kSilenceMarginNs);
+        // A stream the server ended (device removed, server restarted) never delivers
+        // again; a new one may, once the device is back.
+        if (m_source->state() == QAudio::StoppedState || m_source->error() != QAudio::NoError) {
+            if (now - m_lastReopenNs >= 1'000'000'000) {
+                m_lastReopenNs = now;
+                close();
+                m_source = std::make_unique<QAudioSource>(m_device, microphoneFormat());
+                m_source->setBufferSize(microphoneFormat().bytesForDuration(20'000));
+                open();
+            }
+        }
+    }
+
+    void fillSilenceUntil(std::int64_t ns)
+    {
+        if (!m_anchored)
+            return; // nothing recorded yet to continue from
+        const std::int64_t target = MediaTime::fromNanoseconds(ns).convertedTo(kMicrophoneRate).value();
+        std::int64_t frames = target - (m_anchor + m_count);
+        while (frames > 0) {
+            const std::int64_t chunk = std::min<std::int64_t>(frames, kMicrophoneRate / 10);
+            auto samples = std::make_shared<std::vector<std::int16_t>>(std::size_t(chunk), std::int16_t(0));
+            deliver(SampleBuffer { MediaTime(m_anchor + m_count, kMicrophoneRate), std::move(samples) });
+            m_count += chunk;
+            frames -= chunk;
+            m_silenceTicks += chunk;
+        }
+    }
+
+    void deliver(const SampleBuffer &buffer)
+    {
+        // The device's sample clock is not the host's: written back to back, its samples
+        // would drift from the video.
+        const auto corrected = m_corrector.process(buffer);
+        resampledTicks = m_corrector.resampledTicks();
+        jumps = m_corrector.jumps();
+        if (corrected && m_callback)
+            m_callback(*corrected);
+    }
+
     void read()
     {
+        if (!m_io)
+            return;
         const QByteArray data = m_io->readAll();
         const std::int64_t frames = data.size() / 2;
         if (frames <= 0)
             return;
         const std::int64_t now = nowNs();
+        m_lastDataNs = now;
+        if (m_silent) {
+            m_silent = false;
+            qCInfo(lcRecorderAudio).noquote()
+                << QStringLiteral("Microphone is back after %1 s of silence").arg(double(m_silenceTicks) / kMicrophoneRate, 0, 'f', 1);
+            m_silenceTicks = 0;
+            // Its samples are placed at their own time again; the corrector leaves the gap
+            // up to them to the encoder's silence.
+            m_anchored = false;
+        }
         // The last sample was taken about now; read late, the estimate is late too, so
         // the earliest estimate is the best anchor.
         const std::int64_t estimate = MediaTime::fromNanoseconds(now).convertedTo(kMicrophoneRate).value() - frames;
@@ -147,17 +252,18 @@ private:
         std::memcpy(samples->data(), data.constData(), std::size_t(frames) * 2);
         const SampleBuffer buffer { MediaTime(m_anchor + m_count, kMicrophoneRate), std::move(samples) };
         m_count += frames;
-        // The device's sample clock is not the host's: written back to back, its samples
-        // would drift from the video.
-        const auto corrected = m_corrector.process(buffer);
-        resampledTicks = m_corrector.resampledTicks();
-        jumps = m_corrector.jumps();
-        if (corrected && m_callback)
-            m_callback(*corrected);
+        deliver(buffer);
     }
 
     std::unique_ptr<QAudioSource> m_source;
+    QAudioDevice m_device;
     QIODevice *m_io = nullptr;
+    QTimer *m_watchdog = nullptr;
+    bool m_running = false;
+    bool m_silent = false;
+    std::int64_t m_lastDataNs = 0;
+    std::int64_t m_lastReopenNs = 0;
+    std::int64_t m_silenceTicks = 0;
     MicrophoneSource::Callback m_callback;
     ClockCorrector m_corrector;
     bool m_anchored = false;

@@ -1,1 +1,4 @@
-target_sources(orvanta_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ffmpeg.h)
+target_sources(orvanta_host PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/ffmpeg.h
+    ${CMAKE_CURRENT_LIST_DIR}/durablefile.h
+    ${CMAKE_CURRENT_LIST_DIR}/durablefile.cpp)

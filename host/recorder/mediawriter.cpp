@@ -3,8 +3,11 @@
 
 #include "audio/aacencoder.h"
 #include "audio/audiofilewriter.h"
+#include "media/durablefile.h"
 #include "media/ffmpeg.h"
+#include "window/logcategories.h"
 
+#include <QDebug>
 #include <QFile>
 
 extern "C" {
@@ -15,6 +18,7 @@ extern "C" {
 
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 
 namespace orvanta::host {
 
@@ -77,6 +81,19 @@ void MediaWriter::start()
     ffmpeg::startFragmentedMp4<MediaError>(
         m_context, m_path, "500000", "cannot open the output file", "cannot write the MP4 header");
     m_started = true;
+    m_wholeSize = avio_tell(m_context->pb);
+}
+
+void MediaWriter::setFailureHandler(std::function<void(const QString &)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_failureHandler = std::move(handler);
+}
+
+std::optional<QString> MediaWriter::writeFailure() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writeFailure;
 }
 
 void MediaWriter::writePacket(int stream, AVPacket *packet, const AVCodecContext *encoder)
@@ -87,6 +104,8 @@ void MediaWriter::writePacket(int stream, AVPacket *packet, const AVCodecContext
 
 void MediaWriter::writeLocked(int stream, AVPacket *packet, const AVCodecContext *encoder)
 {
+    if (m_writeFailure)
+        throw MediaError(*m_writeFailure);
     if (!m_started || m_finished)
         throw MediaError(QStringLiteral("the MP4 file is not open"));
     packet->stream_index = stream;
@@ -102,7 +121,17 @@ void MediaWriter::writeLocked(int stream, AVPacket *packet, const AVCodecContext
             packet->dts += m_audioTrim.priming;
     }
     av_packet_rescale_ts(packet, encoder->time_base, m_context->streams[stream]->time_base);
-    check(av_interleaved_write_frame(m_context, packet), "cannot write a packet");
+    const int written = av_interleaved_write_frame(m_context, packet);
+    if (written < 0) {
+        // A full disk: writing on would only tear the file further.
+        m_writeFailure = writeFailureReason(written);
+        qCWarning(lcRecorder).noquote() << "writing failed:" << ffmpegErrorText(written);
+        if (m_failureHandler)
+            m_failureHandler(*m_writeFailure);
+        throw MediaError(*m_writeFailure);
+    }
+    // Fragments are flushed whole as they are cut, so this is a fragment boundary.
+    m_wholeSize = avio_tell(m_context->pb);
 }
 
 MediaWriter::AudioTrim MediaWriter::audioTrim() const
@@ -117,10 +146,22 @@ void MediaWriter::finish()
     if (!m_started || m_finished)
         return;
     m_finished = true;
-    const int trailer = av_write_trailer(m_context);
+    // The trailer writes the last fragment, so a full disk can stop it too.
+    if (!m_writeFailure) {
+        const int trailer = av_write_trailer(m_context);
+        if (trailer < 0)
+            m_writeFailure = writeFailureReason(trailer);
+    }
     const int closed = avio_closep(&m_context->pb);
-    check(trailer, "cannot finish the MP4 file");
-    check(closed, "cannot close the MP4 file");
+    if (!m_writeFailure && closed < 0)
+        m_writeFailure = writeFailureReason(closed);
+    if (m_writeFailure) {
+        // A fragment torn by the failed write would end the file in garbage; cutting it
+        // leaves every whole fragment playable. Shrinking needs no free space.
+        if (::truncate(QFile::encodeName(m_path).constData(), m_wholeSize) != 0)
+            qCWarning(lcRecorder).noquote() << "cannot cut the torn fragment off" << m_path;
+        throw MediaError(*m_writeFailure);
+    }
 }
 
 void remuxToRegularMp4(

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 struct AVCodecContext;
@@ -44,10 +46,18 @@ public:
     /// Writes the file header. Throws MediaError.
     void start();
     /// Writes one packet whose times are in the encoder's time base (rescaled here).
-    /// Fragments are cut every half second of media and written out at once.
+    /// Fragments are cut every half second of media and written out at once. After the
+    /// first failed write (a full disk) nothing more is written and every call throws
+    /// MediaError with the same reason.
     void writePacket(int stream, AVPacket *packet, const AVCodecContext *encoder);
-    /// Writes the trailer and closes the file. Throws MediaError.
+    /// Writes the trailer and closes the file. Throws MediaError. After a failed write the
+    /// file is cut back to its last whole fragment, so it stays playable.
     void finish();
+
+    /// Called once, on the writing thread, with the reason of the first failed write.
+    void setFailureHandler(std::function<void(const QString &reason)> handler);
+    /// The reason of the first failed write, if any (any thread).
+    std::optional<QString> writeFailure() const;
 
     const QString &path() const { return m_path; }
 
@@ -69,6 +79,9 @@ private:
     bool m_finished = false;
     int m_audioStream = -1;
     AudioTrim m_audioTrim;
+    std::function<void(const QString &)> m_failureHandler;
+    std::optional<QString> m_writeFailure;
+    std::int64_t m_wholeSize = 0; // bytes on disk after the last successful write
 };
 
 /// Copies the streams of a (fragmented) MP4 into a regular MP4 at target, without

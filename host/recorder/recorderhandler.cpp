@@ -22,9 +22,20 @@ const QString kInvalidArgs = QStringLiteral("INVALID_ARGS");
 RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> window)
     : m_window(std::move(window))
     , m_channel(endpoint, channel::names::recorder)
+    , m_events(endpoint, channel::names::recorderEvents)
 {
-    if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data()))
+    m_events.setStreamHandler(&m_eventsHandler);
+    if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data())) {
         m_recorder = std::make_unique<WindowRecorder>(quick);
+        QObject::connect(m_recorder.get(), &WindowRecorder::recordingFailed, m_recorder.get(),
+            [this](const QString &reason, const QString &path) {
+                m_eventsHandler.send(ValueMap {
+                    { proto::event, proto::failed },
+                    { proto::reason, reason },
+                    { proto::path, path },
+                });
+            });
+    }
     m_channel.setMethodCallHandler(
         [this](const channel::MethodCall &call, const channel::MethodResultSink &result) { handle(call, result); });
 }
@@ -32,6 +43,7 @@ RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> 
 RecorderHandler::~RecorderHandler()
 {
     m_channel.setMethodCallHandler({});
+    m_events.setStreamHandler(nullptr);
 }
 
 void RecorderHandler::handle(const channel::MethodCall &call, const channel::MethodResultSink &result)

@@ -58,6 +58,8 @@ struct RecordingSession::Writer {
         : file(settings.path)
         , video(VideoEncoderSettings { settings.size, settings.averageBitRate, 60, 30 }, file)
     {
+        if (settings.writeFailed)
+            file.setFailureHandler(settings.writeFailed);
         if (settings.addAudioTrack)
             settings.addAudioTrack(audio);
         file.start();
@@ -431,6 +433,9 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
             if (!m_failure)
                 m_failure = error.text();
         }
+        // The file's own write failure says why better than what followed from it.
+        if (const std::optional<QString> writeFailure = m_writer->file.writeFailure())
+            m_failure = writeFailure;
         m_writer.reset();
     }
     if (!m_last.isNull())
@@ -446,14 +451,16 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
             std::lock_guard lock(m_mutex);
             result.chapters = finishedChapters(m_chapterMarks, result.durationMs);
         }
+        std::optional<QString> failure;
         try {
             remuxToRegularMp4(m_settings.path, regular, audioTrim, result.chapters);
-            if (std::rename(QFile::encodeName(regular).constData(), QFile::encodeName(m_settings.path).constData())
-                != 0)
-                throw MediaError(QStringLiteral("cannot replace the fragmented file"));
+            failure = replaceDurably(*m_settings.fileOperations, regular, m_settings.path);
         } catch (const MediaError &error) {
+            failure = error.text();
+        }
+        if (failure) {
             QFile::remove(regular);
-            qCWarning(lcRecorder).noquote() << "kept the fragmented MP4:" << error.text();
+            qCWarning(lcRecorder).noquote() << "kept the fragmented MP4:" << *failure;
         }
     }
     return result;

@@ -5,6 +5,7 @@
 #include "cursor/cursorstate.h"
 #include "audio/audiosamplerules.h"
 #include "recorder/chapters.h"
+#include "media/durablefile.h"
 
 #include <QImage>
 #include <QSize>
@@ -62,6 +63,11 @@ public:
         std::function<void(Mp4AudioOutput &)> addAudioTrack;
         /// Stops the microphone and writes the track's last packets, before the file closes.
         std::function<void(MediaTime stop)> finishAudioTrack;
+        /// Called once, on the thread that wrote, when writing the file fails (a full
+        /// disk); nothing more is written after it.
+        std::function<void(const QString &reason)> writeFailed;
+        /// How the finished file replaces the fragmented one.
+        std::shared_ptr<FileOperations> fileOperations = FileOperations::system();
     };
 
     RecordingSession(Settings settings, CursorCompositor &compositor);

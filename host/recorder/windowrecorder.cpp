@@ -190,6 +190,14 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
         // earlier is dropped).
         audio->startMicrophone();
     };
+    settings.fileOperations = m_fileOperations;
+    const quint64 number = ++m_recordingNumber;
+    settings.writeFailed = [this, number](const QString &reason) {
+        // On the thread that wrote; the recording ends on the GUI thread. The recorder
+        // outlives the recording's threads (its destructor waits for them).
+        QMetaObject::invokeMethod(
+            this, [this, number, reason] { failRecording(number, reason); }, Qt::QueuedConnection);
+    };
     auto link = m_audioLink;
     settings.finishAudioTrack = [audio, link](MediaTime stop) {
         audio->stopMicrophoneAndFinishTrack(stop);
@@ -232,7 +240,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                 m_chapters.clear();
                 m_chaptersWhilePaused.clear();
                 // Before the first frame is asked for: no sample is written before it.
-                m_audio->setUpSidecar(sidecar, path); // beside the file actually written
+                m_audio->setUpSidecar(sidecar, path, m_fileOperations); // beside the file actually written
                 m_state = State::Recording;
                 attach();
                 done(std::nullopt);
@@ -422,52 +430,83 @@ void WindowRecorder::markChapter(const QString &key, const QString &title)
 
 void WindowRecorder::stop(StopDone done)
 {
+    if (m_failing) {
+        // The recording is already ending by itself: answer with what ended it.
+        m_stopsDuringFailure.push_back(std::move(done));
+        return;
+    }
     if (m_state == State::Idle || m_state == State::Starting)
         return done(RecorderError::notRecording());
     if (m_state == State::Stopping || !m_session)
         return done(RecorderError::invalidState());
+    const bool sidecar = m_sidecarRequested;
+    closeRecording([this, done = std::move(done), sidecar](Closed closed) {
+        // The MP4's own failure says what happened to the recording; a sidecar reason
+        // that followed from it (the same full disk) would only mislead.
+        if (closed.result.failure) {
+            // The event names the part that was kept, which the stop's error cannot.
+            Q_EMIT recordingFailed(*closed.result.failure, closed.result.path);
+            return done(RecorderError::writerStartFailed(*closed.result.failure));
+        }
+        RecorderStopReply reply;
+        if (!closed.result.chapters.empty())
+            reply.chapters
+                = writeChaptersVtt(companionPath(closed.result.path, kChaptersSuffix), closed.result.chapters);
+        reply.chapterCount = std::int64_t(closed.result.chapters.size());
+        reply.vtt = closed.vtt;
+        reply.mp4 = closed.result.path;
+        reply.durationMs = closed.result.durationMs;
+        reply.sidecarRequested = sidecar;
+        reply.m4a = closed.m4a;
+        reply.sidecarFailureReason = closed.sidecarFailureReason;
+        done(reply);
+    });
+}
+
+void WindowRecorder::failRecording(quint64 recording, const QString &reason)
+{
+    // A stop already under way reports the failure itself.
+    if (recording != m_recordingNumber || m_state != State::Recording || m_failing)
+        return;
+    m_failing = true;
+    qCWarning(lcRecorder).noquote() << "recording failed:" << reason;
+    closeRecording([this, reason](Closed closed) {
+        m_failing = false;
+        const std::vector<StopDone> stops = std::exchange(m_stopsDuringFailure, {});
+        Q_EMIT recordingFailed(reason, closed.result.path);
+        for (const StopDone &done : stops)
+            done(RecorderError::writerStartFailed(reason));
+    });
+}
+
+void WindowRecorder::closeRecording(std::function<void(Closed)> done)
+{
     detach();
     m_state = State::Stopping;
     auto session = m_session;
     // Marks made during a pause that never ended fall after the video's end.
     m_chaptersWhilePaused.clear();
     session->setChapterMarks(std::exchange(m_chapters, {}));
-    const bool sidecar = m_sidecarRequested;
     RecorderAudio *audio = m_audio.get();
-    session->end([this, session, done = std::move(done), sidecar, audio](RecordingResult result) {
+    session->end([this, session, done = std::move(done), audio](RecordingResult result) {
         // After the MP4: the sidecar, still on the recording's thread.
-        const std::optional<QString> m4a = audio->finishSidecar();
-        const std::optional<QString> sidecarReason = audio->sidecarFailureReason();
+        Closed closed { std::move(result), audio->finishSidecar(), audio->sidecarFailureReason(), std::nullopt };
         QMetaObject::invokeMethod(
             this,
-            [this, session, done, result, sidecar, m4a, sidecarReason] {
+            [this, session, done, closed]() mutable {
                 session->join();
                 m_lastStats = session->stats();
                 if (m_session == session)
                     m_session.reset();
                 m_state = State::Idle;
                 m_compositor.clearCache();
-                qCInfo(lcRecorder).noquote() << "stopped:" << result.path << "frames" << m_lastStats.framesEncoded
-                                             << "dropped" << m_lastStats.framesDropped;
+                qCInfo(lcRecorder).noquote() << "stopped:" << closed.result.path << "frames"
+                                             << m_lastStats.framesEncoded << "dropped" << m_lastStats.framesDropped;
                 m_audio->reset();
                 // The transcript ends where the video ends, whatever became of the video.
-                const std::optional<QString> vtt = m_transcript.finish(result.durationMs);
+                closed.vtt = m_transcript.finish(closed.result.durationMs);
                 m_captionStartMs.reset();
-                if (result.failure) {
-                    return done(sidecarReason ? RecorderError::sidecarWriterFailed(*sidecarReason)
-                                              : RecorderError::writerStartFailed(*result.failure));
-                }
-                RecorderStopReply reply;
-                if (!result.chapters.empty())
-                    reply.chapters = writeChaptersVtt(companionPath(result.path, kChaptersSuffix), result.chapters);
-                reply.vtt = vtt;
-                reply.chapterCount = std::int64_t(result.chapters.size());
-                reply.mp4 = result.path;
-                reply.durationMs = result.durationMs;
-                reply.sidecarRequested = sidecar;
-                reply.m4a = m4a;
-                reply.sidecarFailureReason = sidecarReason;
-                done(reply);
+                done(std::move(closed));
             },
             Qt::QueuedConnection);
     });

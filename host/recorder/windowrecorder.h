@@ -69,6 +69,8 @@ public:
     void resume();
     /// Stops and closes the file; done gets the reply map's content or the error.
     void stop(StopDone done);
+    /// How finished files replace their fragmented copies (tests watch or break it).
+    void setFileOperations(std::shared_ptr<FileOperations> operations) { m_fileOperations = std::move(operations); }
     /// A caption transcript of the recogniser (partial or final), on the GUI thread. While
     /// recording, each final text becomes a cue of the transcript beside the MP4: from the
     /// moment its first words were heard to the moment it was final.
@@ -95,6 +97,11 @@ public:
 
     CursorCompositor &cursorCompositor() { return m_compositor; }
 
+Q_SIGNALS:
+    /// Writing failed mid-recording (a full disk): the recording has ended by itself and
+    /// the recorder is idle. path: the MP4 holding what was written before (it plays).
+    void recordingFailed(const QString &reason, const QString &path);
+
 private:
     enum class State { Idle, Starting, Recording, Stopping };
     struct CaptureHub;
@@ -102,6 +109,17 @@ private:
 
     void attach();
     void detach();
+    /// What closing a recording left: the MP4's result, the sidecar and the transcript.
+    struct Closed {
+        RecordingResult result;
+        std::optional<QString> m4a;
+        std::optional<QString> sidecarFailureReason;
+        std::optional<QString> vtt;
+    };
+    /// Closes the running recording (stop, or a failed write); done runs on the GUI thread
+    /// once the recorder is idle.
+    void closeRecording(std::function<void(Closed)> done);
+    void failRecording(quint64 recording, const QString &reason);
     void onTick();
     void onFrameSwapped();
     CursorState readCursor();
@@ -135,6 +153,11 @@ private:
     std::vector<ChapterMark> m_chaptersWhilePaused; // marked during the pause, placed at the resume
     std::unique_ptr<RecorderAudio> m_audio; // microphone track and sidecar
     RecordingStats m_lastStats;
+    std::shared_ptr<FileOperations> m_fileOperations = FileOperations::system();
+    // Stop calls that arrived while a failed recording was being closed.
+    std::vector<StopDone> m_stopsDuringFailure;
+    bool m_failing = false;
+    quint64 m_recordingNumber = 0;
 };
 
 } // namespace orvanta::host

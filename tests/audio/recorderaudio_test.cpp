@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -201,6 +202,75 @@ TEST_F(RecordingAudio, TenSecondPauseLeavesNoGapNorTheAudioOfThePause)
         // No silent hole: the room's noise floor runs through (an inserted gap decodes to zeros).
         for (std::size_t w = 2400; w + 480 < pcm.size() - 2400; w += 480)
             ASSERT_GT(rms(pcm, w, 480), 5.0) << qPrintable(file) << " silent at " << double(w) / 48000 << " s";
+    }
+}
+
+namespace {
+
+/// Keeps the host's log lines (Qt messages) while alive.
+class MessageLog {
+public:
+    MessageLog() { s_previous = qInstallMessageHandler(&MessageLog::handle); }
+    ~MessageLog() { qInstallMessageHandler(s_previous); }
+    bool contains(const QString &fragment) const
+    {
+        std::lock_guard lock(s_mutex);
+        return s_lines.join(u'\n').contains(fragment);
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        {
+            std::lock_guard lock(s_mutex);
+            s_lines << text;
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+int pactl(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("pactl"), args);
+}
+
+} // namespace
+
+TEST_F(RecordingAudio, AMicrophoneThatStopsLeavesSilenceAndTheTrackStillRunsToTheStop)
+{
+    MessageLog log;
+    ASSERT_EQ(startRecording("gap.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
+    setAnimating(true);
+    QTest::qWait(1500);
+    // The source is suspended (as when the server takes it away for a while) and comes back.
+    ASSERT_EQ(pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("1")}), 0);
+    QTest::qWait(2500);
+    ASSERT_EQ(pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("0")}), 0);
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("Microphone is back after")); }, 5000));
+    EXPECT_TRUE(log.contains(QStringLiteral("Microphone stopped delivering audio")));
+    QTest::qWait(1000);
+    // Then it goes away again until after the stop. (Unloading the source instead proves
+    // nothing here: the server moves the stream to another source, and this process's
+    // default input would stay that other one for the tests after it.)
+    struct Resume {
+        ~Resume() { pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("0")}); }
+    } resume;
+    ASSERT_EQ(pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("1")}), 0);
+    QTest::qWait(2500);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+
+    const QString mp4 = dir.filePath("gap.mp4");
+    const double video = videoEnd(mp4);
+    for (const QString &file : {mp4, dir.filePath("gap.m4a")}) {
+        const auto pcm = decodeAudio(file);
+        // Silence stands for what the microphone did not deliver: the audio stays as long
+        // as the video, and what follows a gap stays in sync.
+        EXPECT_NEAR(double(pcm.size()) / 48000, video, 0.1) << qPrintable(file);
     }
 }
 

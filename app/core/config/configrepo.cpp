@@ -204,6 +204,16 @@ void ConfigRepo::saveFile(const QString &path, const AppConfig &config)
     const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         fail(QStringLiteral("open"), tmp);
+    // A half-written copy on a full disk would only hold the space the next save needs.
+    struct RemoveUnlessRenamed {
+        const QByteArray &name;
+        bool renamed = false;
+        ~RemoveUnlessRenamed()
+        {
+            if (!renamed)
+                ::unlink(name.constData());
+        }
+    } cleanup { tmpName };
     writeAll(fd, bytes, tmp);
     if (::fsync(fd) != 0) {
         const int err = errno;
@@ -214,6 +224,7 @@ void ConfigRepo::saveFile(const QString &path, const AppConfig &config)
         fail(QStringLiteral("close"), tmp);
     if (::rename(tmpName.constData(), QFile::encodeName(path).constData()) != 0)
         fail(QStringLiteral("rename"), path);
+    cleanup.renamed = true;
     syncFolder(folder);
     logger().i(QStringLiteral("Config saved successfully"));
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A process saving in a loop is killed with SIGKILL at random moments; config.json must
-// always hold one complete saved value.
+// always hold one complete saved value; a full disk fails the save and keeps the old file.
 #include "core/config/configrepo.h"
 #include "support/configfixtures.h"
 #include "support/logcapture.h"
+#include "support/smalldisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,4 +62,31 @@ TEST(CrashSafety, ConfigSurvivesSigkillDuringSaves)
     EXPECT_EQ(killedWhileRunning, kKills);
     std::cout << "[figure] kills: " << kKills << ", distinct saved values found: " << seen.size()
               << ", kills that left a temporary file: " << tmpLeftBehind << "\n";
+}
+
+TEST(CrashSafety, ASaveOntoAFullDiskFailsAndKeepsThePreviousFile)
+{
+    LogCapture quiet;
+    SmallDisk disk(64 * 1024);
+    ORVANTA_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.filePath("config.json");
+    const AppConfig small = generatedConfig(1, 2, 2);
+    ConfigRepo::saveFile(path, small);
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    // Far more than the disk holds.
+    try {
+        ConfigRepo::saveFile(path, generatedConfig(2, 40, 20));
+        FAIL() << "the save did not fail";
+    } catch (const FileSystemError &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("No space left on device")) << error.what();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(ConfigRepo::loadFile(path), small);
+    // The half-written copy is gone, so a save that fits works again.
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    ConfigRepo::saveFile(path, generatedConfig(3, 2, 2));
+    EXPECT_EQ(ConfigRepo::loadFile(path), generatedConfig(3, 2, 2));
 }

@@ -32,7 +32,8 @@ protected:
     {
         controller = std::make_unique<RecordingController>(RecordingController::Deps { state, recorder, warning, sheet,
             notices, [this] { return workspace; }, [this] { return slotTitle; },
-            [this](Workspace) -> QCoro::Task<std::optional<QString>> { co_return storage; } });
+            // A copy: GCC 12 moves from a member named in co_return.
+            [this](Workspace) -> QCoro::Task<std::optional<QString>> { co_return std::optional<QString>(storage); } });
     }
 
     // Asks the controller for a transition and lets every queued native call finish.
@@ -179,6 +180,44 @@ TEST_F(RecordingControllerTest, AFailedStopIsShownWithTheCodeWhenThereIsNoMessag
     go(&RecordingController::stop);
     EXPECT_EQ(*sheet.value(), RecordingStopOutcome(StopOutcomeFailed { "STOP_FAILED" }));
     EXPECT_EQ(pills(), QStringList({ "Recording failed: STOP_FAILED" }));
+}
+
+TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePillAndTheSavedPart)
+{
+    const ValueMap failed { { "event", "failed" }, { "reason", "No space left on the device" },
+        { "path", "/w/recordings/x.mp4" } };
+    go(&RecordingController::toggle);
+    go(&RecordingController::toggle); // paused when the disk fills up
+    host.eventsHandler.sink.success(failed);
+    test::drainEvents();
+    EXPECT_EQ(state.value(), RecState::idle);
+    EXPECT_FALSE(controller->nativeActive());
+    EXPECT_EQ(pills(), QStringList({ "Recording failed: No space left on the device" }));
+    EXPECT_EQ(*sheet.value(),
+        RecordingStopOutcome(StopOutcomeFailed { "No space left on the device", QString("/w/recordings/x.mp4") }));
+    go(&RecordingController::stop); // nothing is left to stop
+    EXPECT_EQ(host.methods(), QStringList({ "start", "pause" }));
+
+    // A stop already on its way when the host ends the recording adds no second report.
+    host.answers["stop"] = MethodResult::failure("STOP_FAILED", "Video writer failed to start: No space left on the device");
+    go(&RecordingController::toggle);
+    host.holdReplies = true;
+    controller->stop();
+    test::waitUntil([&] { return host.calls.size() == 4; }, 2000);
+    host.eventsHandler.sink.success(failed);
+    test::drainEvents();
+    host.holdReplies = false;
+    host.releaseHeld();
+    settle();
+    EXPECT_EQ(host.methods(), QStringList({ "start", "pause", "start", "stop" }));
+    EXPECT_EQ(pills().size(), 2);
+    EXPECT_EQ(state.value(), RecState::idle);
+
+    // Events of a kind this app does not know change nothing.
+    go(&RecordingController::toggle);
+    host.eventsHandler.sink.success(ValueMap { { "event", "somethingNew" } });
+    test::drainEvents();
+    EXPECT_EQ(state.value(), RecState::recording);
 }
 
 TEST_F(RecordingControllerTest, NoWorkspaceOrNoResolvableFolderStartsNothing)

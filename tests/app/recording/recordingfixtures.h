@@ -5,6 +5,7 @@
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/messenger.h>
+#include <orvanta/channel/eventchannel.h>
 #include <orvanta/channel/methodchannel.h>
 
 #include <QStringList>
@@ -37,9 +38,26 @@ inline app::Workspace workspaceWith(std::optional<QString> storage,
 
 /// The host's recorder channel, scripted: records calls and answers from a table
 /// (success with no value for methods not in it).
+/// The host's end of "orvanta/recorder_events": what a test sends reaches the listener.
+struct ScriptedRecorderEvents : channel::StreamHandler {
+    channel::EventSink sink;
+    std::optional<channel::MethodError> onListen(const channel::Value &, channel::EventSink s) override
+    {
+        sink = std::move(s);
+        return std::nullopt;
+    }
+    std::optional<channel::MethodError> onCancel(const channel::Value &) override
+    {
+        sink = {};
+        return std::nullopt;
+    }
+};
+
 struct ScriptedRecorderHost {
     channel::Messenger messenger;
     channel::MethodChannel channel { messenger.host(), channel::names::recorder };
+    ScriptedRecorderEvents eventsHandler;
+    channel::EventChannel events { messenger.host(), channel::names::recorderEvents };
     std::vector<std::pair<QString, channel::Value>> calls;
     std::map<QString, channel::MethodResult> answers;
     /// While set, answers wait in `held` until releaseHeld() (a host call still opening).
@@ -49,6 +67,7 @@ struct ScriptedRecorderHost {
     ScriptedRecorderHost()
     {
         using channel::MethodResult;
+        events.setStreamHandler(&eventsHandler);
         channel.setMethodCallHandler([this](const channel::MethodCall &call, channel::MethodResultSink result) {
             calls.emplace_back(call.method, call.arguments);
             const auto it = answers.find(call.method);

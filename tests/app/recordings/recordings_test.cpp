@@ -356,6 +356,22 @@ TEST_F(RecoverySheetTest, DiscardingAFailureOnlyCloses)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }
 
+TEST_F(RecoverySheetTest, AFailureWithASavedPartShowsItAndDiscardDeletesItsFiles)
+{
+    const RecordingOutput out = filesWritten(true, true); // talk.mp4, talk.m4a, talk.vtt
+    const QString neighbour = writeFile(QDir(tmp.path()), "talk-2.mp4", 10);
+    open(StopOutcomeFailed { "No space left on the device", out.mp4 });
+    EXPECT_EQ(model->title(), "Recording failed");
+    EXPECT_EQ(model->message(), "No space left on the device");
+    EXPECT_TRUE(model->hasSavedPart());
+    EXPECT_EQ(model->savedPath(), out.mp4);
+    model->discardConfirmed();
+    ASSERT_TRUE(waitUntil([&] { return !sheet().value().has_value(); }));
+    for (const QString &path : { out.mp4, *out.m4a, *out.vtt })
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(neighbour));
+}
+
 TEST_F(RecoverySheetTest, DiscardingASuccessDeletesEveryFileOfTheRecordingOnly)
 {
     const RecordingOutput out = filesWritten(true, true);

@@ -213,6 +213,18 @@ TEST_P(RecordingsWindow, FailureSheetClosesWithEnterAndOffersNoFolder)
     EXPECT_FALSE(scope.get<RecoverySheetController>().value().has_value());
 }
 
+TEST_P(RecordingsWindow, FailureSheetShowsTheSavedPartAndOffersItsFolder)
+{
+    mount(QString());
+    openSheet(StopOutcomeFailed { "No space left on the device", folder + "/2026-03-01_12-00-00.mp4" });
+    EXPECT_TRUE(item("recoverySheetOpenFolder")->isEnabled());
+    ASSERT_TRUE(item("savedPartRow")->isVisible());
+    EXPECT_FALSE(item("videoPathRow")->isVisible());
+    shot("sheet-failure-saved-part");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !object("recoverySheet")->property("visible").toBool(); }));
+}
+
 TEST_P(RecordingsWindow, ListShowsTenRowsTheirSiblingsAndTheRestAsALine)
 {
     for (int i = 0; i < 12; ++i) {

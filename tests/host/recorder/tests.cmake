@@ -1,6 +1,6 @@
 orvanta_add_test(recorder_window_tests DISPLAY TIMEOUT 600
-    SOURCES recorder_test.cpp snapshot_test.cpp webcamrecording_test.cpp chapters_window_test.cpp mediaprobe.h
-        recorderfixture.h testscene.h
+    SOURCES recorder_test.cpp recorderfaults_test.cpp snapshot_test.cpp webcamrecording_test.cpp chapters_window_test.cpp
+        mediaprobe.h recorderfixture.h testscene.h ../../support/smalldisk.h
     LIBS orvanta_host Qt6::Quick Qt6::Qml Qt6::Test)
 
 add_executable(recorder_crash_helper ${CMAKE_CURRENT_LIST_DIR}/crashhelper.cpp ${CMAKE_CURRENT_LIST_DIR}/testscene.h)

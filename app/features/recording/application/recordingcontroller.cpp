@@ -79,7 +79,25 @@ RecordingController::RecordingController(Deps deps)
     : m_deps(std::move(deps))
     // The tag the recorder's log lines have always carried, so log readers keep working.
     , m_log(QStringLiteral("PresenterScreen.recorder"))
+    , m_events(m_deps.recorder.events())
 {
+    connect(m_events.get(), &RecorderEvents::failed, this, &RecordingController::recordingFailedOnHost);
+}
+
+RecordingController::~RecordingController() = default;
+
+void RecordingController::recordingFailedOnHost(const QString &reason, const QString &path)
+{
+    m_log.w(QStringLiteral("Recording failed on the host: %1 (kept: %2)").arg(reason, path));
+    if (!m_nativeActive)
+        return; // nothing of ours was recording
+    m_nativeActive = false;
+    m_endedByHost = true;
+    // Whatever pause or resume was asked for meanwhile, nothing records any more.
+    m_deps.state.set(RecState::idle);
+    m_deps.recoverySheet.set(
+        StopOutcomeFailed { reason, path.isEmpty() ? std::nullopt : std::optional(path) });
+    m_deps.notices.pushErrorPill(QStringLiteral("Recording failed: ") + reason);
 }
 
 void RecordingController::toggle()
@@ -186,6 +204,8 @@ QCoro::Task<> RecordingController::run(RecState from, RecState to, std::optional
             QStringLiteral("Native recorder error (%1 → %2): %3").arg(recStateText(from), recStateText(to), message));
         if (from == RecState::idle && to == RecState::recording) {
             failStart(message);
+        } else if (m_endedByHost) {
+            // Already reported when the host ended the recording.
         } else if (to == RecState::idle) {
             m_nativeActive = false;
             m_deps.recoverySheet.set(StopOutcomeFailed { message });
@@ -218,6 +238,7 @@ QCoro::Task<> RecordingController::startRecording(std::optional<ShownSlot> first
         failStart(RecordingError::outputFolderNotConfigured().userMessage());
         co_return;
     }
+    m_endedByHost = false;
     const RecordingPolicy &policy = workspace->recordingPolicy();
     QCoro::Task<> starting = m_deps.recorder.start(*path, policy.audioSidecar(), maxLongEdge(policy.recordingQuality()),
         averageBitRate(policy.recordingQuality()));

@@ -16,6 +16,7 @@ namespace orvanta::app {
 
 class AppScope;
 class NativeRecorder;
+class RecorderEvents;
 class NoticeQueue;
 class RecordingStateNotifier;
 class RecordingWarningNotifier;
@@ -55,6 +56,7 @@ public:
     explicit RecordingController(AppScope &scope);
     /// Learns the shown slot only through slotShown.
     explicit RecordingController(Deps deps);
+    ~RecordingController() override;
 
     /// Recording pauses; otherwise a recording starts (from idle) or resumes (from paused).
     void toggle();
@@ -83,6 +85,8 @@ private:
     QCoro::Task<> markChapter(ShownSlot slot);
     QCoro::Task<> stopRecording();
     void failStart(const QString &message);
+    /// The host ended the recording by itself (writing failed).
+    void recordingFailedOnHost(const QString &reason, const QString &path);
 
     Deps m_deps;
     TaggedLogger m_log;
@@ -91,6 +95,10 @@ private:
     bool m_nativeActive = false;
     std::optional<ShownSlot> m_shown;
     std::optional<ShownSlot> m_marked; // the last chapter asked for in this recording
+    // Set when the host ended the recording itself, until the next start: a stop that
+    // was already on its way then has nothing left to report.
+    bool m_endedByHost = false;
+    std::unique_ptr<RecorderEvents> m_events;
 };
 
 } // namespace orvanta::app

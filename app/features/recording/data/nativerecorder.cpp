@@ -52,8 +52,27 @@ std::unique_ptr<NativeRecorder> NativeRecorder::create(AppScope &)
 }
 
 NativeRecorder::NativeRecorder(channel::Endpoint &host)
-    : m_channel(host, channel::names::recorder)
+    : m_endpoint(&host)
+    , m_channel(host, channel::names::recorder)
 {
+}
+
+RecorderEvents::RecorderEvents(std::unique_ptr<channel::EventSubscription> events)
+    : m_events(std::move(events))
+{
+    connect(m_events.get(), &channel::EventSubscription::event, this, [this](const Value &event) {
+        // Other kinds of event may come from a newer host; they are not ours to read.
+        if (event[proto::event].toText() != proto::failed)
+            return;
+        Q_EMIT failed(event[proto::reason].toText().value_or(QString()), event[proto::path].toText().value_or(QString()));
+    });
+}
+
+std::unique_ptr<RecorderEvents> NativeRecorder::events()
+{
+    if (!m_events)
+        m_events = channel::EventStream::create(*m_endpoint, channel::names::recorderEvents);
+    return std::make_unique<RecorderEvents>(m_events->listen());
 }
 
 QCoro::Task<Value> NativeRecorder::call(QString method, Value arguments)

@@ -3,15 +3,32 @@
 
 #include "features/recording/domain/recordingoutput.h"
 
+#include <orvanta/channel/eventchannel.h>
 #include <orvanta/channel/methodchannel.h>
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 
 #include <memory>
 
 namespace orvanta::app {
 
 class AppScope;
+
+/// One listener of the host's recorder events. Destroying it unsubscribes.
+class RecorderEvents : public QObject {
+    Q_OBJECT
+public:
+    explicit RecorderEvents(std::unique_ptr<channel::EventSubscription> events);
+
+Q_SIGNALS:
+    /// The recording ended by itself on the host (writing failed); path: the file holding
+    /// what was written before (empty when none).
+    void failed(const QString &reason, const QString &path);
+
+private:
+    std::unique_ptr<channel::EventSubscription> m_events;
+};
 
 /// Client of the host's recorder channel. Holds no state. A coded error of the host
 /// arrives as channel::PlatformException; other failures pass through unchanged.
@@ -31,10 +48,14 @@ public:
     /// Stops and answers what was written; a null reply fails with std::logic_error
     /// "Native stop returned null".
     QCoro::Task<RecordingOutput> stop();
+    /// Subscribes to "orvanta/recorder_events"; the stream is shared by all listeners.
+    std::unique_ptr<RecorderEvents> events();
 
 private:
     QCoro::Task<channel::Value> call(QString method, channel::Value arguments = {});
+    channel::Endpoint *m_endpoint;
     channel::MethodChannel m_channel;
+    std::shared_ptr<channel::EventStream> m_events;
 };
 
 /// JSON form of a channel value (maps, lists, texts, numbers, booleans, null; bytes as Base64).

@@ -72,7 +72,8 @@ QString StopOutcomeSuccess::toString() const
 
 QString StopOutcomeFailed::toString() const
 {
-    return QStringLiteral("StopOutcomeFailed(%1)").arg(message);
+    return savedPath ? QStringLiteral("StopOutcomeFailed(%1, saved: %2)").arg(message, *savedPath)
+                     : QStringLiteral("StopOutcomeFailed(%1)").arg(message);
 }
 
 QString toString(const RecordingStopOutcome &outcome)

@@ -47,6 +47,8 @@ struct StopOutcomeSuccess {
 /// A stop that failed, with the recorder's message.
 struct StopOutcomeFailed {
     QString message;
+    /// The file that holds what was recorded before the failure, when one was kept.
+    std::optional<QString> savedPath = std::nullopt;
     QString toString() const;
     friend bool operator==(const StopOutcomeFailed &, const StopOutcomeFailed &) = default;
 };

@@ -75,6 +75,14 @@ QString RecoverySheetModel::transcriptPath() const
     return hasTranscript() ? *output()->vtt : QString();
 }
 
+QString RecoverySheetModel::savedPath() const
+{
+    if (!m_outcome)
+        return {};
+    const auto *f = std::get_if<StopOutcomeFailed>(&*m_outcome);
+    return f && f->savedPath ? *f->savedPath : QString();
+}
+
 QString RecoverySheetModel::sidecarWarning() const
 {
     if (!output() || !output()->sidecarFailureReason)
@@ -108,6 +116,7 @@ QVariantMap RecoverySheetModel::texts()
         { QStringLiteral("videoPath"), QStringLiteral("Video path") },
         { QStringLiteral("audioPath"), QStringLiteral("Audio path") },
         { QStringLiteral("transcriptPath"), QStringLiteral("Transcript path") },
+        { QStringLiteral("savedPartPath"), texts::savedPartPath },
         { QStringLiteral("sizesFailed"), texts::sizesFailed },
         { QStringLiteral("discard"), texts::discard },
         { QStringLiteral("openFolder"), texts::openFolder },
@@ -178,10 +187,11 @@ void RecoverySheetModel::openFolder()
 QCoro::Task<> RecoverySheetModel::openFolderAsync()
 {
     QPointer<RecoverySheetModel> self(this);
-    if (!output())
+    const QString video = output() ? output()->mp4 : savedPath();
+    if (video.isEmpty())
         co_return;
     try {
-        QCoro::Task<> revealing = m_revealer.reveal(output()->mp4);
+        QCoro::Task<> revealing = m_revealer.reveal(video);
         co_await std::move(revealing);
     } catch (...) {
         if (self)
@@ -204,8 +214,9 @@ void RecoverySheetModel::discardConfirmed()
 QCoro::Task<> RecoverySheetModel::discardAsync()
 {
     QPointer<RecoverySheetModel> self(this);
-    if (const RecordingOutput *out = output()) {
-        QCoro::Task<> deleting = deleteSilently(filesOf(*out));
+    const QStringList files = output() ? filesOf(*output()) : hasSavedPart() ? filesOfSavedPart(savedPath()) : QStringList();
+    if (!files.isEmpty()) {
+        QCoro::Task<> deleting = deleteSilently(files);
         co_await std::move(deleting);
     }
     if (self)

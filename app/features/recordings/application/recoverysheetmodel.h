@@ -38,6 +38,9 @@ class RecoverySheetModel : public QObject {
     Q_PROPERTY(bool hasTranscript READ hasTranscript NOTIFY outcomeChanged)
     /// How many chapters the recording has (one per slot shown), 0 without any.
     Q_PROPERTY(int chapterCount READ chapterCount NOTIFY outcomeChanged)
+    /// A failed recording's saved part (the video up to the failure), or empty.
+    Q_PROPERTY(QString savedPath READ savedPath NOTIFY outcomeChanged)
+    Q_PROPERTY(bool hasSavedPart READ hasSavedPart NOTIFY outcomeChanged)
     /// "Audio sidecar failed: <reason> — video saved OK", or empty.
     Q_PROPERTY(QString sidecarWarning READ sidecarWarning NOTIFY outcomeChanged)
     Q_PROPERTY(QString videoSizeText READ videoSizeText NOTIFY sizesChanged)
@@ -63,6 +66,8 @@ public:
     bool hasAudio() const { return output() && output()->m4a; }
     bool hasTranscript() const { return output() && output()->vtt; }
     int chapterCount() const { return output() ? output()->chapterCount : 0; }
+    QString savedPath() const;
+    bool hasSavedPart() const { return !savedPath().isEmpty(); }
     QString sidecarWarning() const;
     QString videoSizeText() const;
     QString audioSizeText() const;
@@ -77,14 +82,14 @@ public:
     void show(RecordingStopOutcome outcome);
     /// Close: clears the outcome.
     Q_INVOKABLE void close();
-    /// Open Folder: shows the video in the file manager, then clears the outcome. A failure
-    /// to reveal is logged and otherwise ignored.
+    /// Open Folder: shows the video (or a failed recording's saved part) in the file
+    /// manager, then clears the outcome. A failure to reveal is logged and otherwise ignored.
     Q_INVOKABLE void openFolder();
     /// Shows one of the recording's files in the file manager; failures go to the global
     /// error handling.
     Q_INVOKABLE void reveal(const QString &path);
-    /// The user confirmed Discard: deletes every file of a successful recording (a failed
-    /// one has none), then clears the outcome.
+    /// The user confirmed Discard: deletes every file of the recording (for a failed one,
+    /// its saved part), then clears the outcome.
     Q_INVOKABLE void discardConfirmed();
 
     QCoro::Task<> openFolderAsync();

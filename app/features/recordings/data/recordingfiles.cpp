@@ -4,6 +4,7 @@
 #include "core/logging/taggedlogger.h"
 #include "core/state/background.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -36,6 +37,13 @@ QStringList filesOf(const RecordingOutput &output)
     if (output.chapters)
         files << *output.chapters;
     return files;
+}
+
+QStringList filesOfSavedPart(const QString &savedPath)
+{
+    const QFileInfo info(savedPath);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    return { savedPath, stem + QStringLiteral(".m4a"), stem + QStringLiteral(".vtt") };
 }
 
 QCoro::Task<FileSizes> loadFileSizes(RecordingOutput output)

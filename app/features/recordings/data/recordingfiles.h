@@ -14,6 +14,11 @@ namespace orvanta::app::recordings {
 /// caption transcript and the chapters file when there are any.
 QStringList filesOf(const RecordingOutput &output);
 
+/// The files of a recording that failed on the way: the part of the video that was saved,
+/// and the audio sidecar and transcript beside it with the same name (the recorder claims
+/// those names with the video's, so they belong to it).
+QStringList filesOfSavedPart(const QString &savedPath);
+
 /// The sizes the recovery sheet shows; a file that cannot be read counts 0.
 struct FileSizes {
     qint64 video = 0;

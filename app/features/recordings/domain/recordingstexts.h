@@ -25,6 +25,7 @@ inline const QString loadFailed = QStringLiteral("Failed to load recordings.");
 inline const QString retry = QStringLiteral("Retry");
 inline const QString empty = QStringLiteral("No recordings yet. Press Ctrl+R to start your first one.");
 inline const QString showInFolder = QStringLiteral("Show in Folder");
+inline const QString savedPartPath = QStringLiteral("Saved part");
 inline const QString showAudioInFolder = QStringLiteral("Show audio in Folder");
 inline const QString showTranscriptInFolder = QStringLiteral("Show transcript in Folder");
 inline const QString stoppedTitle = QStringLiteral("Recording stopped");

@@ -109,6 +109,14 @@ Dialog {
             onRevealRequested: sheetModel.reveal(sheetModel.videoPath)
         }
         SheetPathRow {
+            objectName: "savedPartRow"
+            visible: sheetModel.hasSavedPart
+            label: sheet.texts.savedPartPath
+            path: sheetModel.savedPath
+            revealTip: sheet.texts.showInFolder
+            onRevealRequested: sheetModel.reveal(sheetModel.savedPath)
+        }
+        SheetPathRow {
             objectName: "audioPathRow"
             visible: sheetModel.hasAudio
             label: sheet.texts.audioPath
@@ -192,7 +200,7 @@ Dialog {
                 id: openButton
                 objectName: "recoverySheetOpenFolder"
                 text: sheet.texts.openFolder
-                enabled: sheetModel.success
+                enabled: sheetModel.success || sheetModel.hasSavedPart
                 KeyNavigation.tab: closeButton
                 onClicked: sheetModel.openFolder()
             }

@@ -9,6 +9,7 @@ namespace orvanta::channel::names {
 inline const QString bookmarks = QStringLiteral("orvanta/bookmarks");
 inline const QString finder = QStringLiteral("orvanta/finder");
 inline const QString recorder = QStringLiteral("orvanta/recorder");
+inline const QString recorderEvents = QStringLiteral("orvanta/recorder_events");
 inline const QString speech = QStringLiteral("orvanta/speech");
 inline const QString speechEvents = QStringLiteral("orvanta/speech_events");
 inline const QString permissions = QStringLiteral("orvanta/permissions");

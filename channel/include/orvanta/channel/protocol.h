@@ -60,6 +60,11 @@ inline const QString chapterCount = QStringLiteral("chapterCount");
 inline const QString isRecording = QStringLiteral("isRecording");
 inline const QString isPaused = QStringLiteral("isPaused");
 inline const QString frames = QStringLiteral("frames");
+// orvanta/recorder_events: one map per event
+inline const QString event = QStringLiteral("event");
+inline const QString failed = QStringLiteral("failed");
+inline const QString reason = QStringLiteral("reason");
+inline const QString path = QStringLiteral("path");
 } // namespace recorder
 
 } // namespace orvanta::channel::protocol

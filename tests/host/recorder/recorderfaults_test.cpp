@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Faults a recording must survive: a disk that fills up while recording, and finished
+// files that must reach the disk before they replace their crash-safe fragmented copies.
+#include "mediaprobe.h"
+#include "recorderfixture.h"
+#include "support/smalldisk.h"
+
+#include "media/durablefile.h"
+#include "recorder/windowrecorder.h"
+
+#include <orvanta/channel/eventchannel.h>
+
+#include <QFileInfo>
+
+using namespace orvanta;
+using namespace orvanta::test;
+using channel::MethodResult;
+using channel::Value;
+using channel::ValueMap;
+
+namespace {
+
+class RecorderFaults : public RecorderFixture {
+protected:
+    // Listens to the recorder's events as the application does.
+    void listen()
+    {
+        stream = channel::EventStream::create(messenger.app(), channel::names::recorderEvents);
+        subscription = stream->listen();
+        QObject::connect(subscription.get(), &channel::EventSubscription::event,
+            [this](const Value &event) { events.push_back(event); });
+    }
+
+    std::shared_ptr<channel::EventStream> stream;
+    std::unique_ptr<channel::EventSubscription> subscription;
+    std::vector<Value> events;
+};
+
+// Logs every step, and fails flushing files whose name contains failSyncOf.
+class WatchedFileOperations : public host::FileOperations {
+public:
+    std::optional<QString> syncFile(const QString &path) override
+    {
+        steps << "sync " + QFileInfo(path).fileName();
+        if (!failSyncOf.isEmpty() && path.contains(failSyncOf))
+            return QStringLiteral("Input/output error");
+        return real->syncFile(path);
+    }
+    std::optional<QString> rename(const QString &from, const QString &to) override
+    {
+        steps << "rename " + QFileInfo(from).fileName() + " " + QFileInfo(to).fileName();
+        return real->rename(from, to);
+    }
+    std::optional<QString> syncFolder(const QString &folder) override
+    {
+        steps << "sync folder";
+        return real->syncFolder(folder);
+    }
+
+    QStringList steps;
+    QString failSyncOf;
+    std::shared_ptr<host::FileOperations> real = host::FileOperations::system();
+};
+
+} // namespace
+
+TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
+{
+    // Room for a few seconds of the test scene: it fills up soon even when a busy machine
+    // renders few frames.
+    SmallDisk disk(256 * 1024);
+    ORVANTA_REQUIRE_SMALL_DISK(disk);
+    listen();
+    const QString path = disk.filePath("full.mp4");
+    ASSERT_EQ(call("start", ValueMap { { "outputPath", path }, { "audioSidecar", true } }), MethodResult::success(Value()));
+    setAnimating(true); // changing content: about 1.5 MB a second at the default bit rate
+
+    // Reported as it happens, without a stop.
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }, 60000)) << "no failure event";
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event"], Value("failed"));
+    EXPECT_EQ(events[0]["reason"], Value("No space left on the device"));
+    EXPECT_EQ(events[0]["path"], Value(path));
+    EXPECT_EQ(call("status").value["isRecording"], Value(false));
+    EXPECT_EQ(call("stop"), MethodResult::failure("STOP_FAILED", "Not currently recording"));
+
+    // What was written before the disk filled up plays to its end.
+    const ProbeResult p = probe(path, true);
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_GT(p.frames, 0);
+    QString decodeErrors;
+    EXPECT_TRUE(decodesCleanly(path, &decodeErrors)) << decodeErrors.toStdString();
+
+    // The next recording, on a disk with room, works.
+    ASSERT_EQ(startRecording("after.mp4"), MethodResult::success(Value()));
+    QTest::qWait(1000);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    EXPECT_TRUE(probe(dir.filePath("after.mp4")).ok);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(RecorderFaults, FinishedFilesReachTheDiskBeforeTheyReplaceTheFragmentedCopies)
+{
+    auto operations = std::make_shared<WatchedFileOperations>();
+    channels->recorder()->setFileOperations(operations);
+    ASSERT_EQ(startRecording("durable.mp4", { { "audioSidecar", true } }), MethodResult::success(Value()));
+    setAnimating(true);
+    QTest::qWait(1200);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    ASSERT_EQ(stopped.value["m4a"], Value(dir.filePath("durable.m4a")));
+    EXPECT_EQ(operations->steps,
+        QStringList({ "sync durable.mp4.tmp", "rename durable.mp4.tmp durable.mp4", "sync folder",
+            "sync durable.m4a.tmp.m4a", "rename durable.m4a.tmp.m4a durable.m4a", "sync folder" }));
+}
+
+TEST_F(RecorderFaults, AFinishedFileThatCannotReachTheDiskLeavesThePlayableFragmentedCopy)
+{
+    // The video's and the sidecar's final copies both fail to flush: neither replaces its
+    // fragmented file, which is kept and reported like a finished one.
+    auto operations = std::make_shared<WatchedFileOperations>();
+    operations->failSyncOf = QStringLiteral(".tmp");
+    channels->recorder()->setFileOperations(operations);
+    ASSERT_EQ(startRecording("kept.mp4", { { "audioSidecar", true } }), MethodResult::success(Value()));
+    setAnimating(true);
+    QTest::qWait(1200);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    EXPECT_EQ(operations->steps, QStringList({ "sync kept.mp4.tmp", "sync kept.m4a.tmp.m4a" }));
+    EXPECT_EQ(stopped.value["mp4"], Value(dir.filePath("kept.mp4")));
+    EXPECT_EQ(stopped.value["m4a"], Value(dir.filePath("kept.m4a")));
+    EXPECT_FALSE(stopped.value.asMap()->contains("sidecarFailureReason"));
+    EXPECT_EQ(QDir(dir.path()).entryList({ "*.tmp*" }, QDir::Files), QStringList());
+    for (const char *name : { "kept.mp4", "kept.m4a" }) {
+        SCOPED_TRACE(name);
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("moof")); // still the fragmented copy
+        QString errors;
+        EXPECT_TRUE(decodesCleanly(dir.filePath(name), &errors)) << errors.toStdString();
+    }
+}
