@@ -224,6 +224,7 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
         started = !e;
         answered = true;
     });
+    const double startCallMs = startClock.nsecsElapsed() / 1e6;
     QElapsedTimer wait;
     wait.start();
     while (!answered && wait.elapsed() < 10000)
@@ -261,6 +262,7 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
     QElapsedTimer stopClock;
     stopClock.start();
     recorder.stop([&](auto r) { outcome = r; });
+    const double stopCallMs = stopClock.nsecsElapsed() / 1e6;
     while (!outcome)
         QTest::qWait(1);
     const qint64 stopMs = stopClock.elapsed();
@@ -291,9 +293,10 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
     std::printf("all frames (content, pointer and keep-alive repeats) taken %lld, encoded %lld, dropped %lld\n",
                 (long long)stats.framesTaken, (long long)stats.framesEncoded, (long long)stats.framesDropped);
     std::printf("frame queues' peak memory %.1f MB\n", stats.peakQueueBytes / 1048576.0);
-    std::printf("GUI thread longest stall: start %.1f ms (answered after %lld ms), stop %.1f ms (answered after %lld ms); "
-                "idle, before start %.1f ms\n",
-                startStallMs, (long long)startMs, stopStallMs, (long long)stopMs, idleStallMs);
+    std::printf("GUI thread longest stall (gap of a 1 ms timer): start %.1f ms (the call returned after %.2f ms, answered "
+                "after %lld ms), stop %.1f ms (returned after %.2f ms, answered after %lld ms); the same machine idle, "
+                "before start %.1f ms\n",
+                startStallMs, startCallMs, (long long)startMs, stopStallMs, stopCallMs, (long long)stopMs, idleStallMs);
     const double perFrameMs = stats.framesEncoded ? encoderCpu * 1000 / stats.framesEncoded : 0;
     std::printf("recorder CPU (conversion + encoder threads) %.2f s = %.2f ms per encoded frame; encode speed %.1f frames per CPU second\n",
                 encoderCpu, perFrameMs, encoderCpu > 0 ? stats.framesEncoded / encoderCpu : 0.0);

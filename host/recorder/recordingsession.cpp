@@ -236,6 +236,11 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
     }
     if (!m_cursorDirty && since < m_settings.keepAlive.count())
         return TickAction::None;
+    // While the encoder is behind, the pointer moves at a lower rate so the window's own
+    // frames keep their place in the queue.
+    const bool behind = 2 * int(m_encodeItems.size()) >= m_settings.encodeQueueFrames;
+    if (behind && since < m_settings.pointerIntervalBehind.count())
+        return TickAction::None;
     if (int(m_jobs.size()) >= m_settings.queueFrames) {
         ++m_stats.framesDropped;
         return TickAction::None;

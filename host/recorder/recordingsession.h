@@ -70,6 +70,8 @@ public:
         int encodeQueueFrames = 4;            ///< converted frames waiting for the encoder
         std::chrono::nanoseconds minInterval{33'333'333}; ///< at most 30 frames a second
         std::chrono::nanoseconds keepAlive{500'000'000};  ///< a frame at least this often, so a crash loses little
+        /// Pointer-only frames at most this often while the encoder is behind.
+        std::chrono::nanoseconds pointerIntervalBehind{100'000'000};
         /// Adds the microphone's track to the file before its header (on the thread).
         std::function<void(Mp4AudioOutput &)> addAudioTrack;
         /// Stops the microphone and writes the track's last packets, before the file closes;
