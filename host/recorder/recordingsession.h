@@ -4,6 +4,7 @@
 #include "cursor/cursorcompositor.h"
 #include "cursor/cursorstate.h"
 #include "audio/audiosamplerules.h"
+#include "recorder/chapters.h"
 
 #include <QImage>
 #include <QSize>
@@ -46,6 +47,7 @@ struct RecordingResult {
     QString path;                  ///< the MP4 actually written
     std::int64_t durationMs = 0;   ///< last written time minus first written time
     std::optional<QString> failure; ///< writer failure text; the file holds what was written before it
+    std::vector<Chapter> chapters;  ///< the recording's chapters (the MP4 lacks them when its rewrite failed)
 };
 
 /// One recording: the frame queues, the conversion and encoding threads, the writer and
@@ -119,6 +121,9 @@ public:
     /// Now on the recording's timeline in ms (paused time cut out; 0 before the first
     /// frame); none while paused or after the stop.
     std::optional<std::int64_t> recordingTimeNowMs() const;
+
+    /// The chapters marked so far (GUI thread, before end()); the final rewrite writes them.
+    void setChapterMarks(std::vector<ChapterMark> marks);
 
     /// Ends the recording: the queue is worked off, the last frame repeated at the stop
     /// time (the pause start when paused), the file finished and made a regular MP4.
@@ -195,6 +200,7 @@ private:
     CursorState m_cursor;
     std::function<void(RecordingResult)> m_done;
     RecordingStats m_stats;
+    std::vector<ChapterMark> m_chapterMarks;
 
     // Encoding thread only.
     struct Writer;

@@ -17,6 +17,7 @@
 #include <QSGRendererInterface>
 
 #include <mutex>
+#include <utility>
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -55,6 +56,8 @@ struct WindowRecorder::CaptureHub {
 };
 
 namespace {
+
+const QString kChaptersSuffix = QStringLiteral(".chapters.vtt");
 
 QSize pixelSizeOf(const QQuickWindow *window)
 {
@@ -171,7 +174,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     RecordingSession::Settings settings;
     settings.path = options.outputPath;
     settings.reservePath = true;
-    settings.companionSuffixes = { QStringLiteral(".m4a"), QStringLiteral(".vtt") };
+    settings.companionSuffixes = { QStringLiteral(".m4a"), QStringLiteral(".vtt"), kChaptersSuffix };
     RecorderAudio *audio = m_audio.get();
     settings.addAudioTrack = [audio](Mp4AudioOutput &output) {
         // The microphone is configured once per recorder; its failures are only logged.
@@ -232,6 +235,8 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                 m_captionStartMs.reset();
                 m_captionRunTouchedPause = false;
                 m_resumedAtMs = -1;
+                m_chapters.clear();
+                m_chaptersWhilePaused.clear();
                 m_state = State::Recording;
                 attach();
                 done(std::nullopt);
@@ -362,6 +367,14 @@ void WindowRecorder::resume()
     if (m_state == State::Recording && m_session->isPaused()) {
         m_session->resume();
         m_resumedAtMs = m_session->recordingTimeNowMs().value_or(0);
+        // What changed during the pause (another slot shown) is filmed now, not at the
+        // next tick, so it starts with its chapter.
+        if (m_window)
+            m_window->update();
+        for (ChapterMark &mark : std::exchange(m_chaptersWhilePaused, {})) {
+            mark.startMs = m_resumedAtMs;
+            m_chapters = withChapterMark(std::move(m_chapters), std::move(mark));
+        }
     }
 }
 
@@ -403,6 +416,17 @@ void WindowRecorder::noteCaption(const QString &text, bool final)
     m_transcript.add(start, *now, text);
 }
 
+void WindowRecorder::markChapter(const QString &key, const QString &title)
+{
+    if (m_state != State::Recording || !m_session)
+        return;
+    const std::optional<std::int64_t> now = m_session->recordingTimeNowMs();
+    if (!now)
+        m_chaptersWhilePaused.push_back({ 0, key, title });
+    else
+        m_chapters = withChapterMark(std::move(m_chapters), { *now, key, title });
+}
+
 void WindowRecorder::stop(StopDone done)
 {
     if (m_state == State::Starting) {
@@ -437,6 +461,9 @@ void WindowRecorder::stop(StopDone done)
     detach();
     m_state = State::Stopping;
     auto session = m_session;
+    // Marks made during a pause that never ended fall after the video's end.
+    m_chaptersWhilePaused.clear();
+    session->setChapterMarks(std::exchange(m_chapters, {}));
     const bool sidecar = m_sidecarRequested;
     RecorderAudio *audio = m_audio.get();
     TranscriptWriter *transcript = &m_transcript;
@@ -447,9 +474,12 @@ void WindowRecorder::stop(StopDone done)
         // The transcript ends where the video ends, whatever became of the video. The GUI
         // thread leaves it alone while stopping.
         const std::optional<QString> vtt = transcript->finish(result.durationMs);
+        std::optional<QString> chapters;
+        if (!result.failure && !result.chapters.empty())
+            chapters = writeChaptersVtt(companionPath(result.path, kChaptersSuffix), result.chapters);
         QMetaObject::invokeMethod(
             this,
-            [this, session, done, result, sidecar, m4a, sidecarReason, vtt] {
+            [this, session, done, result, sidecar, m4a, sidecarReason, vtt, chapters] {
                 session->join();
                 m_lastStats = session->stats();
                 if (m_session == session)
@@ -465,7 +495,9 @@ void WindowRecorder::stop(StopDone done)
                                               : RecorderError::writerStartFailed(*result.failure));
                 }
                 RecorderStopReply reply;
+                reply.chapters = chapters;
                 reply.vtt = vtt;
+                reply.chapterCount = std::int64_t(result.chapters.size());
                 reply.mp4 = result.path;
                 reply.durationMs = result.durationMs;
                 reply.sidecarRequested = sidecar;
