@@ -364,6 +364,17 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
         }
         if (!item.frame) {
             RecordingResult result = finish(item.stopNs);
+            // The queues' memory is given back here, not where the session dies (the GUI thread).
+            std::vector<AVFrame *> frames;
+            std::vector<QImage> images;
+            {
+                std::lock_guard lock(m_mutex);
+                frames.swap(m_freeFrames);
+                images.swap(m_pool);
+            }
+            for (AVFrame *frame : frames)
+                av_frame_free(&frame);
+            images.clear();
             std::function<void(RecordingResult)> done;
             {
                 std::lock_guard lock(m_mutex);
