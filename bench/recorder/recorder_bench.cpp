@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Records a scripted presentation (slide switches, scrolling, a moving pointer) with the
-// window recorder and prints frames taken/encoded/dropped, CPU per encoded frame and
-// GUI-thread time per frame; then encodes the same frames with the ffmpeg command line
-// (same preset, bit rate and frame threads) and prints the CPU ratio. Asserts nothing.
-// ORVANTA_BENCH_SECONDS shortens the 60 s run; QT_QUICK_BACKEND=software selects the
-// software scene graph.
+// window recorder while live captions run (the recogniser fed flite speech in real time),
+// and prints content frames offered, encoded and dropped, the share of them in the file,
+// CPU per encoded frame, GUI-thread time per frame, the longest GUI-thread stall during
+// start and stop, and the frame queues' peak memory; then encodes the same frames with the
+// ffmpeg command line (same preset, options and bit rate) and prints the CPU ratio. Every
+// figure comes with the machine's load average. Asserts nothing.
+// ORVANTA_BENCH_SECONDS shortens the 60 s run; ORVANTA_BENCH_SIZES="1920x1200" picks the
+// window sizes; QT_QUICK_BACKEND=software selects the software scene graph. Run inside
+// the test environment (scripts/testenv.sh) so the recorder has its microphone.
+#include "recorder/videoencoder.h"
 #include "recorder/windowrecorder.h"
+#include "speech/speechrecognizer.h"
+#include "speech/wavfileinput.h"
 #include "window/mainwindow.h"
 
 #include <QCursor>
@@ -19,6 +26,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -70,6 +79,50 @@ Rectangle {
 }
 )";
 
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
+}
+
+/// The longest gap between the beats of a 1 ms timer on the GUI thread while armed.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_armed)
+                m_longestNs = std::max(m_longestNs, now - m_lastNs);
+            m_lastNs = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    void arm()
+    {
+        m_armed = true;
+        m_longestNs = 0;
+        m_lastNs = m_clock.nsecsElapsed();
+    }
+    /// The longest gap since arm(), the gap up to now included, in ms.
+    double disarm()
+    {
+        m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_lastNs);
+        m_armed = false;
+        return m_longestNs / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+    bool m_armed = false;
+};
+
 double processCpuSeconds()
 {
     rusage usage{};
@@ -90,10 +143,11 @@ CliResult encodeWithCli(const QString &recording, QSize size, qint64 bitRate, co
     const QString script = QStringLiteral(
         "ffmpeg -v error -i '%1' -fps_mode passthrough -f rawvideo -pix_fmt bgra - | "
         "ffmpeg -hide_banner -benchmark -f rawvideo -pix_fmt bgra -s %2x%3 -r 30 -i - "
-        "-c:v libx265 -preset ultrafast -tune zerolatency -x265-params frame-threads=2:log-level=error "
+        "-c:v libx265 -preset ultrafast -x265-params %6 "
         "-b:v %4 -g 60 -pix_fmt yuv420p -color_primaries bt709 -color_trc bt709 -colorspace bt709 "
         "-tag:v hvc1 -y '%5' 2>&1")
-                               .arg(recording).arg(size.width()).arg(size.height()).arg(bitRate).arg(out);
+                               .arg(recording).arg(size.width()).arg(size.height()).arg(bitRate).arg(out)
+                               .arg(QString::fromLatin1(orvanta::host::VideoEncoder::kX265Params));
     QProcess p;
     p.start("bash", {"-c", script});
     p.waitForFinished(-1);
@@ -114,7 +168,7 @@ CliResult encodeWithCli(const QString &recording, QSize size, qint64 bitRate, co
     return r;
 }
 
-void runOnce(QSize size, int seconds, const QString &folder)
+void runOnce(QSize size, int seconds, const QString &folder, const QString &speech)
 {
     orvanta::host::MainWindow window;
     window.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -137,18 +191,46 @@ void runOnce(QSize size, int seconds, const QString &folder)
     QTest::qWait(500);
 
     orvanta::host::WindowRecorder recorder(&window);
+    // Live captions, as while presenting: the recogniser decodes speech in real time and
+    // the recorder writes its transcript.
+    auto input = std::make_unique<orvanta::host::WavFileInput>(speech, 1.0);
+    orvanta::host::SpeechRecognizer recognizer(std::move(input));
+    int captionRuns = 0;
+    QObject::connect(&recognizer, &orvanta::host::SpeechRecognizer::transcribed, &recorder,
+                     [&](const QString &text, bool final) {
+                         recorder.noteCaption(text, final);
+                         captionRuns += final ? 1 : 0;
+                     });
+    try {
+        recognizer.start(QStringLiteral("en-US"));
+    } catch (...) {
+        std::printf("captions could not start (no en-US model?): recording without them\n");
+    }
+    StallWatch stalls;
+    stalls.arm();
+    QTest::qWait(1000);
+    const double idleStallMs = stalls.disarm();
+
     const QString path = QStringLiteral("%1/bench-%2x%3.mp4").arg(folder).arg(size.width()).arg(size.height());
     const qint64 bitRate = 12'000'000;
     bool started = false;
-    recorder.start({path, false, 1920, bitRate}, [&](std::optional<orvanta::host::RecorderError> e) {
+    bool answered = false;
+    stalls.arm();
+    QElapsedTimer startClock;
+    startClock.start();
+    recorder.start({path, true, 1920, bitRate}, [&](std::optional<orvanta::host::RecorderError> e) {
         if (e)
             std::printf("start failed: %s\n", qPrintable(e->description()));
         started = !e;
+        answered = true;
     });
+    const double startCallMs = startClock.nsecsElapsed() / 1e6;
     QElapsedTimer wait;
     wait.start();
-    while (!started && wait.elapsed() < 10000)
-        QTest::qWait(10);
+    while (!answered && wait.elapsed() < 10000)
+        QTest::qWait(1);
+    const qint64 startMs = startClock.elapsed();
+    const double startStallMs = stalls.disarm();
     if (!started)
         return;
 
@@ -174,11 +256,19 @@ void runOnce(QSize size, int seconds, const QString &folder)
         QTest::qWait(50);
     script.stop();
 
+    const QString loadAtStop = loadAverage();
     std::optional<std::variant<orvanta::host::RecorderStopReply, orvanta::host::RecorderError>> outcome;
+    stalls.arm();
+    QElapsedTimer stopClock;
+    stopClock.start();
     recorder.stop([&](auto r) { outcome = r; });
+    const double stopCallMs = stopClock.nsecsElapsed() / 1e6;
     while (!outcome)
-        QTest::qWait(10);
+        QTest::qWait(1);
+    const qint64 stopMs = stopClock.elapsed();
+    const double stopStallMs = stalls.disarm();
     const double processCpu = processCpuSeconds() - cpu0;
+    recognizer.stop();
     const auto stats = recorder.stats();
     const double encoderCpu = stats.encoderCpuNs / 1e9;
     auto samples = recorder.guiThreadSamplesUs();
@@ -188,14 +278,29 @@ void runOnce(QSize size, int seconds, const QString &folder)
     const char *pathName[] = {"GL read-back (render thread)", "software scene graph grab (GUI thread)", "window grab (GUI thread)"};
     const QSize out = recorder.outputSize();
 
-    std::printf("-- %dx%d window, %d s, output %dx%d, capture: %s\n", size.width(), size.height(), seconds, out.width(),
-                out.height(), pathName[int(recorder.capturePath())]);
-    std::printf("frames taken %lld (content %lld), encoded %lld, dropped %lld\n", (long long)stats.framesTaken,
-                (long long)stats.contentFrames, (long long)stats.framesEncoded, (long long)stats.framesDropped);
+    std::printf("-- %dx%d window, %d s, output %dx%d, capture: %s; load average at stop %s (%d cores)\n", size.width(),
+                size.height(), seconds, out.width(), out.height(), pathName[int(recorder.capturePath())],
+                qPrintable(loadAtStop), QThread::idealThreadCount());
+    if (const auto *reply = std::get_if<orvanta::host::RecorderStopReply>(&*outcome))
+        std::printf("file %s, %lld ms, sidecar %s, transcript %s (%d caption runs)\n", qPrintable(QFileInfo(reply->mp4).fileName()),
+                    (long long)reply->durationMs, reply->m4a ? "written" : "none", reply->vtt ? "written" : "none", captionRuns);
+    else
+        std::printf("stop failed: %s\n", qPrintable(std::get<orvanta::host::RecorderError>(*outcome).description()));
+    const std::int64_t offered = stats.contentFrames + stats.contentDropped;
+    std::printf("content frames offered %lld, encoded %lld, dropped %lld: %.2f %% in the file\n", (long long)offered,
+                (long long)stats.contentEncoded, (long long)stats.contentDropped,
+                offered ? 100.0 * stats.contentEncoded / offered : 0.0);
+    std::printf("all frames (content, pointer and keep-alive repeats) taken %lld, encoded %lld, dropped %lld\n",
+                (long long)stats.framesTaken, (long long)stats.framesEncoded, (long long)stats.framesDropped);
+    std::printf("frame queues' peak memory %.1f MB\n", stats.peakQueueBytes / 1048576.0);
+    std::printf("GUI thread longest stall (gap of a 1 ms timer): start %.1f ms (the call returned after %.2f ms, answered "
+                "after %lld ms), stop %.1f ms (returned after %.2f ms, answered after %lld ms); the same machine idle, "
+                "before start %.1f ms\n",
+                startStallMs, startCallMs, (long long)startMs, stopStallMs, stopCallMs, (long long)stopMs, idleStallMs);
     const double perFrameMs = stats.framesEncoded ? encoderCpu * 1000 / stats.framesEncoded : 0;
     std::printf("recorder CPU (conversion + encoder threads) %.2f s = %.2f ms per encoded frame; encode speed %.1f frames per CPU second\n",
                 encoderCpu, perFrameMs, encoderCpu > 0 ? stats.framesEncoded / encoderCpu : 0.0);
-    std::printf("  of which the conversion thread (cursor, colour conversion, encoder calls) %.2f ms per frame\n",
+    std::printf("  of which the conversion thread (cursor, colour conversion) %.2f ms per frame\n",
                 stats.framesEncoded ? stats.workerCpuNs / 1e6 / stats.framesEncoded : 0.0);
     std::printf("whole process CPU while recording %.2f s (includes the scene graph's own rendering)\n", processCpu);
     std::printf("GUI thread: %.3f ms per taken frame; per grab/pointer check median %.3f ms, p99 %.3f ms (%zu checks)\n",
@@ -211,8 +316,10 @@ void runOnce(QSize size, int seconds, const QString &folder)
         return;
     }
     const double cliPerFrameMs = cli.frames ? cli.cpuSeconds * 1000 / cli.frames : 0;
-    std::printf("ffmpeg command line, same %d frames: CPU %.2f s = %.2f ms per frame, %.1f frames per CPU second\n", cli.frames,
-                cli.cpuSeconds, cliPerFrameMs, cli.cpuSeconds > 0 ? cli.frames / cli.cpuSeconds : 0.0);
+    std::printf("ffmpeg command line, same %d frames: CPU %.2f s = %.2f ms per frame, %.1f frames per CPU second, "
+                "%.1f frames per second of wall time (load average %s)\n",
+                cli.frames, cli.cpuSeconds, cliPerFrameMs, cli.cpuSeconds > 0 ? cli.frames / cli.cpuSeconds : 0.0,
+                cli.realSeconds > 0 ? cli.frames / cli.realSeconds : 0.0, qPrintable(loadAverage()));
     std::printf("CPU per frame, recorder / command line: %.2f\n", cliPerFrameMs > 0 ? perFrameMs / cliPerFrameMs : 0.0);
 }
 
@@ -223,7 +330,32 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int seconds = qEnvironmentVariableIsSet("ORVANTA_BENCH_SECONDS") ? qEnvironmentVariableIntValue("ORVANTA_BENCH_SECONDS") : 60;
     QTemporaryDir folder;
-    for (QSize size : {QSize(1440, 900), QSize(1920, 1200)})
-        runOnce(size, seconds, folder.path());
+    // Speech for the captions, longer than the run.
+    const QStringList sentences = {
+        "Good morning everyone and thank you for joining this call.",
+        "Today I will walk you through the results of the last quarter.",
+        "Let us look at the numbers on the next page.",
+        "Revenue grew by twelve percent compared to last year.",
+        "Most of the growth came from our new customers in Europe.",
+        "Please stop me if you have any questions.",
+    };
+    QStringList script;
+    for (int i = 0; i < 1 + seconds / 15; ++i)
+        script += sentences;
+    const QString speech = folder.filePath("speech.wav");
+    QProcess vmic;
+    vmic.start(QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/vmic"), QStringList{"speech", speech} + script);
+    if (!vmic.waitForFinished(120000) || vmic.exitCode() != 0) {
+        std::printf("could not make the speech for the captions (flite)\n");
+        return 1;
+    }
+    QList<QSize> sizes = {QSize(1440, 900), QSize(1920, 1200)};
+    if (qEnvironmentVariableIsSet("ORVANTA_BENCH_SIZES")) {
+        sizes.clear();
+        for (const QString &s : qEnvironmentVariable("ORVANTA_BENCH_SIZES").split(u','))
+            sizes << QSize(s.section(u'x', 0, 0).toInt(), s.section(u'x', 1, 1).toInt());
+    }
+    for (QSize size : sizes)
+        runOnce(size, seconds, folder.path(), speech);
     return 0;
 }

@@ -275,6 +275,9 @@ private:
 
 RecorderMicrophone::RecorderMicrophone()
 {
+    // The device list is made on the creating (GUI) thread; recordings then read it from
+    // their own thread when they start.
+    QMediaDevices::audioInputs();
     m_thread.setObjectName(QStringLiteral("orvanta-audio"));
     m_worker = new RecorderMicrophoneWorker;
     m_worker->moveToThread(&m_thread);
@@ -309,7 +312,7 @@ bool RecorderMicrophone::isAuthorised()
 
 std::optional<QString> RecorderMicrophone::configure(Callback callback)
 {
-    // The device list belongs to the calling (GUI) thread, the stream to the audio thread.
+    // The stream belongs to the audio thread.
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull())
         return QStringLiteral("No default audio capture device");

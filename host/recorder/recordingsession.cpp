@@ -5,7 +5,12 @@
 
 #include "recorder/mediawriter.h"
 #include "recorder/mp4audiooutput.h"
+#include "recorder/recordingfiles.h"
 #include "recorder/videoencoder.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
 
 #include <QDebug>
 #include <QDir>
@@ -47,6 +52,7 @@ std::int64_t cpuNsOfThreadsNamed(const QByteArray &name)
 }
 
 constexpr char kThreadName[] = "orvanta-encode";
+constexpr char kConvertThreadName[] = "orvanta-convert";
 
 } // namespace
 
@@ -84,6 +90,8 @@ RecordingSession::~RecordingSession()
         }
     }
     join();
+    for (AVFrame *frame : m_freeFrames)
+        av_frame_free(&frame);
 }
 
 std::int64_t RecordingSession::nowNs()
@@ -100,6 +108,15 @@ void RecordingSession::join()
 {
     if (m_thread.joinable())
         m_thread.join();
+    // Started by m_thread, so known once it is joined.
+    if (m_convertThread.joinable())
+        m_convertThread.join();
+}
+
+QString RecordingSession::path() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settings.path;
 }
 
 bool RecordingSession::wantsFrame()
@@ -121,11 +138,21 @@ bool RecordingSession::reserve()
         return false;
     if (m_inFlight >= m_settings.queueFrames) {
         ++m_stats.framesDropped;
+        ++m_stats.contentDropped;
         m_missed = true; // ask again once the queue has room
         return false;
     }
     ++m_inFlight;
+    noteQueueBytesLocked();
     return true;
+}
+
+void RecordingSession::noteQueueBytesLocked()
+{
+    const std::int64_t yuvBytes = std::int64_t(m_settings.size.width()) * m_settings.size.height() * 3 / 2;
+    const std::int64_t bytes
+        = (m_inFlight + std::int64_t(m_pool.size())) * m_imageBytes + m_framesAllocated * yuvBytes;
+    m_stats.peakQueueBytes = std::max(m_stats.peakQueueBytes, bytes);
 }
 
 QImage RecordingSession::takeBuffer(QSize size, QImage::Format format)
@@ -134,6 +161,7 @@ QImage RecordingSession::takeBuffer(QSize size, QImage::Format format)
         return {};
     {
         std::lock_guard lock(m_mutex);
+        m_imageBytes = std::int64_t(size.width()) * size.height() * 4;
         while (!m_pool.empty()) {
             QImage image = std::move(m_pool.back());
             m_pool.pop_back();
@@ -183,6 +211,7 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     }
     m_haveContent = true;
     m_cursorDirty = false;
+    m_imageBytes = std::max<std::int64_t>(m_imageBytes, frame.sizeInBytes());
     ++m_stats.framesTaken;
     ++m_stats.contentFrames;
     pushLocked({ Job::Kind::Content, std::move(frame), bottomUp, now - m_offsetNs, m_cursor });
@@ -201,10 +230,18 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
     if (since < m_settings.minInterval.count())
         return TickAction::None;
     if (m_missed) {
+        // A render now would find the queue full again and only take CPU from the encoder.
+        if (m_inFlight >= m_settings.queueFrames)
+            return TickAction::None;
         m_missed = false;
         return TickAction::RenderAgain;
     }
     if (!m_cursorDirty && since < m_settings.keepAlive.count())
+        return TickAction::None;
+    // While the encoder is behind, the pointer moves at a lower rate so the window's own
+    // frames keep their place in the queue.
+    const bool behind = 2 * int(m_encodeItems.size()) >= m_settings.encodeQueueFrames;
+    if (behind && since < m_settings.pointerIntervalBehind.count())
         return TickAction::None;
     if (int(m_jobs.size()) >= m_settings.queueFrames) {
         ++m_stats.framesDropped;
@@ -246,6 +283,12 @@ std::optional<std::int64_t> RecordingSession::recordingTimeNowMs() const
     return std::max<std::int64_t>(0, (nowNs() - m_offsetNs - m_sharedSessionSourceNs) / 1'000'000);
 }
 
+bool RecordingSession::hasContent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_haveContent;
+}
+
 bool RecordingSession::isPaused() const
 {
     std::lock_guard lock(m_mutex);
@@ -276,6 +319,7 @@ RecordingStats RecordingSession::stats() const
     std::lock_guard lock(m_mutex);
     RecordingStats stats = m_stats;
     stats.framesEncoded = m_framesEncoded.load();
+    stats.contentEncoded = m_contentEncoded.load();
     stats.workerCpuNs = m_workerCpuNs.load();
     stats.encoderCpuNs = m_encoderCpuNs.load();
     return stats;
@@ -285,22 +329,86 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
 {
     // The encoder's own threads inherit the name, so its CPU time can be told apart.
     pthread_setname_np(pthread_self(), kThreadName);
-    const std::int64_t cpuStart = threadCpuNs();
     try {
+        if (m_settings.reservePath) {
+            const QString path = reserveOutputPath(m_settings.path, m_settings.companionSuffixes);
+            std::lock_guard lock(m_mutex);
+            m_settings.path = path;
+            m_settings.reservePath = false;
+        }
         m_writer = std::make_unique<Writer>(m_settings);
+        m_converter = std::make_unique<FrameConverter>(m_settings.size);
     } catch (const MediaError &error) {
         m_writer.reset();
         {
             std::lock_guard lock(m_mutex);
             m_closed = true;
         }
+        if (m_settings.finishAudioTrack)
+            m_settings.finishAudioTrack(MediaTime::invalid());
         if (opened)
             opened(error.text());
         return;
     }
+    if (m_settings.afterOpen)
+        m_settings.afterOpen(m_settings.path);
+    m_convertThread = std::thread([this] { convertLoop(); });
     if (opened)
         opened(std::nullopt);
 
+    for (;;) {
+        EncodeItem item;
+        {
+            std::unique_lock lock(m_mutex);
+            m_encodeWake.wait(lock, [this] { return !m_encodeItems.empty(); });
+            item = m_encodeItems.front();
+            m_encodeItems.pop_front();
+        }
+        if (!item.frame) {
+            RecordingResult result = finish(item.stopNs);
+            // The queues' memory is given back here, not where the session dies (the GUI thread).
+            std::vector<AVFrame *> frames;
+            std::vector<QImage> images;
+            {
+                std::lock_guard lock(m_mutex);
+                frames.swap(m_freeFrames);
+                images.swap(m_pool);
+            }
+            for (AVFrame *frame : frames)
+                av_frame_free(&frame);
+            images.clear();
+            std::function<void(RecordingResult)> done;
+            {
+                std::lock_guard lock(m_mutex);
+                done = std::move(m_done);
+            }
+            if (done)
+                done(std::move(result));
+            return;
+        }
+        if (!m_failure) {
+            try {
+                m_writer->video.encode(item.frame, item.ptsUs);
+                ++m_framesEncoded;
+                if (item.content)
+                    ++m_contentEncoded;
+            } catch (const MediaError &error) {
+                m_failure = error.text();
+                qCWarning(lcRecorder).noquote() << "writing failed:" << error.text();
+            }
+        }
+        std::lock_guard lock(m_mutex);
+        if (m_failure)
+            m_failed = true;
+        m_freeFrames.push_back(item.frame);
+        m_frameFreed.notify_one();
+    }
+}
+
+void RecordingSession::convertLoop()
+{
+    pthread_setname_np(pthread_self(), kConvertThreadName);
+    const std::int64_t cpuStart = threadCpuNs();
     for (;;) {
         Job job;
         {
@@ -310,15 +418,27 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
             m_jobs.pop_front();
         }
         if (job.kind == Job::Kind::Stop) {
-            RecordingResult result = finish(job.adjustedNs);
-            m_workerCpuNs = threadCpuNs() - cpuStart;
-            std::function<void(RecordingResult)> done;
-            {
-                std::lock_guard lock(m_mutex);
-                done = std::move(m_done);
+            // Frames still queued behind the stop were taken before it; keep them.
+            for (;;) {
+                Job late;
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_jobs.empty())
+                        break;
+                    late = std::move(m_jobs.front());
+                    m_jobs.pop_front();
+                }
+                if (late.kind != Job::Kind::Stop)
+                    process(late);
             }
-            if (done)
-                done(std::move(result));
+            // A still window sends no frames: repeat the last one at the stop so the video
+            // lasts as long as the recording did.
+            if (m_sessionStarted && !m_last.isNull() && job.adjustedNs - m_lastVideoNs >= 1'000'000)
+                convertLast(job.adjustedNs, m_lastCursor, false);
+            if (!m_last.isNull())
+                recycle(std::move(m_last));
+            m_workerCpuNs = threadCpuNs() - cpuStart;
+            pushEncode({ nullptr, 0, false, job.adjustedNs });
             return;
         }
         process(job);
@@ -336,12 +456,39 @@ void RecordingSession::process(Job &job)
     } else if (m_last.isNull()) {
         return;
     }
-    encodeLast(job.adjustedNs, job.cursor);
+    convertLast(job.adjustedNs, job.cursor, job.kind == Job::Kind::Content);
 }
 
-void RecordingSession::encodeLast(std::int64_t adjustedNs, const CursorState &cursor)
+AVFrame *RecordingSession::takeFrame()
 {
-    if (m_failure || !m_writer)
+    std::unique_lock lock(m_mutex);
+    // Waits while the encoder is behind: the window images queue up meanwhile.
+    m_frameFreed.wait(lock, [this] {
+        return m_failed || !m_freeFrames.empty() || m_framesAllocated < m_settings.encodeQueueFrames;
+    });
+    if (m_failed)
+        return nullptr;
+    if (!m_freeFrames.empty()) {
+        AVFrame *frame = m_freeFrames.back();
+        m_freeFrames.pop_back();
+        return frame;
+    }
+    ++m_framesAllocated;
+    noteQueueBytesLocked();
+    lock.unlock();
+    return m_converter->allocateFrame();
+}
+
+void RecordingSession::pushEncode(EncodeItem item)
+{
+    std::lock_guard lock(m_mutex);
+    m_encodeItems.push_back(item);
+    m_encodeWake.notify_one();
+}
+
+void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &cursor, bool content)
+{
+    if (m_convertFailure)
         return;
     if (!m_sessionStarted) {
         m_sessionStarted = true;
@@ -351,19 +498,33 @@ void RecordingSession::encodeLast(std::int64_t adjustedNs, const CursorState &cu
     if (ptsUs <= m_lastPtsUs)
         ptsUs = m_lastPtsUs + 1;
     m_lastCursor = cursor;
-    // The cursor is drawn into the kept frame and taken out again after conversion.
-    const CursorCompositor::SavedArea saved = m_compositor.draw(m_last, m_lastBottomUp, cursor);
+    AVFrame *frame = nullptr;
     try {
-        m_writer->video.encode(m_last, m_lastBottomUp, ptsUs);
-        m_lastPtsUs = ptsUs;
-        ++m_framesEncoded;
-        m_lastVideoNs = std::max(m_lastVideoNs, adjustedNs);
-        raiseLastObserved(adjustedNs);
+        frame = takeFrame();
+        if (!frame)
+            return; // the encoder failed: nothing more is written
+        // The cursor is drawn into the kept frame and taken out again after conversion.
+        const CursorCompositor::SavedArea saved = m_compositor.draw(m_last, m_lastBottomUp, cursor);
+        try {
+            m_converter->convert(m_last, m_lastBottomUp, frame);
+        } catch (...) {
+            saved.restore(m_last);
+            throw;
+        }
+        saved.restore(m_last);
     } catch (const MediaError &error) {
-        m_failure = error.text();
-        qCWarning(lcRecorder).noquote() << "writing failed:" << error.text();
+        m_convertFailure = error.text();
+        qCWarning(lcRecorder).noquote() << "converting failed:" << error.text();
+        if (frame) {
+            std::lock_guard lock(m_mutex);
+            m_freeFrames.push_back(frame);
+        }
+        return;
     }
-    saved.restore(m_last);
+    m_lastPtsUs = ptsUs;
+    m_lastVideoNs = std::max(m_lastVideoNs, adjustedNs);
+    raiseLastObserved(adjustedNs);
+    pushEncode({ frame, ptsUs, content, 0 });
 }
 
 void RecordingSession::raiseLastObserved(std::int64_t ns)
@@ -394,24 +555,9 @@ void RecordingSession::observeAudioEnd(MediaTime end)
 
 RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
 {
-    // Frames still queued behind the stop were taken before it; keep them.
-    for (;;) {
-        Job job;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_jobs.empty())
-                break;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
-        if (job.kind != Job::Kind::Stop)
-            process(job);
-    }
-    // A still window sends no frames: repeat the last one at the stop so the video lasts
-    // as long as the recording did.
-    if (m_sessionStarted && !m_last.isNull() && stopAdjustedNs - m_lastVideoNs >= 1'000'000)
-        encodeLast(stopAdjustedNs, m_lastCursor);
-
+    // The conversion thread has ended; its figures and failure are settled.
+    if (!m_failure && m_convertFailure)
+        m_failure = m_convertFailure;
     RecordingResult result;
     result.path = m_settings.path;
     MediaWriter::AudioTrim audioTrim;
@@ -423,7 +569,7 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
                 m_failure = error.text();
         }
         // The encoder's threads inherited this thread's name; they end with the encoder.
-        m_encoderCpuNs = cpuNsOfThreadsNamed(kThreadName);
+        m_encoderCpuNs = cpuNsOfThreadsNamed(kThreadName) + m_workerCpuNs.load();
         if (m_settings.finishAudioTrack)
             m_settings.finishAudioTrack(MediaTime::fromNanoseconds(stopAdjustedNs));
         audioTrim = m_writer->file.audioTrim();
@@ -438,8 +584,6 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
             m_failure = writeFailure;
         m_writer.reset();
     }
-    if (!m_last.isNull())
-        recycle(std::move(m_last));
     result.failure = m_failure;
     const std::int64_t durationNs = m_sessionStarted ? m_lastObservedNs - m_sessionSourceNs : 0;
     result.durationMs = std::max<std::int64_t>(0, durationNs / 1'000'000);

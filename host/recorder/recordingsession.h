@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <chrono>
@@ -22,9 +23,12 @@
 #include <thread>
 #include <vector>
 
+struct AVFrame;
+
 namespace orvanta::host {
 
 class Mp4AudioOutput;
+class FrameConverter;
 
 /// Figures of one recording, for logs and benchmarks.
 struct RecordingStats {
@@ -32,8 +36,11 @@ struct RecordingStats {
     std::int64_t contentFrames = 0;  ///< of those, new window content
     std::int64_t framesEncoded = 0;  ///< frames handed to the encoder
     std::int64_t framesDropped = 0;  ///< refused because the queue was full
-    std::int64_t workerCpuNs = 0;    ///< CPU time of the conversion thread (cursor, colour conversion, encoder calls)
-    std::int64_t encoderCpuNs = 0;   ///< CPU time of that thread and the encoder's own threads together
+    std::int64_t contentDropped = 0; ///< of those, new window content
+    std::int64_t contentEncoded = 0; ///< content frames handed to the encoder
+    std::int64_t workerCpuNs = 0;    ///< CPU time of the conversion thread (cursor, colour conversion)
+    std::int64_t encoderCpuNs = 0;   ///< CPU time of that thread, the encoding thread and the encoder's own threads
+    std::int64_t peakQueueBytes = 0; ///< most memory the frame queues (window images and converted frames) held
 };
 
 /// How one recording ended.
@@ -44,30 +51,42 @@ struct RecordingResult {
     std::vector<Chapter> chapters;  ///< the recording's chapters (the MP4 lacks them when its rewrite failed)
 };
 
-/// One recording: the frame queue, the conversion and encoding thread, the writer and the
-/// paused-time bookkeeping. Frames are submitted from the render or GUI thread; the
-/// thread converts them (cursor drawn in, BT.709 4:2:0) and encodes them in order.
+/// One recording: the frame queues, the conversion and encoding threads, the writer and
+/// the paused-time bookkeeping. Frames are submitted from the render or GUI thread; the
+/// conversion thread draws the cursor in and converts them to BT.709 4:2:0, the encoding
+/// thread (which also opens and finishes the file) encodes them in order, so conversion
+/// of the next frame overlaps encoding of this one.
 /// Times: monotonic capture time minus the paused time; the file starts at the first frame.
 class RecordingSession {
 public:
     using Clock = std::chrono::steady_clock;
 
     struct Settings {
-        QString path;                         ///< reserved output file
+        QString path;                         ///< output file (reserved already, unless reservePath)
+        /// Reserve path on the encoding thread (reserveOutputPath with these companions)
+        /// rather than use it as it stands.
+        bool reservePath = false;
+        QStringList companionSuffixes;
         QSize size;                           ///< encoded size (even)
         std::int64_t averageBitRate = 12'000'000;
-        int queueFrames = 15;                 ///< about half a second at 30 fps
+        int queueFrames = 15;                 ///< window images waiting for conversion
+        int encodeQueueFrames = 4;            ///< converted frames waiting for the encoder
         std::chrono::nanoseconds minInterval{33'333'333}; ///< at most 30 frames a second
         std::chrono::nanoseconds keepAlive{500'000'000};  ///< a frame at least this often, so a crash loses little
+        /// Pointer-only frames at most this often while the encoder is behind.
+        std::chrono::nanoseconds pointerIntervalBehind{100'000'000};
         /// Adds the microphone's track to the file before its header (on the thread).
         std::function<void(Mp4AudioOutput &)> addAudioTrack;
-        /// Stops the microphone and writes the track's last packets, before the file closes.
+        /// Stops the microphone and writes the track's last packets, before the file closes;
+        /// with an invalid time when the file could not be opened.
         std::function<void(MediaTime stop)> finishAudioTrack;
         /// Called once, on the thread that wrote, when writing the file fails (a full
         /// disk); nothing more is written after it.
         std::function<void(const QString &reason)> writeFailed;
         /// How the finished file replaces the fragmented one.
         std::shared_ptr<FileOperations> fileOperations = FileOperations::system();
+        /// On the thread once the file is open, before opened is called: path is the file.
+        std::function<void(const QString &path)> afterOpen;
     };
 
     RecordingSession(Settings settings, CursorCompositor &compositor);
@@ -78,6 +97,8 @@ public:
     /// Starts the thread, which opens the file and encoder and then calls opened (on the
     /// thread) with the failure text, if any. After a failure the thread ends by itself.
     void begin(std::function<void(std::optional<QString>)> opened);
+    /// The file being written: the reserved one once opened was called.
+    QString path() const;
 
     /// Render/GUI thread: whether a content frame taken now would be used (not paused, not
     /// closed, not faster than the frame-rate cap). A refused frame is remembered, so the
@@ -101,6 +122,8 @@ public:
     void pause();
     void resume();
     bool isPaused() const;
+    /// A content frame was taken.
+    bool hasContent() const;
     /// Now on the recording's timeline in ms (paused time cut out; 0 before the first
     /// frame); none while paused or after the stop.
     std::optional<std::int64_t> recordingTimeNowMs() const;
@@ -130,18 +153,30 @@ private:
         std::int64_t adjustedNs = 0;
         CursorState cursor;
     };
+    /// A converted frame for the encoding thread, or (frame null) the end at stopNs.
+    struct EncodeItem {
+        AVFrame *frame = nullptr;
+        std::int64_t ptsUs = 0;
+        bool content = false;
+        std::int64_t stopNs = 0;
+    };
 
     static std::int64_t nowNs();
     void pushLocked(Job job);
     void run(std::function<void(std::optional<QString>)> opened);
+    void convertLoop();
     void process(Job &job);
-    void encodeLast(std::int64_t adjustedNs, const CursorState &cursor);
+    void convertLast(std::int64_t adjustedNs, const CursorState &cursor, bool content);
+    AVFrame *takeFrame();
+    void pushEncode(EncodeItem item);
+    void noteQueueBytesLocked();
     RecordingResult finish(std::int64_t stopAdjustedNs);
     void recycle(QImage image);
 
     Settings m_settings;
     CursorCompositor &m_compositor;
-    std::thread m_thread;
+    std::thread m_thread;        // opens, encodes, finishes
+    std::thread m_convertThread; // started by m_thread once the file is open
 
     // Shared between the submitting threads and the worker.
     mutable std::mutex m_mutex;
@@ -149,6 +184,14 @@ private:
     std::deque<Job> m_jobs;
     std::vector<QImage> m_pool;
     int m_inFlight = 0;
+    std::int64_t m_imageBytes = 0;        // one window image
+    // Converted frames: free ones, and those waiting for the encoder.
+    std::condition_variable m_frameFreed;
+    std::condition_variable m_encodeWake;
+    std::vector<AVFrame *> m_freeFrames;
+    int m_framesAllocated = 0;
+    std::deque<EncodeItem> m_encodeItems;
+    bool m_failed = false;                // no more frames are encoded
     bool m_closed = false;
     bool m_paused = false;
     bool m_haveContent = false;
@@ -165,9 +208,14 @@ private:
     RecordingStats m_stats;
     std::vector<ChapterMark> m_chapterMarks;
 
-    // Worker only.
+    // Encoding thread only.
     struct Writer;
     std::unique_ptr<Writer> m_writer;
+    std::optional<QString> m_failure;
+
+    // Conversion thread only (read by the encoding thread after the end item).
+    std::unique_ptr<FrameConverter> m_converter;
+    std::optional<QString> m_convertFailure;
     QImage m_last;
     bool m_lastBottomUp = false;
     CursorState m_lastCursor;
@@ -177,8 +225,8 @@ private:
     std::int64_t m_lastVideoNs = 0;
     void raiseLastObserved(std::int64_t ns);
     std::int64_t m_lastPtsUs = -1;
-    std::optional<QString> m_failure;
     std::atomic<std::int64_t> m_framesEncoded{0};
+    std::atomic<std::int64_t> m_contentEncoded{0};
     std::atomic<std::int64_t> m_workerCpuNs{0};
     std::atomic<std::int64_t> m_encoderCpuNs{0};
 };

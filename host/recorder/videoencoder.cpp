@@ -34,6 +34,8 @@ AVPixelFormat sourceFormat(QImage::Format format)
 
 } // namespace
 
+const char *const VideoEncoder::kX265Params = "frame-threads=2:bframes=0:log-level=error";
+
 VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &writer)
     : m_settings(settings)
     , m_writer(writer)
@@ -42,9 +44,8 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &wr
     if (!codec)
         throw MediaError(QStringLiteral("the HEVC encoder libx265 is not available"));
     m_codec = avcodec_alloc_context3(codec);
-    m_frame = av_frame_alloc();
     m_packet = av_packet_alloc();
-    if (!m_codec || !m_frame || !m_packet)
+    if (!m_codec || !m_packet)
         throw MediaError(QStringLiteral("out of memory"));
 
     m_codec->width = settings.size.width();
@@ -63,39 +64,62 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &wr
     if (writer.needsGlobalHeader())
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(m_codec->priv_data, "preset", "ultrafast", 0);
-    av_opt_set(m_codec->priv_data, "tune", "zerolatency", 0);
-    // Two frame threads: 30-50 % more throughput on two cores than zerolatency's one.
-    av_opt_set(m_codec->priv_data, "x265-params", "frame-threads=2:log-level=error", 0);
+    // A file has no latency goal: no zerolatency tune, so the lookahead and two frame
+    // threads keep both cores busy. No B-frames: frames keep their order in the file.
+    av_opt_set(m_codec->priv_data, "x265-params", kX265Params, 0);
     check(avcodec_open2(m_codec, codec, nullptr), "cannot open the HEVC encoder");
-
-    m_frame->format = m_codec->pix_fmt;
-    m_frame->width = m_codec->width;
-    m_frame->height = m_codec->height;
-    m_frame->color_primaries = AVCOL_PRI_BT709;
-    m_frame->color_trc = AVCOL_TRC_BT709;
-    m_frame->colorspace = AVCOL_SPC_BT709;
-    m_frame->color_range = AVCOL_RANGE_MPEG;
-    check(av_frame_get_buffer(m_frame, 0), "cannot allocate a frame");
     m_stream = writer.addStream(m_codec);
 }
 
 VideoEncoder::~VideoEncoder()
 {
-    sws_freeContext(m_sws);
     av_packet_free(&m_packet);
-    av_frame_free(&m_frame);
     avcodec_free_context(&m_codec);
 }
 
-void VideoEncoder::convert(const QImage &image, bool bottomUp)
+FrameConverter::FrameConverter(QSize size)
+    : m_size(size)
+{
+}
+
+FrameConverter::~FrameConverter()
+{
+    sws_freeContext(m_sws);
+}
+
+AVFrame *FrameConverter::allocateFrame() const
+{
+    AVFrame *frame = av_frame_alloc();
+    if (!frame)
+        throw MediaError(QStringLiteral("out of memory"));
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = m_size.width();
+    frame->height = m_size.height();
+    frame->color_primaries = AVCOL_PRI_BT709;
+    frame->color_trc = AVCOL_TRC_BT709;
+    frame->colorspace = AVCOL_SPC_BT709;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    if (av_frame_get_buffer(frame, 0) < 0) {
+        av_frame_free(&frame);
+        throw MediaError(QStringLiteral("cannot allocate a frame"));
+    }
+    return frame;
+}
+
+std::int64_t FrameConverter::frameBytes() const
+{
+    return std::int64_t(m_size.width()) * m_size.height() * 3 / 2;
+}
+
+void FrameConverter::convert(const QImage &image, bool bottomUp, AVFrame *frame)
 {
     const AVPixelFormat format = sourceFormat(image.format());
     if (format == AV_PIX_FMT_NONE)
         throw MediaError(QStringLiteral("unsupported frame format %1").arg(int(image.format())));
     if (!m_sws || m_swsSource != image.size() || m_swsFormat != format) {
         sws_freeContext(m_sws);
-        const bool sameSize = image.size() == m_settings.size;
-        m_sws = sws_getContext(image.width(), image.height(), format, m_codec->width, m_codec->height, m_codec->pix_fmt,
+        const bool sameSize = image.size() == m_size;
+        m_sws = sws_getContext(image.width(), image.height(), format, m_size.width(), m_size.height(), AV_PIX_FMT_YUV420P,
             sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!m_sws)
             throw MediaError(QStringLiteral("cannot set up the colour conversion"));
@@ -105,7 +129,8 @@ void VideoEncoder::convert(const QImage &image, bool bottomUp)
         m_swsSource = image.size();
         m_swsFormat = format;
     }
-    check(av_frame_make_writable(m_frame), "cannot write a frame");
+    // The encoder may still hold a reference to the frame's buffers.
+    check(av_frame_make_writable(frame), "cannot write a frame");
     const uint8_t *src = image.constBits();
     int stride = int(image.bytesPerLine());
     if (bottomUp) {
@@ -114,14 +139,13 @@ void VideoEncoder::convert(const QImage &image, bool bottomUp)
     }
     const uint8_t *planes[4] = { src, nullptr, nullptr, nullptr };
     const int strides[4] = { stride, 0, 0, 0 };
-    sws_scale(m_sws, planes, strides, 0, image.height(), m_frame->data, m_frame->linesize);
+    sws_scale(m_sws, planes, strides, 0, image.height(), frame->data, frame->linesize);
 }
 
-void VideoEncoder::encode(const QImage &image, bool bottomUp, std::int64_t ptsUs)
+void VideoEncoder::encode(AVFrame *frame, std::int64_t ptsUs)
 {
-    convert(image, bottomUp);
-    m_frame->pts = ptsUs;
-    check(avcodec_send_frame(m_codec, m_frame), "cannot encode a frame");
+    frame->pts = ptsUs;
+    check(avcodec_send_frame(m_codec, frame), "cannot encode a frame");
     ++m_framesEncoded;
     drain();
 }

@@ -22,37 +22,57 @@ struct VideoEncoderSettings {
     int frameRate = 30;         ///< nominal rate for the rate control; times are real
 };
 
-/// HEVC (libx265) encoder writing into a MediaWriter. Frames are 32-bit images of any
-/// size, scaled and converted to BT.709 limited-range 4:2:0 here. Not thread-safe: one
-/// thread feeds it.
+/// Scales and converts 32-bit images of any size to the encoder's BT.709 limited-range
+/// 4:2:0 frames. Not thread-safe: one thread uses it (the recording's conversion stage).
+class FrameConverter {
+public:
+    explicit FrameConverter(QSize size);
+    ~FrameConverter();
+    FrameConverter(const FrameConverter &) = delete;
+    FrameConverter &operator=(const FrameConverter &) = delete;
+
+    /// A frame of the output size and format, to convert into and hand to the encoder.
+    AVFrame *allocateFrame() const;
+    /// Converts image into frame (made writable first). bottomUp: rows are stored last
+    /// row first (OpenGL read-back). Throws MediaError.
+    void convert(const QImage &image, bool bottomUp, AVFrame *frame);
+    /// Bytes of one converted frame.
+    std::int64_t frameBytes() const;
+
+private:
+    QSize m_size;
+    SwsContext *m_sws = nullptr;
+    QSize m_swsSource;
+    int m_swsFormat = -1;
+};
+
+/// HEVC (libx265) encoder writing into a MediaWriter. Not thread-safe: one thread feeds it.
 class VideoEncoder {
 public:
+    /// libx265's options beside the ultrafast preset (the benchmark's command line uses them too).
+    static const char *const kX265Params;
+
     /// Opens the encoder and adds its stream to writer (before writer.start()). Throws MediaError.
     VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &writer);
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder &) = delete;
     VideoEncoder &operator=(const VideoEncoder &) = delete;
 
-    /// Encodes one frame at ptsUs microseconds from the start of the file; times must
-    /// increase. bottomUp: rows are stored last row first (OpenGL read-back). Throws MediaError.
-    void encode(const QImage &image, bool bottomUp, std::int64_t ptsUs);
+    /// Encodes one converted frame (FrameConverter of the same size) at ptsUs microseconds
+    /// from the start of the file; times must increase. Throws MediaError.
+    void encode(AVFrame *frame, std::int64_t ptsUs);
     /// Drains the encoder into the writer. Throws MediaError.
     void flush();
 
     std::int64_t framesEncoded() const { return m_framesEncoded; }
 
 private:
-    void convert(const QImage &image, bool bottomUp);
     void drain();
 
     VideoEncoderSettings m_settings;
     MediaWriter &m_writer;
     AVCodecContext *m_codec = nullptr;
-    AVFrame *m_frame = nullptr;
     AVPacket *m_packet = nullptr;
-    SwsContext *m_sws = nullptr;
-    QSize m_swsSource;
-    int m_swsFormat = -1;
     int m_stream = -1;
     std::int64_t m_framesEncoded = 0;
 };

@@ -151,13 +151,6 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     if (size.width() < 2 || size.height() < 2)
         return done(RecorderError::writerStartFailed(QStringLiteral("the window is too small to record")));
 
-    QString path;
-    try {
-        path = reserveOutputPath(options.outputPath, { QStringLiteral(".m4a"), QStringLiteral(".vtt"), kChaptersSuffix });
-    } catch (const MediaError &error) {
-        return done(RecorderError::writerStartFailed(error.text()));
-    }
-
     if (!m_themeRead) {
         m_compositor.setTheme(CursorTheme::fromSession());
         m_themeRead = true;
@@ -175,15 +168,19 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
         break;
     }
 
-    // The microphone is configured once per recorder; its failures are only logged.
-    const bool micAuthorised = m_audio->microphoneAuthorised();
-    if (micAuthorised)
-        m_audio->configureMicrophone();
-
+    // Everything that waits for the file system, the sound server or the encoder runs on
+    // the recording's thread: the name reserved, the microphone checked and configured,
+    // the file, encoder and sidecar opened. done runs once that is over.
     RecordingSession::Settings settings;
-    settings.path = path;
+    settings.path = options.outputPath;
+    settings.reservePath = true;
+    settings.companionSuffixes = { QStringLiteral(".m4a"), QStringLiteral(".vtt"), kChaptersSuffix };
     RecorderAudio *audio = m_audio.get();
-    settings.addAudioTrack = [audio, micAuthorised](Mp4AudioOutput &output) {
+    settings.addAudioTrack = [audio](Mp4AudioOutput &output) {
+        // The microphone is configured once per recorder; its failures are only logged.
+        const bool micAuthorised = audio->microphoneAuthorised();
+        if (micAuthorised)
+            audio->configureMicrophone();
         audio->primaryAudioInput(
             micAuthorised, [&output](const AVCodecContext *encoder) { return output.add(encoder); }, output);
         // Running before the first frame, so the track has sound from it on (what comes
@@ -203,11 +200,20 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
         audio->stopMicrophoneAndFinishTrack(stop);
         link->set(nullptr);
     };
+    const bool sidecar = options.audioSidecar;
+    // Before the first frame is asked for: no sample is written before it.
+    settings.afterOpen = [audio, sidecar, operations = m_fileOperations](const QString &path) {
+        audio->setUpSidecar(sidecar, path, operations);
+    };
     settings.size = size;
     settings.averageBitRate = options.averageBitRate;
-    // About half a second of frames, within a memory budget for large windows.
-    const qint64 frameBytes = qint64(pixelSizeOf(m_window).width()) * pixelSizeOf(m_window).height() * 4;
-    settings.queueFrames = int(std::clamp<qint64>((256LL << 20) / std::max<qint64>(frameBytes, 1), 4, 15));
+    // Window images wait briefly (conversion keeps up); the encoder's backlog waits as
+    // converted frames, which take 3/8 of the memory: about 2 s of frames in 192 MB.
+    const QSize pixels = pixelSizeOf(m_window);
+    const qint64 frameBytes = qint64(pixels.width()) * pixels.height() * 4;
+    settings.queueFrames = int(std::clamp<qint64>((96LL << 20) / std::max<qint64>(frameBytes, 1), 4, 8));
+    const qint64 convertedBytes = qint64(size.width()) * size.height() * 3 / 2;
+    settings.encodeQueueFrames = int(std::clamp<qint64>((192LL << 20) / std::max<qint64>(convertedBytes, 1), 4, 60));
     auto session = std::make_shared<RecordingSession>(settings, m_compositor);
     m_session = session;
     m_outputSize = size;
@@ -216,22 +222,24 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     m_hub->renderNs = 0;
     m_state = State::Starting;
     m_audioLink->set(session);
-    const bool sidecar = options.audioSidecar;
-    session->begin([this, session, done = std::move(done), sidecar, path](std::optional<QString> failure) {
+    session->begin([this, session, done = std::move(done), sidecar](std::optional<QString> failure) {
         QMetaObject::invokeMethod(
             this,
-            [this, session, done, failure, sidecar, path] {
+            [this, session, done, failure, sidecar] {
                 if (m_session != session)
                     return;
+                std::optional<StopDone> pendingStop = std::exchange(m_pendingStop, std::nullopt);
                 if (failure) {
                     session->join();
-                    m_audio->stopMicrophoneAndFinishTrack();
                     m_audio->reset();
-                    m_audioLink->set(nullptr);
                     m_session.reset();
                     m_state = State::Idle;
-                    return done(RecorderError::writerStartFailed(*failure));
+                    done(RecorderError::writerStartFailed(*failure));
+                    if (pendingStop)
+                        (*pendingStop)(RecorderError::notRecording());
+                    return;
                 }
+                const QString path = session->path();
                 m_sidecarRequested = sidecar;
                 m_transcript.begin(companionPath(path, QStringLiteral(".vtt")));
                 m_captionStartMs.reset();
@@ -239,11 +247,12 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                 m_resumedAtMs = -1;
                 m_chapters.clear();
                 m_chaptersWhilePaused.clear();
-                // Before the first frame is asked for: no sample is written before it.
-                m_audio->setUpSidecar(sidecar, path, m_fileOperations); // beside the file actually written
                 m_state = State::Recording;
                 attach();
                 done(std::nullopt);
+                // A stop that came while the file was opening ends the recording now.
+                if (pendingStop)
+                    stop(std::move(*pendingStop));
             },
             Qt::QueuedConnection);
     });
@@ -435,10 +444,35 @@ void WindowRecorder::stop(StopDone done)
         m_stopsDuringFailure.push_back(std::move(done));
         return;
     }
-    if (m_state == State::Idle || m_state == State::Starting)
+    if (m_state == State::Starting) {
+        if (m_pendingStop)
+            return done(RecorderError::invalidState());
+        m_pendingStop = std::move(done);
+        return;
+    }
+    if (m_state == State::Idle)
         return done(RecorderError::notRecording());
     if (m_state == State::Stopping || !m_session)
         return done(RecorderError::invalidState());
+    if (m_pendingStop)
+        return done(RecorderError::invalidState());
+    // Stopped before the first frame came (a stop sent with the start): a file without a
+    // picture would not play, so the first frame is waited for, briefly, without blocking.
+    if (!m_session->hasContent()) {
+        if (!m_waitingForFirstFrame) {
+            m_waitingForFirstFrame = true;
+            m_firstFrameWait.start();
+        }
+        if (m_firstFrameWait.elapsed() < kFirstFrameWaitMs) {
+            m_pendingStop = std::move(done);
+            QTimer::singleShot(10, this, [this] {
+                if (auto pending = std::exchange(m_pendingStop, std::nullopt))
+                    stop(std::move(*pending));
+            });
+            return;
+        }
+    }
+    m_waitingForFirstFrame = false;
     const bool sidecar = m_sidecarRequested;
     closeRecording([this, done = std::move(done), sidecar](Closed closed) {
         // The MP4's own failure says what happened to the recording; a sidecar reason
@@ -449,9 +483,7 @@ void WindowRecorder::stop(StopDone done)
             return done(RecorderError::writerStartFailed(*closed.result.failure));
         }
         RecorderStopReply reply;
-        if (!closed.result.chapters.empty())
-            reply.chapters
-                = writeChaptersVtt(companionPath(closed.result.path, kChaptersSuffix), closed.result.chapters);
+        reply.chapters = closed.chapters;
         reply.chapterCount = std::int64_t(closed.result.chapters.size());
         reply.vtt = closed.vtt;
         reply.mp4 = closed.result.path;
@@ -488,9 +520,17 @@ void WindowRecorder::closeRecording(std::function<void(Closed)> done)
     m_chaptersWhilePaused.clear();
     session->setChapterMarks(std::exchange(m_chapters, {}));
     RecorderAudio *audio = m_audio.get();
-    session->end([this, session, done = std::move(done), audio](RecordingResult result) {
-        // After the MP4: the sidecar, still on the recording's thread.
-        Closed closed { std::move(result), audio->finishSidecar(), audio->sidecarFailureReason(), std::nullopt };
+    TranscriptWriter *transcript = &m_transcript;
+    session->end([this, session, done = std::move(done), audio, transcript](RecordingResult result) {
+        // After the MP4, still on the recording's thread: the sidecar, then the transcript
+        // (it ends where the video ends, whatever became of the video; the GUI thread
+        // leaves it alone while stopping) and the chapters.
+        Closed closed { std::move(result), audio->finishSidecar(), audio->sidecarFailureReason(), std::nullopt,
+            std::nullopt };
+        closed.vtt = transcript->finish(closed.result.durationMs);
+        if (!closed.result.failure && !closed.result.chapters.empty())
+            closed.chapters
+                = writeChaptersVtt(companionPath(closed.result.path, kChaptersSuffix), closed.result.chapters);
         QMetaObject::invokeMethod(
             this,
             [this, session, done, closed]() mutable {
@@ -503,8 +543,6 @@ void WindowRecorder::closeRecording(std::function<void(Closed)> done)
                 qCInfo(lcRecorder).noquote() << "stopped:" << closed.result.path << "frames"
                                              << m_lastStats.framesEncoded << "dropped" << m_lastStats.framesDropped;
                 m_audio->reset();
-                // The transcript ends where the video ends, whatever became of the video.
-                closed.vtt = m_transcript.finish(closed.result.durationMs);
                 m_captionStartMs.reset();
                 done(std::move(closed));
             },

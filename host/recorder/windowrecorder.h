@@ -62,12 +62,15 @@ public:
     using StopDone = std::function<void(std::variant<RecorderStopReply, RecorderError>)>;
 
     /// Starts recording; done runs once the file is open and frames flow, or with the error.
+    /// Returns at once: the file, encoder and microphone are opened on the recording's thread.
     void start(RecorderStartOptions options, StartDone done);
     /// Marks the start of a pause; nothing while not recording or already paused.
     void pause();
     /// Ends a pause, cutting its time out of the file; nothing unless paused.
     void resume();
-    /// Stops and closes the file; done gets the reply map's content or the error.
+    /// Stops and closes the file; done gets the reply map's content or the error. A stop
+    /// while the start is still opening runs once it is open (or answers "not recording"
+    /// when the start fails).
     void stop(StopDone done);
     /// How finished files replace their fragmented copies (tests watch or break it).
     void setFileOperations(std::shared_ptr<FileOperations> operations) { m_fileOperations = std::move(operations); }
@@ -115,6 +118,7 @@ private:
         std::optional<QString> m4a;
         std::optional<QString> sidecarFailureReason;
         std::optional<QString> vtt;
+        std::optional<QString> chapters; ///< the chapters file, when written
     };
     /// Closes the running recording (stop, or a failed write); done runs on the GUI thread
     /// once the recorder is idle.
@@ -143,6 +147,10 @@ private:
     QImage m_bitmap;
     bool m_grabbing = false;
     bool m_sidecarRequested = false;
+    std::optional<StopDone> m_pendingStop;
+    static constexpr qint64 kFirstFrameWaitMs = 2000;
+    bool m_waitingForFirstFrame = false;
+    QElapsedTimer m_firstFrameWait;
     TranscriptWriter m_transcript;
     // The caption run being heard: its first words' time on the recording's timeline, and
     // whether a pause touched it (its words may then have been said while paused).

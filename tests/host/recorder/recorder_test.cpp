@@ -216,6 +216,47 @@ TEST_F(RecorderChannel, UnwritableFolderFailsTheStart)
     EXPECT_EQ(call("status").value["isRecording"], Value(false));
 }
 
+TEST_F(RecorderChannel, StopSentWhileTheStartIsOpeningRunsOnceItIsOpen)
+{
+    // Both calls sent at once: the start answers only once the file is open, so the stop
+    // arrives while it is still opening.
+    const auto startThenStop = [&](const QString &path) {
+        std::optional<MethodResult> started, stopped;
+        MethodChannel recorder(messenger.app(), names::recorder);
+        recorder.invokeMethod("start", ValueMap{{"outputPath", path}}, [&](MethodResult r) { started = r; });
+        recorder.invokeMethod("stop", Value(), [&](MethodResult r) {
+            EXPECT_TRUE(started.has_value()) << "the stop answered before the start";
+            stopped = r;
+        });
+        EXPECT_TRUE(waitUntil([&] { return started && stopped; }, 60000));
+        return std::pair(started.value_or(MethodResult::failure("timeout", "")),
+                         stopped.value_or(MethodResult::failure("timeout", "")));
+    };
+
+    const auto [started, stopped] = startThenStop(dir.filePath("quick.mp4"));
+    EXPECT_EQ(started, MethodResult::success(Value()));
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    EXPECT_EQ(stopped.value["mp4"], Value(dir.filePath("quick.mp4")));
+    const ProbeResult p = probe(dir.filePath("quick.mp4"), true);
+    ASSERT_TRUE(p.ok) << p.error.toStdString();
+    EXPECT_GE(p.frames, 1);
+    EXPECT_EQ(call("status").value["isRecording"], Value(false));
+
+    // A start that fails leaves its stop nothing to end.
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto [failedStart, lateStop] = startThenStop(dir.filePath("file/x.mp4"));
+    EXPECT_EQ(failedStart.error.code, "START_FAILED");
+    EXPECT_EQ(lateStop, MethodResult::failure("STOP_FAILED", "Not currently recording"));
+
+    // The recorder is usable afterwards.
+    ASSERT_EQ(startRecording("after.mp4"), MethodResult::success(Value()));
+    QTest::qWait(300);
+    ASSERT_TRUE(call("stop").ok());
+    EXPECT_TRUE(probe(dir.filePath("after.mp4")).ok);
+}
+
 TEST_F(RecorderChannel, MissingRecordingsFolderIsCreated)
 {
     ASSERT_EQ(startRecording("deep/recordings/x.mp4"), MethodResult::success(Value()));
