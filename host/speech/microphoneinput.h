@@ -22,6 +22,8 @@ public:
 
     bool isRunning() const override;
     void start(Tap tap) override;
+    bool canReopen() const override { return true; }
+    void reopen(Tap tap) override;
 
     /// How many times a capture stream was opened on the device.
     int captureOpens() const { return m_opens.load(); }
