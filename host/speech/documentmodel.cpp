@@ -353,6 +353,8 @@ std::vector<std::vector<QByteArray>> documentPhrases(const QString &text)
     for (QChar c : text) {
         if (isWordLetter(c)) {
             word += c == u'\u2019' ? u'\'' : c;
+        } else if (c == u'\n') {
+            endPhrase(); // headings, list items and table cells end without punctuation
         } else if (c.isSpace() || c == u'-' || c == u',' || c == u'"' || c == u'(' || c == u')') {
             endWord();
         } else {

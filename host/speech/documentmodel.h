@@ -43,8 +43,9 @@ private:
 /// that are not plain lower-case letters (and an apostrophe).
 std::optional<QByteArray> derivePronunciation(const QByteArray &word, const PronouncingDictionary &dictionary);
 
-/// The words of a document in reading order, split into phrases at sentence ends and at
-/// anything that is not a word (numbers, symbols): lower-case letters and apostrophes.
+/// The words of a document in reading order, split into phrases at sentence ends, line
+/// ends and anything that is not a word (numbers, symbols): lower-case letters and
+/// apostrophes.
 std::vector<std::vector<QByteArray>> documentPhrases(const QString &text);
 
 /// A small trigram model of the documents' words, as an ARPA file, and the words it uses

@@ -63,6 +63,12 @@ public:
     std::int64_t peakQueuedSamples() const { return m_peakQueued.load(); }
     /// Time the last document model took to swap in, in milliseconds (-1: none yet).
     std::int64_t documentSwapMs() const { return m_swapMs.load(); }
+    /// A decoder with the documents' model waits for the next run.
+    bool documentDecoderWaiting()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_documentDecoder != nullptr;
+    }
     /// Runs that began with the document model in use.
     std::int64_t documentRuns() const { return m_documentRuns.load(); }
     /// CPU time the worker thread has used, in nanoseconds.

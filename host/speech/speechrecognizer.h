@@ -57,6 +57,7 @@ public:
     QString locale() const { return m_speechRecognizer ? m_speechRecognizer->locale : QString(); }
     AudioInput &audioInput() const { return *m_audioEngine; }
     const RecognitionWorker &worker() const { return *m_worker; }
+    RecognitionWorker &worker() { return *m_worker; }
 
     /// Receives every partial and final transcript of the current run, on the GUI thread.
     std::function<void(const QString &)> onTranscription;
