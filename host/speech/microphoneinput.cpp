@@ -120,21 +120,10 @@ MicrophoneInput::MicrophoneInput()
     m_capture = new MicrophoneCapture(m_running);
     m_capture->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_capture, &QObject::deleteLater);
-    QObject::connect(&m_devices, &QMediaDevices::audioInputsChanged, &m_devices, [this] { followDefault(); });
-}
-
-void MicrophoneInput::followDefault()
-{
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (!m_started || device.id() == m_deviceId)
-        return;
-    qCInfo(lcSpeech).noquote() << "The default microphone changed to" << device.description();
-    openAsync(device);
 }
 
 void MicrophoneInput::openAsync(const QAudioDevice &device)
 {
-    m_deviceId = device.id();
     if (!m_thread.isRunning())
         m_thread.start();
     // Not waited for: the sound server may be slow or gone.
@@ -178,15 +167,12 @@ void MicrophoneInput::start(Tap tap)
         m_capture, [&] { failure = m_capture->open(device); }, Qt::BlockingQueuedConnection);
     if (!failure.isEmpty())
         throw AudioInputError(failure.toStdString());
-    m_started = true;
-    m_deviceId = device.id();
     ++m_opens;
 }
 
 void MicrophoneInput::reopen(Tap tap)
 {
     m_capture->setTap(std::move(tap));
-    m_started = true;
     openAsync(QMediaDevices::defaultAudioInput());
 }
 

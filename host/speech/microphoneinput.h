@@ -3,8 +3,7 @@
 
 #include "speech/audioinput.h"
 
-#include <QByteArray>
-#include <QMediaDevices>
+#include <QAudioDevice>
 #include <QThread>
 
 #include <atomic>
@@ -16,9 +15,7 @@ class MicrophoneCapture;
 
 /// The default microphone through Qt Multimedia, captured in the device's own format on
 /// a thread of its own and resampled there to 16 kHz mono. Once started it keeps
-/// capturing until destroyed; start() while running only swaps the tap. When the default
-/// microphone changes (a device plugged in or removed, the sound server restarted) it moves
-/// to the new one.
+/// capturing until destroyed; start() while running only swaps the tap.
 class MicrophoneInput : public AudioInput {
 public:
     MicrophoneInput();
@@ -34,12 +31,8 @@ public:
 
 private:
     void openAsync(const QAudioDevice &device);
-    void followDefault();
 
     QThread m_thread;
-    QMediaDevices m_devices;
-    bool m_started = false;
-    QByteArray m_deviceId; // GUI thread: the device last asked for
     MicrophoneCapture *m_capture = nullptr; // lives on m_thread
     std::shared_ptr<std::atomic_bool> m_running = std::make_shared<std::atomic_bool>(false);
     std::atomic_int m_opens { 0 };

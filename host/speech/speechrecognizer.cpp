@@ -61,9 +61,11 @@ void SpeechRecognizer::checkInput()
     if (samples != m_lastInputSamples) {
         m_lastInputSamples = samples;
         m_sinceInput.restart();
+        m_reopenedSilent = false;
     }
     const bool stopped = !m_audioEngine->isRunning();
-    if (!stopped && m_sinceInput.elapsed() < kSilentInputMs)
+    // A device that stays away is tried again every 2 s, not every 0.3 s.
+    if ((!stopped || m_reopenedSilent) && m_sinceInput.elapsed() < kSilentInputMs)
         return;
     qCWarning(lcSpeech).noquote() << (stopped ? QStringLiteral("The microphone stopped. Restarting…")
                                               : QStringLiteral("The microphone delivers no audio. Restarting…"));
@@ -74,6 +76,7 @@ void SpeechRecognizer::checkInput()
         if (!m_isRunning)
             return;
         ++m_inputReopens;
+        m_reopenedSilent = true;
         m_audioEngine->reopen(tap());
         // The interrupted run never hears its speech end: a fresh one starts.
         if (m_speechRecognizer) {

@@ -48,6 +48,8 @@ public:
     /// returns to the general model alone.
     void setDocuments(const QStringList &texts);
 
+    /// Samples the audio input delivered since construction.
+    std::uint64_t inputSamples() const { return m_inputSamples->load(); }
     /// How many times a stopped microphone was opened again.
     int inputReopens() const { return m_inputReopens; }
 
@@ -91,6 +93,7 @@ private:
     QElapsedTimer m_sinceInput;
     std::uint64_t m_lastInputSamples = 0;
     bool m_reopenPending = false;
+    bool m_reopenedSilent = false; // reopened, and nothing heard since
     int m_inputReopens = 0;
 };
 
