@@ -5,7 +5,7 @@
 // documents' language model: word error rate on speech about a document with and without
 // it, on unrelated speech, its real-time factor and build time; and a long run fed faster
 // than decoding keeps up with, for the bounded audio queue (ORVANTA_BENCH_SPEECH_MINUTES,
-// 10 by default; 0 skips it).
+// 10 by default; 0 skips it; ORVANTA_BENCH_SPEECH_ONLY=queue runs only that).
 #include "speech/documentmodel.h"
 #include "speech/recognitionworker.h"
 #include "speech/speechdecoder.h"
@@ -532,6 +532,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    if (qgetenv("ORVANTA_BENCH_SPEECH_ONLY") == "queue") {
+        const QByteArray minutes = qgetenv("ORVANTA_BENCH_SPEECH_MINUTES");
+        lagBench(dir, wav, minutes.isEmpty() ? 10.0 : minutes.toDouble());
+        return 0;
+    }
     // Model load, on this thread, for the figure and to subtract from the worker's CPU.
     const double loadCpuStart = threadCpuSeconds();
     QElapsedTimer loadTimer;
