@@ -120,7 +120,7 @@ void AudioFileWriter::finish()
 }
 
 void remuxToRegularFile(const QString &source, const QString &target, const char *format,
-    std::int64_t audioPrimingTicks, std::int64_t audioEndTicks)
+    std::int64_t audioPrimingTicks, std::int64_t audioEndTicks, const std::function<void(AVFormatContext *)> &beforeHeader)
 {
     AVFormatContext *rawIn = nullptr;
     check(avformat_open_input(&rawIn, source.toUtf8().constData(), nullptr, nullptr), "cannot reopen the audio file");
@@ -145,6 +145,8 @@ void remuxToRegularFile(const QString &source, const QString &target, const char
         fail(avcodec_parameters_copy(s->codecpar, in->streams[i]->codecpar), "cannot copy stream parameters");
         s->time_base = in->streams[i]->time_base;
     }
+    if (beforeHeader)
+        beforeHeader(out.get());
     fail(avio_open(&out->pb, target.toUtf8().constData(), AVIO_FLAG_WRITE), "cannot open the final audio file");
     fail(avformat_write_header(out.get(), nullptr), "cannot write the audio file header");
     std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());

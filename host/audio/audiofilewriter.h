@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 struct AVCodecContext;
@@ -55,8 +56,9 @@ private:
 /// (48 kHz ticks), which a fragmented file cannot trim, so the regular file's edit list
 /// cuts it again; when audioEndTicks is given, the last audio packet ends there (the
 /// padding of the last frame is cut the same way). Throws AudioError; target is removed
-/// on failure.
+/// on failure. beforeHeader, when given, may add to the output (chapters) before its header.
 void remuxToRegularFile(const QString &source, const QString &target, const char *format,
-                        std::int64_t audioPrimingTicks = 0, std::int64_t audioEndTicks = -1);
+                        std::int64_t audioPrimingTicks = 0, std::int64_t audioEndTicks = -1,
+                        const std::function<void(AVFormatContext *)> &beforeHeader = {});
 
 } // namespace orvanta::host

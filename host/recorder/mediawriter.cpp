@@ -123,10 +123,12 @@ void MediaWriter::finish()
     check(closed, "cannot close the MP4 file");
 }
 
-void remuxToRegularMp4(const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim)
+void remuxToRegularMp4(
+    const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim, const std::vector<Chapter> &chapters)
 {
     try {
-        remuxToRegularFile(source, target, "mp4", audioTrim.priming, audioTrim.end);
+        remuxToRegularFile(source, target, "mp4", audioTrim.priming, audioTrim.end,
+            [&chapters](AVFormatContext *out) { addChapters(out, chapters); });
     } catch (const AudioError &error) {
         throw MediaError(error.text());
     }

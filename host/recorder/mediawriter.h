@@ -2,6 +2,7 @@
 #pragma once
 
 #include "media/ffmpeg.h"
+#include "recorder/chapters.h"
 
 #include <QString>
 
@@ -71,8 +72,9 @@ private:
 };
 
 /// Copies the streams of a (fragmented) MP4 into a regular MP4 at target, without
-/// re-encoding; the audio track is trimmed as audioTrim says. Throws MediaError; target is
-/// removed on failure.
-void remuxToRegularMp4(const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim = {});
+/// re-encoding; the audio track is trimmed as audioTrim says and the file gets chapters.
+/// Throws MediaError; target is removed on failure.
+void remuxToRegularMp4(const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim = {},
+                       const std::vector<Chapter> &chapters = {});
 
 } // namespace orvanta::host

@@ -52,6 +52,8 @@ void RecorderHandler::handle(const channel::MethodCall &call, const channel::Met
             m_recorder->resume();
         return result.success();
     }
+    if (call.method == proto::chapter)
+        return chapter(call.arguments, result);
     if (call.method == proto::status) {
         return result.success(ValueMap {
             { proto::isRecording, m_recorder && m_recorder->isRecording() },
@@ -86,6 +88,18 @@ void RecorderHandler::start(const Value &arguments, const channel::MethodResultS
     });
 }
 
+void RecorderHandler::chapter(const Value &arguments, const channel::MethodResultSink &result)
+{
+    const std::optional<QString> title = arguments.asMap() ? arguments[proto::title].toText() : std::nullopt;
+    if (!title)
+        return result.error(kInvalidArgs, QStringLiteral("chapter requires a title"));
+    // Without a key the title tells the slots apart.
+    const QString key = arguments[proto::key].toText().value_or(*title);
+    if (m_recorder)
+        m_recorder->markChapter(key, *title);
+    result.success();
+}
+
 void RecorderHandler::stop(const channel::MethodResultSink &result)
 {
     if (!m_recorder)
@@ -106,6 +120,8 @@ void RecorderHandler::stop(const channel::MethodResultSink &result)
         if (reply.sidecarFailureReason)
             map[proto::sidecarFailureReason] = *reply.sidecarFailureReason;
         map[proto::vtt] = reply.vtt ? Value(*reply.vtt) : Value();
+        map[proto::chapters] = reply.chapters ? Value(*reply.chapters) : Value();
+        map[proto::chapterCount] = reply.chapterCount;
         result.success(map);
     });
 }

@@ -12,7 +12,7 @@
 
 namespace orvanta::host {
 
-/// Answers "orvanta/recorder": start, pause, resume, stop, status (docs/channels.md).
+/// Answers "orvanta/recorder": start, pause, resume, chapter, stop, status (docs/channels.md).
 /// Holds the recorder strongly and the window weakly.
 class RecorderHandler {
 public:
@@ -28,6 +28,7 @@ private:
     void handle(const channel::MethodCall &call, const channel::MethodResultSink &result);
     void start(const channel::Value &arguments, const channel::MethodResultSink &result);
     void stop(const channel::MethodResultSink &result);
+    void chapter(const channel::Value &arguments, const channel::MethodResultSink &result);
 
     QPointer<QWindow> m_window;
     std::unique_ptr<WindowRecorder> m_recorder;

@@ -250,6 +250,12 @@ bool RecordingSession::isPaused() const
     return m_paused;
 }
 
+void RecordingSession::setChapterMarks(std::vector<ChapterMark> marks)
+{
+    std::lock_guard lock(m_mutex);
+    m_chapterMarks = std::move(marks);
+}
+
 void RecordingSession::end(std::function<void(RecordingResult)> done)
 {
     std::lock_guard lock(m_mutex);
@@ -436,8 +442,12 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
     if (!m_failure) {
         // The fragmented file is playable as it is; a regular MP4 plays everywhere.
         const QString regular = m_settings.path + QStringLiteral(".tmp");
+        {
+            std::lock_guard lock(m_mutex);
+            result.chapters = finishedChapters(m_chapterMarks, result.durationMs);
+        }
         try {
-            remuxToRegularMp4(m_settings.path, regular, audioTrim);
+            remuxToRegularMp4(m_settings.path, regular, audioTrim, result.chapters);
             if (std::rename(QFile::encodeName(regular).constData(), QFile::encodeName(m_settings.path).constData())
                 != 0)
                 throw MediaError(QStringLiteral("cannot replace the fragmented file"));

@@ -4,6 +4,7 @@
 #include "cursor/cursorcompositor.h"
 #include "cursor/cursorstate.h"
 #include "audio/audiosamplerules.h"
+#include "recorder/chapters.h"
 
 #include <QImage>
 #include <QSize>
@@ -39,6 +40,7 @@ struct RecordingResult {
     QString path;                  ///< the MP4 actually written
     std::int64_t durationMs = 0;   ///< last written time minus first written time
     std::optional<QString> failure; ///< writer failure text; the file holds what was written before it
+    std::vector<Chapter> chapters;  ///< the recording's chapters (the MP4 lacks them when its rewrite failed)
 };
 
 /// One recording: the frame queue, the conversion and encoding thread, the writer and the
@@ -97,6 +99,9 @@ public:
     /// frame); none while paused or after the stop.
     std::optional<std::int64_t> recordingTimeNowMs() const;
 
+    /// The chapters marked so far (GUI thread, before end()); the final rewrite writes them.
+    void setChapterMarks(std::vector<ChapterMark> marks);
+
     /// Ends the recording: the queue is worked off, the last frame repeated at the stop
     /// time (the pause start when paused), the file finished and made a regular MP4.
     /// done runs on the thread. Then call join().
@@ -152,6 +157,7 @@ private:
     CursorState m_cursor;
     std::function<void(RecordingResult)> m_done;
     RecordingStats m_stats;
+    std::vector<ChapterMark> m_chapterMarks;
 
     // Worker only.
     struct Writer;

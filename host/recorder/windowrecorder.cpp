@@ -17,6 +17,7 @@
 #include <QSGRendererInterface>
 
 #include <mutex>
+#include <utility>
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -55,6 +56,8 @@ struct WindowRecorder::CaptureHub {
 };
 
 namespace {
+
+const QString kChaptersSuffix = QStringLiteral(".chapters.vtt");
 
 QSize pixelSizeOf(const QQuickWindow *window)
 {
@@ -150,7 +153,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
 
     QString path;
     try {
-        path = reserveOutputPath(options.outputPath, { QStringLiteral(".m4a"), QStringLiteral(".vtt") });
+        path = reserveOutputPath(options.outputPath, { QStringLiteral(".m4a"), QStringLiteral(".vtt"), kChaptersSuffix });
     } catch (const MediaError &error) {
         return done(RecorderError::writerStartFailed(error.text()));
     }
@@ -226,6 +229,8 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                 m_captionStartMs.reset();
                 m_captionRunTouchedPause = false;
                 m_resumedAtMs = -1;
+                m_chapters.clear();
+                m_chaptersWhilePaused.clear();
                 // Before the first frame is asked for: no sample is written before it.
                 m_audio->setUpSidecar(sidecar, path); // beside the file actually written
                 m_state = State::Recording;
@@ -355,6 +360,14 @@ void WindowRecorder::resume()
     if (m_state == State::Recording && m_session->isPaused()) {
         m_session->resume();
         m_resumedAtMs = m_session->recordingTimeNowMs().value_or(0);
+        // What changed during the pause (another slot shown) is filmed now, not at the
+        // next tick, so it starts with its chapter.
+        if (m_window)
+            m_window->update();
+        for (ChapterMark &mark : std::exchange(m_chaptersWhilePaused, {})) {
+            mark.startMs = m_resumedAtMs;
+            m_chapters = withChapterMark(std::move(m_chapters), std::move(mark));
+        }
     }
 }
 
@@ -396,6 +409,17 @@ void WindowRecorder::noteCaption(const QString &text, bool final)
     m_transcript.add(start, *now, text);
 }
 
+void WindowRecorder::markChapter(const QString &key, const QString &title)
+{
+    if (m_state != State::Recording || !m_session)
+        return;
+    const std::optional<std::int64_t> now = m_session->recordingTimeNowMs();
+    if (!now)
+        m_chaptersWhilePaused.push_back({ 0, key, title });
+    else
+        m_chapters = withChapterMark(std::move(m_chapters), { *now, key, title });
+}
+
 void WindowRecorder::stop(StopDone done)
 {
     if (m_state == State::Idle || m_state == State::Starting)
@@ -405,6 +429,9 @@ void WindowRecorder::stop(StopDone done)
     detach();
     m_state = State::Stopping;
     auto session = m_session;
+    // Marks made during a pause that never ended fall after the video's end.
+    m_chaptersWhilePaused.clear();
+    session->setChapterMarks(std::exchange(m_chapters, {}));
     const bool sidecar = m_sidecarRequested;
     RecorderAudio *audio = m_audio.get();
     session->end([this, session, done = std::move(done), sidecar, audio](RecordingResult result) {
@@ -431,7 +458,10 @@ void WindowRecorder::stop(StopDone done)
                                               : RecorderError::writerStartFailed(*result.failure));
                 }
                 RecorderStopReply reply;
+                if (!result.chapters.empty())
+                    reply.chapters = writeChaptersVtt(companionPath(result.path, kChaptersSuffix), result.chapters);
                 reply.vtt = vtt;
+                reply.chapterCount = std::int64_t(result.chapters.size());
                 reply.mp4 = result.path;
                 reply.durationMs = result.durationMs;
                 reply.sidecarRequested = sidecar;

@@ -37,6 +37,8 @@ struct RecorderStopReply {
     std::optional<QString> m4a;                 ///< sidecar path when one was completed
     std::optional<QString> sidecarFailureReason;
     std::optional<QString> vtt;                 ///< caption transcript, when captions ran while recording
+    std::optional<QString> chapters;            ///< the chapters file, when a chapter was marked
+    std::int64_t chapterCount = 0;
 };
 
 /// How frames leave the window.
@@ -71,6 +73,9 @@ public:
     /// recording, each final text becomes a cue of the transcript beside the MP4: from the
     /// moment its first words were heard to the moment it was final.
     void noteCaption(const QString &text, bool final);
+    /// The stage now shows the slot key, titled title: a chapter mark at this moment of the
+    /// recording (while paused: at the resume). Nothing unless recording.
+    void markChapter(const QString &key, const QString &title);
 
     bool isRecording() const { return m_state == State::Recording || m_state == State::Stopping; }
     bool isPaused() const { return m_session && m_session->isPaused(); }
@@ -126,6 +131,8 @@ private:
     std::optional<std::int64_t> m_captionStartMs;
     bool m_captionRunTouchedPause = false;
     std::int64_t m_resumedAtMs = -1;
+    std::vector<ChapterMark> m_chapters;
+    std::vector<ChapterMark> m_chaptersWhilePaused; // marked during the pause, placed at the resume
     std::unique_ptr<RecorderAudio> m_audio; // microphone track and sidecar
     RecordingStats m_lastStats;
 };

@@ -241,6 +241,59 @@ TEST_F(RecordingControllerTest, RecordingsGoToTheOutputFolderElseToTheStorageFol
     }
 }
 
+TEST_F(RecordingControllerTest, EverySlotShownWhileRecordingOrPausedMarksAChapterInRequestOrder)
+{
+    using Shown = RecordingController::ShownSlot;
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 9000 },
+        { "chapters", "/w/r/x.chapters.vtt" }, { "chapterCount", 3 } });
+    controller->slotShown(Shown { "s1", "Intro" }); // idle: only remembered
+    settle();
+    EXPECT_TRUE(host.calls.empty());
+    go(&RecordingController::toggle); // the slot shown at the start is the first chapter
+    controller->slotShown(Shown { "s2", "Demo" });
+    controller->slotShown(Shown { "s2", "Demo" }); // nothing changed
+    settle();
+    go(&RecordingController::toggle);
+    controller->slotShown(Shown { "s3", "Q&A" }); // while paused: the host places it at the resume
+    controller->slotShown(std::nullopt);
+    go(&RecordingController::toggle);
+    controller->slotShown(Shown { "s3", "Questions" }); // the same slot renamed
+    go(&RecordingController::stop);
+    controller->slotShown(Shown { "s1", "Intro" });
+    settle();
+    EXPECT_EQ(host.methods(),
+        QStringList({ "start", "chapter", "chapter", "pause", "chapter", "resume", "chapter", "stop" }));
+    const std::vector<std::pair<int, Shown>> marks { { 1, { "s1", "Intro" } }, { 2, { "s2", "Demo" } },
+        { 4, { "s3", "Q&A" } }, { 6, { "s3", "Questions" } } };
+    for (const auto &[index, slot] : marks) {
+        EXPECT_EQ(host.calls[index].second, Value(ValueMap { { "key", slot.id }, { "title", slot.title } }))
+            << index;
+    }
+    ASSERT_TRUE(sheet.value().has_value());
+    const auto *success = std::get_if<StopOutcomeSuccess>(&*sheet.value());
+    ASSERT_TRUE(success);
+    EXPECT_EQ(success->output.chapters, QString("/w/r/x.chapters.vtt"));
+    EXPECT_EQ(success->output.chapterCount, 3);
+}
+
+TEST_F(RecordingControllerTest, AHostWithoutChaptersRecordsOnWithoutThem)
+{
+    host.answers["chapter"] = MethodResult::notImplemented();
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 10 } });
+    controller->slotShown(RecordingController::ShownSlot { "s1", "Intro" });
+    go(&RecordingController::toggle);
+    controller->slotShown(RecordingController::ShownSlot { "s2", "Demo" });
+    go(&RecordingController::stop);
+    EXPECT_EQ(host.methods(), QStringList({ "start", "chapter", "chapter", "stop" }));
+    EXPECT_EQ(state.value(), RecState::idle);
+    EXPECT_TRUE(pills().isEmpty());
+    EXPECT_TRUE(logged("warning", "Chapter mark failed: No implementation found for method chapter"));
+    const auto *success = std::get_if<StopOutcomeSuccess>(&*sheet.value());
+    ASSERT_TRUE(success);
+    EXPECT_EQ(success->output.chapterCount, 0);
+    EXPECT_EQ(success->output.chapters, std::nullopt);
+}
+
 TEST(RecordingControllerScope, StopRepliesReachTheAppWithoutAnyScreen)
 {
     // The controller is a scope object: nothing of a presenter screen exists here.

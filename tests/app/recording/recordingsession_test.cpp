@@ -47,6 +47,20 @@ TEST(RecordingOutput, ReadsAndWritesTheMapForm)
         std::nullopt);
     EXPECT_TRUE(captioned.toString().endsWith(", sidecarFailureReason: disk full, vtt: /r/a.vtt)"))
         << captioned.toString().toStdString();
+    // Chapters: the file and the count, optional (a host from before chapters sends neither).
+    RecordingOutput chaptered = captioned;
+    chaptered.chapters = "/r/a.chapters.vtt";
+    chaptered.chapterCount = 3;
+    EXPECT_EQ(RecordingOutput::fromJson(chaptered.toJson()), chaptered);
+    EXPECT_EQ(chaptered.toJson()["chapterCount"], 3);
+    EXPECT_TRUE(chaptered.toString().endsWith(", vtt: /r/a.vtt, chapters: 3)")) << chaptered.toString().toStdString();
+    const RecordingOutput none
+        = RecordingOutput::fromJson(Json::parse(R"({"mp4": "/r/a.mp4", "durationMs": 1, "chapters": null, "chapterCount": 0})"));
+    EXPECT_EQ(none.chapters, std::nullopt);
+    EXPECT_EQ(none.chapterCount, 0);
+    EXPECT_FALSE(none.toJson().contains("chapterCount"));
+    EXPECT_THROW(RecordingOutput::fromJson(Json::parse(R"({"mp4": "/a", "durationMs": 5, "chapterCount": "3"})")),
+        ConfigFormatError);
     for (const char *bad : { R"({"durationMs": 5})", R"({"mp4": null, "durationMs": 5})", R"({"mp4": "/a"})" })
         EXPECT_THROW(RecordingOutput::fromJson(Json::parse(bad)), ConfigError) << bad;
 }

@@ -293,6 +293,8 @@ protected:
             out.m4a = writeFile(QDir(tmp.path()), "talk.m4a", 1536);
         if (transcript)
             out.vtt = writeFile(QDir(tmp.path()), "talk.vtt", 512);
+        out.chapters = writeFile(QDir(tmp.path()), "talk.chapters.vtt", 100);
+        out.chapterCount = 3;
         out.duration = 3723400ms;
         return out;
     }
@@ -320,6 +322,7 @@ TEST_F(RecoverySheetTest, ASuccessShowsDurationSizesPathsAndTheSidecarWarning)
     EXPECT_EQ(model->transcriptSizeText(), "512 B");
     EXPECT_EQ(model->audioPath(), out.m4a);
     EXPECT_EQ(model->transcriptPath(), out.vtt);
+    EXPECT_EQ(model->chapterCount(), 3);
     EXPECT_EQ(model->sidecarWarning(), "Audio sidecar failed: encoder lost — video saved OK");
     EXPECT_FALSE(model->sizesFailed());
 }
@@ -332,6 +335,7 @@ TEST_F(RecoverySheetTest, WithoutSidecarThereIsNoAudioRowAndUnreadableSizesShowZ
     open(StopOutcomeSuccess { out });
     EXPECT_FALSE(model->hasAudio());
     EXPECT_FALSE(model->hasTranscript());
+    EXPECT_EQ(model->chapterCount(), 0);
     EXPECT_EQ(model->audioPath(), "");
     EXPECT_EQ(model->durationText(), "00:59");
     EXPECT_EQ(model->sidecarWarning(), "");
@@ -359,7 +363,7 @@ TEST_F(RecoverySheetTest, DiscardingASuccessDeletesEveryFileOfTheRecordingOnly)
     open(StopOutcomeSuccess { out });
     model->discardConfirmed();
     ASSERT_TRUE(waitUntil([&] { return !sheet().value().has_value(); }));
-    for (const QString &path : { out.mp4, *out.m4a, *out.vtt })
+    for (const QString &path : { out.mp4, *out.m4a, *out.vtt, *out.chapters })
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFile::exists(neighbour));
     EXPECT_EQ(model->title(), "Recording stopped") << "the sheet keeps what it shows while it closes";

@@ -157,12 +157,16 @@ TEST_P(RecordingsWindow, SuccessSheetWithWarningDiscardsEveryFileFromTheKeyboard
     out.mp4 = writeFile(folder + "/2026-03-01_12-00-00.mp4", 123456);
     out.m4a = writeFile(folder + "/2026-03-01_12-00-00.m4a", 1536);
     out.vtt = writeFile(folder + "/2026-03-01_12-00-00.vtt", 512);
+    out.chapters = writeFile(folder + "/2026-03-01_12-00-00.chapters.vtt", 90);
+    out.chapterCount = 3;
     out.duration = 3723000ms;
     out.sidecarFailureReason = "the microphone went away";
     openSheet(StopOutcomeSuccess { out });
     ASSERT_TRUE(waitUntil([&] { return item("videoSizeValue")->property("text").toString() == "121 KB"; }));
     EXPECT_EQ(item("durationValue")->property("text").toString(), "01:02:03");
     EXPECT_EQ(item("transcriptSizeValue")->property("text").toString(), "512 B");
+    EXPECT_EQ(item("chapterCountValue")->property("text").toString(), "3");
+    EXPECT_TRUE(item("chapterCountValue")->isVisible());
     EXPECT_TRUE(item("sidecarWarning")->isVisible());
     ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == "recoverySheetClose"; }));
     shot("sheet-success");
@@ -192,6 +196,7 @@ TEST_P(RecordingsWindow, SuccessSheetWithWarningDiscardsEveryFileFromTheKeyboard
     ASSERT_TRUE(waitUntil([&] { return !QFile::exists(out.mp4); }));
     EXPECT_FALSE(QFile::exists(*out.m4a));
     EXPECT_FALSE(QFile::exists(*out.vtt));
+    EXPECT_FALSE(QFile::exists(*out.chapters));
 }
 
 TEST_P(RecordingsWindow, FailureSheetClosesWithEnterAndOffersNoFolder)

@@ -1,5 +1,6 @@
 orvanta_add_test(recorder_window_tests DISPLAY TIMEOUT 600
-    SOURCES recorder_test.cpp snapshot_test.cpp webcamrecording_test.cpp mediaprobe.h recorderfixture.h testscene.h
+    SOURCES recorder_test.cpp snapshot_test.cpp webcamrecording_test.cpp chapters_window_test.cpp mediaprobe.h
+        recorderfixture.h testscene.h
     LIBS orvanta_host Qt6::Quick Qt6::Qml Qt6::Test)
 
 add_executable(recorder_crash_helper ${CMAKE_CURRENT_LIST_DIR}/crashhelper.cpp ${CMAKE_CURRENT_LIST_DIR}/testscene.h)
@@ -10,7 +11,7 @@ target_compile_definitions(recorder_crash_tests PRIVATE ORVANTA_CRASH_HELPER="$<
 add_dependencies(recorder_crash_tests recorder_crash_helper)
 
 orvanta_add_test(recorder_unit_tests
-    SOURCES cursorcompositor_test.cpp recordingfiles_test.cpp
+    SOURCES cursorcompositor_test.cpp recordingfiles_test.cpp chapters_test.cpp
     LIBS orvanta_host)
 
 # Every recording also records the microphone when one exists.

@@ -44,6 +44,12 @@ QCoro::Task<std::optional<QString>> resolvedStorageFolder(AppScope &scope, Works
     }
 }
 
+std::optional<RecordingController::ShownSlot> shownSlotOf(const ActiveSlotProvider &active)
+{
+    const std::optional<Slot> &slot = active.value();
+    return slot ? std::optional(RecordingController::ShownSlot { slot->id(), slot->title() }) : std::nullopt;
+}
+
 } // namespace
 
 RecordingController::RecordingController(AppScope &scope)
@@ -64,6 +70,9 @@ RecordingController::RecordingController(AppScope &scope)
         .storageFolder = [&scope](Workspace workspace) { return resolvedStorageFolder(scope, std::move(workspace)); },
     })
 {
+    ActiveSlotProvider &active = scope.get<ActiveSlotProvider>();
+    connect(&active, &ActiveSlotProvider::changed, this, [this, &active] { slotShown(shownSlotOf(active)); });
+    m_shown = shownSlotOf(active);
 }
 
 RecordingController::RecordingController(Deps deps)
@@ -111,10 +120,38 @@ void RecordingController::request(RecState to)
     if (from == to)
         return;
     m_deps.state.set(to);
-    launchGuarded(run(from, to));
+    if (from == RecState::idle)
+        m_marked = m_shown;
+    launchGuarded(run(from, to, from == RecState::idle ? m_shown : std::nullopt));
 }
 
-QCoro::Task<> RecordingController::run(RecState from, RecState to)
+void RecordingController::slotShown(std::optional<ShownSlot> slot)
+{
+    m_shown = std::move(slot);
+    if (!m_shown || m_deps.state.value() == RecState::idle || m_marked == m_shown)
+        return;
+    m_marked = m_shown;
+    launchGuarded(markChapter(*m_shown));
+}
+
+QCoro::Task<> RecordingController::markChapter(ShownSlot slot)
+{
+    QPointer<RecordingController> self(this);
+    QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
+    SerialQueue::Turn turn = co_await std::move(waiting);
+    if (!self || !m_nativeActive)
+        co_return;
+    try {
+        QCoro::Task<> marking = m_deps.recorder.chapter(slot.id, slot.title);
+        co_await std::move(marking);
+    } catch (const channel::PlatformException &error) {
+        // The recording goes on without this chapter (a host from before chapters).
+        if (self)
+            m_log.w(QStringLiteral("Chapter mark failed: %1").arg(messageOf(error)));
+    }
+}
+
+QCoro::Task<> RecordingController::run(RecState from, RecState to, std::optional<ShownSlot> firstChapter)
 {
     QPointer<RecordingController> self(this);
     QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
@@ -131,7 +168,7 @@ QCoro::Task<> RecordingController::run(RecState from, RecState to)
         co_return;
     try {
         if (from == RecState::idle && to == RecState::recording) {
-            co_await startRecording();
+            co_await startRecording(std::move(firstChapter));
         } else if (from == RecState::recording && to == RecState::paused) {
             QCoro::Task<> pausing = m_deps.recorder.pause();
             co_await std::move(pausing);
@@ -157,7 +194,7 @@ QCoro::Task<> RecordingController::run(RecState from, RecState to)
     }
 }
 
-QCoro::Task<> RecordingController::startRecording()
+QCoro::Task<> RecordingController::startRecording(std::optional<ShownSlot> firstChapter)
 {
     QPointer<RecordingController> self(this);
     m_deps.warning.clear();
@@ -185,8 +222,18 @@ QCoro::Task<> RecordingController::startRecording()
     QCoro::Task<> starting = m_deps.recorder.start(*path, policy.audioSidecar(), maxLongEdge(policy.recordingQuality()),
         averageBitRate(policy.recordingQuality()));
     co_await std::move(starting);
-    if (self)
-        m_nativeActive = true;
+    if (!self)
+        co_return;
+    m_nativeActive = true;
+    if (firstChapter) {
+        try {
+            QCoro::Task<> marking = m_deps.recorder.chapter(firstChapter->id, firstChapter->title);
+            co_await std::move(marking);
+        } catch (const channel::PlatformException &error) {
+            if (self)
+                m_log.w(QStringLiteral("Chapter mark failed: %1").arg(messageOf(error)));
+        }
+    }
 }
 
 // Nothing records: the state must not claim otherwise, and the user learns why.

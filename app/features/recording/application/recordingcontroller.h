@@ -44,7 +44,16 @@ public:
         std::function<QCoro::Task<std::optional<QString>>(Workspace)> storageFolder;
     };
 
+    /// A slot as a chapter names it.
+    struct ShownSlot {
+        QString id;
+        QString title;
+        friend bool operator==(const ShownSlot &, const ShownSlot &) = default;
+    };
+
+    /// Follows the active slot, so every recording gets its chapters.
     explicit RecordingController(AppScope &scope);
+    /// Learns the shown slot only through slotShown.
     explicit RecordingController(Deps deps);
 
     /// Recording pauses; otherwise a recording starts (from idle) or resumes (from paused).
@@ -56,6 +65,12 @@ public:
     /// From recording: pauses. Otherwise nothing.
     void pause();
 
+    /// The stage now shows slot (none: no slot). While a recording runs, is paused or is
+    /// opening, a chapter titled with it begins; the host places it on the recording's
+    /// timeline (a mark made while paused at the resume). A recording's first chapter is
+    /// the slot shown when it was started.
+    void slotShown(std::optional<ShownSlot> slot);
+
     /// Completes once every native call requested so far has finished (tests, shutdown).
     QCoro::Task<> settled();
     /// A native recording is open on the host as far as this controller knows.
@@ -63,8 +78,9 @@ public:
 
 private:
     void request(RecState to);
-    QCoro::Task<> run(RecState from, RecState to);
-    QCoro::Task<> startRecording();
+    QCoro::Task<> run(RecState from, RecState to, std::optional<ShownSlot> firstChapter = std::nullopt);
+    QCoro::Task<> startRecording(std::optional<ShownSlot> firstChapter);
+    QCoro::Task<> markChapter(ShownSlot slot);
     QCoro::Task<> stopRecording();
     void failStart(const QString &message);
 
@@ -73,6 +89,8 @@ private:
     SerialQueue m_queue;
     int m_pending = 0;
     bool m_nativeActive = false;
+    std::optional<ShownSlot> m_shown;
+    std::optional<ShownSlot> m_marked; // the last chapter asked for in this recording
 };
 
 } // namespace orvanta::app

@@ -83,6 +83,14 @@ QCoro::Task<> NativeRecorder::resume()
     co_await call(proto::resume);
 }
 
+QCoro::Task<> NativeRecorder::chapter(QString key, QString title)
+{
+    ValueMap arguments;
+    arguments[proto::key] = key;
+    arguments[proto::title] = title;
+    co_await call(proto::chapter, Value(std::move(arguments)));
+}
+
 QCoro::Task<RecordingOutput> NativeRecorder::stop()
 {
     const Value reply = co_await call(proto::stop);

@@ -26,6 +26,8 @@ public:
     QCoro::Task<> start(QString outputPath, bool audioSidecar, int maxLongEdge, qint64 averageBitRate);
     QCoro::Task<> pause();
     QCoro::Task<> resume();
+    /// The stage now shows the slot key, titled title: a chapter of the recording begins.
+    QCoro::Task<> chapter(QString key, QString title);
     /// Stops and answers what was written; a null reply fails with std::logic_error
     /// "Native stop returned null".
     QCoro::Task<RecordingOutput> stop();

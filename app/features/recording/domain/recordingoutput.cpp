@@ -22,6 +22,9 @@ RecordingOutput RecordingOutput::fromJson(JsonIn map)
     output.m4a = json::optionalText(map, "m4a");
     output.sidecarFailureReason = json::optionalText(map, "sidecarFailureReason");
     output.vtt = json::optionalText(map, "vtt");
+    output.chapters = json::optionalText(map, "chapters");
+    if (const std::optional<JsonIn> count = json::optional(map, "chapterCount"))
+        output.chapterCount = json::toInt(*count, "chapterCount");
     return output;
 }
 
@@ -35,6 +38,10 @@ Json RecordingOutput::toJson() const
         map["sidecarFailureReason"] = json::text(*sidecarFailureReason);
     if (vtt)
         map["vtt"] = json::text(*vtt);
+    if (chapters)
+        map["chapters"] = json::text(*chapters);
+    if (chapterCount > 0)
+        map["chapterCount"] = chapterCount;
     return map;
 }
 
@@ -52,9 +59,10 @@ QString durationText(std::chrono::milliseconds duration)
 
 QString RecordingOutput::toString() const
 {
-    return QStringLiteral("RecordingOutput(mp4: %1, m4a: %2, duration: %3, sidecarFailureReason: %4%5)")
+    return QStringLiteral("RecordingOutput(mp4: %1, m4a: %2, duration: %3, sidecarFailureReason: %4%5%6)")
         .arg(mp4, orNull(m4a), durationText(duration), orNull(sidecarFailureReason),
-            vtt ? QStringLiteral(", vtt: ") + *vtt : QString());
+            vtt ? QStringLiteral(", vtt: ") + *vtt : QString(),
+            chapterCount > 0 ? QStringLiteral(", chapters: %1").arg(chapterCount) : QString());
 }
 
 QString StopOutcomeSuccess::toString() const

@@ -19,15 +19,19 @@ public:
     std::chrono::milliseconds duration { 0 };
     std::optional<QString> sidecarFailureReason; ///< why the sidecar failed
     std::optional<QString> vtt; ///< the caption transcript, when captions ran while recording
+    std::optional<QString> chapters {}; ///< the chapters file (WebVTT), when the recording has chapters
+    int chapterCount = 0;
 
     /// The recorder's stop reply: "mp4" and "durationMs" required (missing or null fails
-    /// like a missing configuration key), "m4a", "sidecarFailureReason" and "vtt" optional.
+    /// like a missing configuration key), "m4a", "sidecarFailureReason", "vtt", "chapters"
+    /// and "chapterCount" optional (a host without chapters sends none of the last two).
     static RecordingOutput fromJson(JsonIn map);
-    /// "mp4", "m4a" (null when none), "durationMs", and "sidecarFailureReason" and "vtt"
-    /// when present.
+    /// "mp4", "m4a" (null when none), "durationMs", and "sidecarFailureReason", "vtt",
+    /// "chapters" and "chapterCount" when present (the count when above zero).
     Json toJson() const;
     /// "RecordingOutput(mp4: …, m4a: …, duration: …, sidecarFailureReason: …)", with
-    /// ", vtt: …" before the closing parenthesis when there is a transcript.
+    /// ", vtt: …" before the closing parenthesis when there is a transcript and
+    /// ", chapters: <count>" when there are chapters.
     QString toString() const;
 
     friend bool operator==(const RecordingOutput &, const RecordingOutput &) = default;

@@ -104,6 +104,7 @@ QVariantMap RecoverySheetModel::texts()
         { QStringLiteral("video"), texts::videoLabel },
         { QStringLiteral("audio"), texts::audioLabel },
         { QStringLiteral("transcript"), texts::transcriptLabel },
+        { QStringLiteral("chapters"), texts::chaptersLabel },
         { QStringLiteral("videoPath"), QStringLiteral("Video path") },
         { QStringLiteral("audioPath"), QStringLiteral("Audio path") },
         { QStringLiteral("transcriptPath"), QStringLiteral("Transcript path") },

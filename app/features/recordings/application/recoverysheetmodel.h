@@ -36,6 +36,8 @@ class RecoverySheetModel : public QObject {
     Q_PROPERTY(QString transcriptPath READ transcriptPath NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasAudio READ hasAudio NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasTranscript READ hasTranscript NOTIFY outcomeChanged)
+    /// How many chapters the recording has (one per slot shown), 0 without any.
+    Q_PROPERTY(int chapterCount READ chapterCount NOTIFY outcomeChanged)
     /// "Audio sidecar failed: <reason> — video saved OK", or empty.
     Q_PROPERTY(QString sidecarWarning READ sidecarWarning NOTIFY outcomeChanged)
     Q_PROPERTY(QString videoSizeText READ videoSizeText NOTIFY sizesChanged)
@@ -60,6 +62,7 @@ public:
     QString transcriptPath() const;
     bool hasAudio() const { return output() && output()->m4a; }
     bool hasTranscript() const { return output() && output()->vtt; }
+    int chapterCount() const { return output() ? output()->chapterCount : 0; }
     QString sidecarWarning() const;
     QString videoSizeText() const;
     QString audioSizeText() const;

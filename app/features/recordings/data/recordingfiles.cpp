@@ -33,6 +33,8 @@ QStringList filesOf(const RecordingOutput &output)
         files << *output.m4a;
     if (output.vtt)
         files << *output.vtt;
+    if (output.chapters)
+        files << *output.chapters;
     return files;
 }
 

@@ -11,7 +11,7 @@
 namespace orvanta::app::recordings {
 
 /// Every file of a recording the app wrote: the video, then the audio sidecar and the
-/// caption transcript when there are any.
+/// caption transcript and the chapters file when there are any.
 QStringList filesOf(const RecordingOutput &output);
 
 /// The sizes the recovery sheet shows; a file that cannot be read counts 0.

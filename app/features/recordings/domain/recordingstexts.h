@@ -33,6 +33,7 @@ inline const QString durationLabel = QStringLiteral("Duration");
 inline const QString videoLabel = QStringLiteral("Video (.mp4)");
 inline const QString audioLabel = QStringLiteral("Audio (.m4a)");
 inline const QString transcriptLabel = QStringLiteral("Transcript (.vtt)");
+inline const QString chaptersLabel = QStringLiteral("Chapters");
 inline const QString pending = QStringLiteral("…");
 inline const QString sizesFailed = QStringLiteral("Could not read file sizes.");
 inline const QString discard = QStringLiteral("Discard");

@@ -92,6 +92,12 @@ Dialog {
                 visible: sheetModel.hasTranscript
                 text: sheetModel.transcriptSizeText
             }
+            Label120 { visible: sheetModel.chapterCount > 0; text: sheet.texts.chapters }
+            Value {
+                objectName: "chapterCountValue"
+                visible: sheetModel.chapterCount > 0
+                text: sheetModel.chapterCount
+            }
         }
 
         SheetPathRow {

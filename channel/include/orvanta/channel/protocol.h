@@ -38,11 +38,15 @@ inline const QString stop = QStringLiteral("stop");
 inline const QString pause = QStringLiteral("pause");
 inline const QString resume = QStringLiteral("resume");
 inline const QString status = QStringLiteral("status");
+inline const QString chapter = QStringLiteral("chapter");
 
 inline const QString outputPath = QStringLiteral("outputPath");
 inline const QString audioSidecar = QStringLiteral("audioSidecar");
 inline const QString maxLongEdge = QStringLiteral("maxLongEdge");
 inline const QString averageBitRate = QStringLiteral("averageBitRate");
+// chapter
+inline const QString title = QStringLiteral("title");
+inline const QString key = QStringLiteral("key");
 
 // The stop reply (read on the application side through its map form).
 inline const QString mp4 = QStringLiteral("mp4");
@@ -50,6 +54,8 @@ inline const QString m4a = QStringLiteral("m4a");
 inline const QString durationMs = QStringLiteral("durationMs");
 inline const QString sidecarFailureReason = QStringLiteral("sidecarFailureReason");
 inline const QString vtt = QStringLiteral("vtt");
+inline const QString chapters = QStringLiteral("chapters");
+inline const QString chapterCount = QStringLiteral("chapterCount");
 // status
 inline const QString isRecording = QStringLiteral("isRecording");
 inline const QString isPaused = QStringLiteral("isPaused");
