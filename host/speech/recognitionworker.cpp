@@ -18,6 +18,8 @@ namespace {
 
 // Partial hypotheses cost a back-trace; one every 100 ms of audio keeps words prompt.
 constexpr std::size_t kHypothesisEverySamples = 1600;
+// A run that never hears a pause ends here, so a decoder's utterance stays bounded.
+constexpr std::size_t kMaxRunSamples = 20 * 16000;
 // Audio waiting for the next run counts towards the lag too.
 constexpr std::size_t kMaxCarrySamples = RecognitionWorker::kMaxLagSamples;
 
@@ -90,8 +92,11 @@ void RecognitionWorker::append(std::span<const std::int16_t> samples)
         return;
     push(Audio { std::vector<std::int16_t>(samples.begin(), samples.end()) });
     m_queuedSamples += samples.size();
-    // Decoding lags: the oldest audio goes, so what is said now still shows soon.
-    for (auto it = m_queue.begin(); m_queuedSamples > kMaxLagSamples && it != m_queue.end();) {
+    // Decoding lags: the oldest audio goes, so what is said now still shows soon. Down to
+    // half the bound at once, so the decoder gets whole stretches (and their pauses), not
+    // single buffers between gaps.
+    const std::size_t keep = m_queuedSamples > kMaxLagSamples ? kMaxLagSamples / 2 : m_queuedSamples;
+    for (auto it = m_queue.begin(); m_queuedSamples > keep && it != m_queue.end();) {
         if (auto *audio = std::get_if<Audio>(&*it)) {
             m_queuedSamples -= audio->samples.size();
             m_droppedSamples += std::int64_t(audio->samples.size());
@@ -181,6 +186,7 @@ void RecognitionWorker::handle(Begin &begin)
     m_heardSpeech = false;
     m_lastSent.clear();
     m_sinceHypothesis = 0;
+    m_runSamples = 0;
     try {
         // Between runs: the model in use changes only here, never within an utterance.
         applyDocumentModel(begin.model);
@@ -236,13 +242,15 @@ void RecognitionWorker::decode(std::span<const std::int16_t> samples)
         m_decoder->process(samples);
         const bool inSpeech = m_decoder->inSpeech();
         m_sinceHypothesis += samples.size();
+        m_runSamples += samples.size();
         if (inSpeech && !m_heardSpeech) {
             m_heardSpeech = true;
+            m_runSamples = 0;
             m_sinceHypothesis = kHypothesisEverySamples;
         }
         if (!m_heardSpeech)
             return;
-        if (!inSpeech) {
+        if (!inSpeech || m_runSamples >= kMaxRunSamples) {
             const QString final = formatTranscript(m_decoder->endUtterance());
             if (final.isEmpty() && m_lastSent.isEmpty()) {
                 // Noise that decoded to nothing: keep listening in the same run.

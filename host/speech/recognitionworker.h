@@ -28,7 +28,8 @@ struct DocumentModel;
 /// (up to 30 s) and decoded first by the next run, so nothing said during the restart
 /// pause is lost; a cancelRun or an error drops audio until the next beginRun. Audio
 /// waiting to be decoded is bounded: when decoding lags more than kMaxLagSamples behind,
-/// the oldest audio is dropped (and logged) so transcripts stay live. Every method is
+/// the oldest audio is dropped down to half of that (and logged) so transcripts stay live;
+/// a run without a pause ends after 20 s of audio. Every method is
 /// thread-safe; results come on the worker thread.
 class RecognitionWorker {
 public:
@@ -113,6 +114,7 @@ private:
     bool m_heardSpeech = false;
     QString m_lastSent;
     std::size_t m_sinceHypothesis = 0;
+    std::size_t m_runSamples = 0;
     std::vector<std::int16_t> m_carry;
     bool m_carryOpen = false;
 
