@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Speech recognition figures on a fixed set of flite sentences: real-time factor, word
 // latency and word error rate of the recogniser as the host runs it, and the same audio
-// through the `pocketsphinx_continuous` command line with the same model.
+// through the `pocketsphinx_continuous` command line with the same model. Then the
+// documents' language model: word error rate on speech about a document with and without
+// it, on unrelated speech, its real-time factor and build time; and a long run fed faster
+// than decoding keeps up with, for the bounded audio queue (ORVANTA_BENCH_SPEECH_MINUTES,
+// 10 by default; 0 skips it; ORVANTA_BENCH_SPEECH_ONLY=queue runs only that).
+#include "speech/documentmodel.h"
 #include "speech/recognitionworker.h"
 #include "speech/speechdecoder.h"
 #include "speech/speechrecognizer.h"
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <ctime>
 #include <functional>
 
@@ -192,6 +198,318 @@ QString loadAverage()
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 0) : QStringLiteral("?");
 }
 
+
+struct Document {
+    const char *name;
+    QString text;
+    QStringList spoken; // about the document, in other words than it uses
+};
+
+const std::vector<Document> &documents()
+{
+    static const std::vector<Document> docs = {
+        { "billing migration",
+            "# Billing platform migration\n"
+            "The billing team moves invoicing from the legacy ledger to the Corvalis platform in three phased "
+            "waves. Wave one covers subscription invoices for small accounts. Wave two brings usage metering, "
+            "proration and refunds. Wave three retires the legacy ledger and its nightly reconciliation batch.\n"
+            "## Risks\nDuplicate invoices during the cutover, late usage metering records, and tax rounding "
+            "differences between the ledger and Corvalis. Every wave has a rollback plan and a reconciliation "
+            "report that finance signs off.\n## Timeline\nWave one starts in March, wave two in May, wave three in "
+            "September. Customers receive a notice thirty days before their accounts move.",
+            { "Our billing move happens in phased steps rather than all at once.",
+                "First we shift subscription invoices for the smaller customers.",
+                "Metering and refunds follow in the second wave.",
+                "Finance has to sign off the reconciliation report before each step.",
+                "The old ledger is switched off at the very end." } },
+        { "customer interviews",
+            "<h1>Customer interviews: what we heard</h1><p>We interviewed forty customers about onboarding. To "
+            "summarise: setup takes too long, the permissions dialog confuses administrators, and the mobile "
+            "dashboard lacks offline mode.</p><p>Administrators asked for single sign-on, audit logs and bulk user "
+            "import. Small teams asked for templates and a shorter trial. Churned customers named pricing tiers "
+            "and slow support replies.</p><h2>Recommendations</h2><ul><li>Shorten setup with templates.</li>"
+            "<li>Redesign the permissions dialog.</li><li>Add offline mode to the mobile dashboard.</li><li>Offer "
+            "single sign-on in the business tier.</li></ul>",
+            { "Let me summarise what the customers told us about onboarding.",
+                "Administrators found the permissions dialog confusing.",
+                "Many asked for single sign-on and audit logs.", "The mobile dashboard should work offline.",
+                "Templates would make setup much shorter." } },
+        { "product launch",
+            "# Launch plan for Nimbra Sync\nNimbra Sync keeps shared folders in step across laptops and phones. "
+            "The beta ran for six weeks with two hundred design studios. Conflict resolution, selective sync and "
+            "version history were the most used features. Launch day is the fourteenth of October with a "
+            "webinar, a press briefing and partner announcements. Pricing: a free personal plan, a team plan per "
+            "seat, and an enterprise plan with encryption keys held by the customer.",
+            { "Nimbra Sync leaves beta in the middle of October.",
+                "Design studios tested it for about six weeks.",
+                "People relied most on version history and selective sync.",
+                "We will announce it with a webinar and a press briefing.",
+                "Enterprise customers can hold their own encryption keys." } },
+    };
+    return docs;
+}
+
+const QStringList kUnrelated = {
+    "The weather was warm so we walked to the old harbour.",
+    "My sister cooked pasta with tomatoes and fresh basil.",
+    "The train to the mountains leaves every hour.",
+    "He plays the guitar in a small band on weekends.",
+    "We planted apple trees behind the house last spring.",
+    "The children read stories before they went to sleep.",
+};
+
+/// The host's decoding steps on one thread: utterances split by the detector, final
+/// hypotheses joined. Returns the words and the CPU seconds spent.
+std::pair<QStringList, double> decodeOffline(SpeechDecoder &decoder, const std::vector<std::int16_t> &audio)
+{
+    const double cpuStart = threadCpuSeconds();
+    QStringList words;
+    decoder.startUtterance();
+    bool heard = false;
+    for (std::size_t at = 0; at < audio.size(); at += 1600) {
+        const std::size_t n = std::min<std::size_t>(1600, audio.size() - at);
+        decoder.process(std::span(audio).subspan(at, n));
+        const bool inSpeech = decoder.inSpeech();
+        heard = heard || inSpeech;
+        if (heard && !inSpeech) {
+            words << wordsOf(decoder.endUtterance());
+            heard = false;
+            decoder.startUtterance();
+        }
+    }
+    words << wordsOf(decoder.endUtterance());
+    return { words, threadCpuSeconds() - cpuStart };
+}
+
+std::vector<std::int16_t> speechAudio(const QTemporaryDir &dir, const QString &name, const QStringList &sentences)
+{
+    const QString wav = dir.filePath(name + ".wav");
+    if (!run(QStringLiteral(ORVANTA_SOURCE_DIR "/scripts/vmic"), QStringList { "speech", wav } + sentences))
+        return {};
+    return readWavAs16kMono(wav);
+}
+
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+/// 20 slots of 2,000 words: sentences of dictionary words (one in twenty made up, so the
+/// dictionary and letter-to-sound paths both run), deterministic.
+QStringList syntheticSlots(const QString &dictionaryPath)
+{
+    QFile f(dictionaryPath);
+    QByteArrayList vocabulary;
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QByteArray word = line.left(line.indexOf(' '));
+            if (word.size() > 2 && !word.contains('('))
+                vocabulary << word;
+        }
+    }
+    std::mt19937 random(23);
+    QStringList slots;
+    for (int slot = 0; slot < 20 && !vocabulary.isEmpty(); ++slot) {
+        QString text;
+        for (int word = 0; word < 2000; ++word) {
+            QByteArray w = vocabulary[qsizetype(random() % std::uint32_t(vocabulary.size()))];
+            if (random() % 20 == 0)
+                w = w.left(3) + "vex" + w.mid(3);
+            text += QString::fromLatin1(w);
+            text += (random() % 12 == 0) ? QStringLiteral(". ") : QStringLiteral(" ");
+        }
+        slots << text;
+    }
+    return slots;
+}
+
+void documentBench(const QTemporaryDir &dir, const SpeechModel &model)
+{
+    std::printf("\n-- documents' language model (weight %.2f against the general model's %.2f) --\n",
+        double(SpeechDecoder::kDocumentWeight), 1.0 - double(SpeechDecoder::kDocumentWeight));
+    SpeechDecoder decoder(model);
+    const std::vector<std::int16_t> unrelated = speechAudio(dir, "unrelated", kUnrelated);
+    const QStringList unrelatedRef = wordsOf(kUnrelated.join(u' '));
+    auto [unrelatedGeneral, cpuUnrelatedGeneral] = decodeOffline(decoder, unrelated);
+    const double werUnrelatedGeneral = wordErrorRate(unrelatedRef, unrelatedGeneral);
+
+    double relRefWords = 0, relErrGeneral = 0, relErrDocs = 0, unrelErrDocs = 0, unrelRefWords = 0;
+    double cpuGeneral = cpuUnrelatedGeneral, cpuDocs = 0, audioGeneral = double(unrelated.size()) / 16000.0,
+           audioDocs = 0;
+    for (const Document &doc : documents()) {
+        const std::vector<std::int16_t> audio = speechAudio(dir, QString::fromLatin1(doc.name), doc.spoken);
+        const QStringList ref = wordsOf(doc.spoken.join(u' '));
+        const double seconds = double(audio.size()) / 16000.0;
+        decoder.useDocumentModel(nullptr);
+        auto [general, cpuG] = decodeOffline(decoder, audio);
+        const std::shared_ptr<const DocumentModel> docs = buildDocumentModel(
+            { doc.text }, model.dictionary, [&decoder](const QByteArray &w) { return decoder.commonWord(w); });
+        QElapsedTimer swap;
+        swap.start();
+        decoder.useDocumentModel(docs);
+        const qint64 swapMs = swap.elapsed();
+        auto [withDocs, cpuD] = decodeOffline(decoder, audio);
+        auto [unrelatedDocs, cpuU] = decodeOffline(decoder, unrelated);
+        const double werG = wordErrorRate(ref, general), werD = wordErrorRate(ref, withDocs);
+        const double werU = wordErrorRate(unrelatedRef, unrelatedDocs);
+        std::printf("%-20s %3lld words in the document, %2zu new to the dictionary, model %lld bytes built in "
+                    "%lld ms, search with it made in %lld ms\n",
+            doc.name, static_cast<long long>(docs->tokens), docs->newWords.size(),
+            static_cast<long long>(docs->fileBytes), static_cast<long long>(docs->buildMs),
+            static_cast<long long>(swapMs));
+        std::printf("%-20s related speech: word error rate %.1f %% general, %.1f %% with the document (%.2fx); "
+                    "unrelated speech: %.1f %% -> %.1f %%\n",
+            "", werG * 100, werD * 100, werG > 0 ? werD / werG : 0.0, werUnrelatedGeneral * 100, werU * 100);
+        std::printf("%-20s   general:  %s\n%-20s   document: %s\n", "", qPrintable(general.join(u' ')), "",
+            qPrintable(withDocs.join(u' ')));
+        relRefWords += double(ref.size());
+        relErrGeneral += werG * double(ref.size());
+        relErrDocs += werD * double(ref.size());
+        unrelRefWords += double(unrelatedRef.size());
+        unrelErrDocs += werU * double(unrelatedRef.size());
+        cpuGeneral += cpuG;
+        audioGeneral += seconds;
+        cpuDocs += cpuD + cpuU;
+        audioDocs += seconds + double(unrelated.size()) / 16000.0;
+    }
+    const double werRelG = relErrGeneral / relRefWords, werRelD = relErrDocs / relRefWords;
+    const double werUnrelD = unrelErrDocs / unrelRefWords;
+    std::printf("related speech, all documents: word error rate %.1f %% general, %.1f %% with the documents: "
+                "%.2fx (goal <= 0.6x)\n",
+        werRelG * 100, werRelD * 100, werRelD / werRelG);
+    std::printf("unrelated speech: %.1f %% general, %.1f %% with a document model: %.2fx (goal <= 1.05x)\n",
+        werUnrelatedGeneral * 100, werUnrelD * 100,
+        werUnrelatedGeneral > 0 ? werUnrelD / werUnrelatedGeneral : (werUnrelD > 0 ? 99.0 : 1.0));
+    std::printf("decoding CPU (one thread, no queueing): real-time factor %.3f general, %.3f with a document "
+                "model\n",
+        cpuGeneral / audioGeneral, cpuDocs / audioDocs);
+
+    // Build time for a large workspace.
+    const QStringList slots = syntheticSlots(model.dictionary);
+    QElapsedTimer build;
+    build.start();
+    const std::shared_ptr<const DocumentModel> big = buildDocumentModel(
+        slots, model.dictionary, [&decoder](const QByteArray &w) { return decoder.commonWord(w); });
+    const qint64 buildMs = build.elapsed();
+    QElapsedTimer swap;
+    swap.start();
+    SpeechDecoder prepared(model);
+    const qint64 loadMs = swap.elapsed();
+    prepared.useDocumentModel(big);
+    const qint64 swapMs = swap.elapsed() - loadMs;
+    if (big) {
+        std::printf("20 slots x 2,000 words: built in %lld ms (goal <= 1 s): %lld "
+                    "unigrams, %lld bigrams, %lld trigrams, %zu new dictionary words, %lld KB; then, also off the "
+                    "recogniser's thread, a decoder loaded in %lld ms and its search with the model made in %lld "
+                    "ms\n",
+            static_cast<long long>(buildMs), static_cast<long long>(big->ngramCounts[0]),
+            static_cast<long long>(big->ngramCounts[1]), static_cast<long long>(big->ngramCounts[2]),
+            big->newWords.size(), static_cast<long long>(big->fileBytes / 1024), static_cast<long long>(loadMs),
+            static_cast<long long>(swapMs));
+    }
+}
+
+void pipelineWithDocuments(
+    const QString &wav, const QStringList &reference, const QStringList &texts, qsizetype sentences, double loadCpu)
+{
+    auto input = std::make_unique<WavFileInput>(wav, 1.0);
+    WavFileInput &file = *input;
+    const double audioSeconds = double(file.sampleCount()) / 16000.0;
+    SpeechRecognizer recognizer(std::move(input));
+    recognizer.setDocuments(texts);
+    // The model and its decoder are prepared off the GUI thread; the first run waits for them here.
+    QThread::msleep(4000);
+    QStringList finals;
+    QString last;
+    recognizer.onTranscription = [&](const QString &text) { last = text; };
+    QObject::connect(&recognizer, &SpeechRecognizer::runFinished, [&](const QString &text) {
+        finals << text;
+        last.clear();
+    });
+    recognizer.start("en-US");
+    QEventLoop loop;
+    QTimer poll;
+    QDeadlineTimer deadline(int(audioSeconds * 1000) + 60000);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if ((!file.isRunning() && finals.size() >= sentences) || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(200);
+    loop.exec();
+    const double cpu = double(recognizer.worker().cpuNanoseconds()) / 1e9 - loadCpu;
+    recognizer.stop();
+    const double wer = wordErrorRate(reference, wordsOf((finals + QStringList { last }).join(u' ')));
+    std::printf("host pipeline with the documents' model (real-time feed): real-time factor %.3f of one core "
+                "word error rate %.1f %%, %lld runs with the documents' "
+                "model, decoders swapped between runs in %lld ms\n",
+        cpu / audioSeconds, wer * 100, static_cast<long long>(recognizer.worker().documentRuns()),
+        static_cast<long long>(recognizer.worker().documentSwapMs()));
+}
+
+void lagBench(const QTemporaryDir &dir, const QString &sentencesWav, double minutes)
+{
+    if (minutes <= 0)
+        return;
+    // Fed three times faster than real time: decoding cannot keep up, the queue must stay bounded.
+    constexpr double kSpeed = 3.0;
+    const QString longWav = dir.filePath("long.wav");
+    const double sentenceSeconds = double(readWavAs16kMono(sentencesWav).size()) / 16000.0;
+    const int repeats = int(minutes * 60 * kSpeed / sentenceSeconds) + 1;
+    if (!run("sox", { sentencesWav, longWav, "repeat", QString::number(repeats - 1) })) {
+        std::printf("could not make the long audio\n");
+        return;
+    }
+    std::printf("\n-- bounded audio queue: %.0f min fed at %.0fx real time --\n", minutes, kSpeed);
+    auto input = std::make_unique<WavFileInput>(longWav, kSpeed);
+    WavFileInput &file = *input;
+    SpeechRecognizer recognizer(std::move(input));
+    int finals = 0;
+    QObject::connect(&recognizer, &SpeechRecognizer::runFinished, [&](const QString &) { ++finals; });
+    recognizer.start("en-US");
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer sample;
+    qint64 firstKb = -1, minKb = 1 << 30, maxKb = 0;
+    int minute = 0;
+    QObject::connect(&sample, &QTimer::timeout, &loop, [&] {
+        const qint64 kb = residentKb();
+        const double elapsedMin = double(wall.elapsed()) / 60000.0;
+        if (elapsedMin >= 0.5) { // after the model load and the first runs
+            if (firstKb < 0)
+                firstKb = kb;
+            minKb = std::min(minKb, kb);
+            maxKb = std::max(maxKb, kb);
+        }
+        if (elapsedMin >= minute + 1 || elapsedMin >= minutes || !file.isRunning()) {
+            minute = int(elapsedMin);
+            std::printf("  %5.1f min: resident %lld KB, dropped %.1f s of audio, peak queue %.2f s, %d final "
+                        "results\n",
+                elapsedMin, static_cast<long long>(kb), double(recognizer.worker().droppedSamples()) / 16000.0,
+                double(recognizer.worker().peakQueuedSamples()) / 16000.0, finals);
+            std::fflush(stdout);
+        }
+        if (elapsedMin >= minutes || !file.isRunning())
+            loop.quit();
+    });
+    sample.start(1000);
+    loop.exec();
+    recognizer.stop();
+    std::printf("resident memory after the first half minute: %lld KB at first, %lld-%lld KB over the run "
+                "(growth %lld KB); audio dropped %.1f s of %.1f s fed; peak queue %.2f s (bound %.1f s)\n",
+        static_cast<long long>(firstKb), static_cast<long long>(minKb), static_cast<long long>(maxKb),
+        static_cast<long long>(maxKb - firstKb), double(recognizer.worker().droppedSamples()) / 16000.0,
+        double(file.position()) / 16000.0, double(recognizer.worker().peakQueuedSamples()) / 16000.0,
+        double(RecognitionWorker::kMaxLagSamples) / 16000.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,6 +532,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    if (qgetenv("ORVANTA_BENCH_SPEECH_ONLY") == "queue") {
+        const QByteArray minutes = qgetenv("ORVANTA_BENCH_SPEECH_MINUTES");
+        lagBench(dir, wav, minutes.isEmpty() ? 10.0 : minutes.toDouble());
+        return 0;
+    }
     // Model load, on this thread, for the figure and to subtract from the worker's CPU.
     const double loadCpuStart = threadCpuSeconds();
     QElapsedTimer loadTimer;
@@ -317,5 +640,21 @@ int main(int argc, char **argv)
     }
     for (qsizetype i = 0; i < finals.size(); ++i)
         std::printf("  run %lld: %s\n", static_cast<long long>(i + 1), qPrintable(finals[i]));
+    std::fflush(stdout);
+
+    documentBench(dir, *model);
+    {
+        QStringList spoken, texts;
+        for (const Document &doc : documents()) {
+            spoken << doc.spoken;
+            texts << doc.text;
+        }
+        const QString docWav = dir.filePath("documents-pipeline.wav");
+        if (run(vmic, QStringList { "speech", docWav } + spoken))
+            pipelineWithDocuments(docWav, wordsOf(spoken.join(u' ')), texts, spoken.size(), loadCpu);
+    }
+    std::fflush(stdout);
+    const QByteArray minutes = qgetenv("ORVANTA_BENCH_SPEECH_MINUTES");
+    lagBench(dir, wav, minutes.isEmpty() ? 10.0 : minutes.toDouble());
     return 0;
 }

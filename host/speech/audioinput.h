@@ -29,6 +29,11 @@ public:
     /// Replaces any earlier tap with this one and starts delivering. Throws
     /// AudioInputError with the system's description when the input cannot start.
     virtual void start(Tap tap) = 0;
+    /// Whether a stopped or silent input is worth opening again (a device, not a file).
+    virtual bool canReopen() const { return false; }
+    /// Closes the input and opens it again without waiting for it; failures are logged
+    /// and show as an input that is still not running.
+    virtual void reopen(Tap tap) { start(std::move(tap)); }
 };
 
 } // namespace orvanta::host

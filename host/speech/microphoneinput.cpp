@@ -5,10 +5,13 @@
 
 #include <QAudioDevice>
 #include <QAudioSource>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QMutex>
 
 namespace orvanta::host {
+
+Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
 
 namespace {
 
@@ -62,6 +65,7 @@ public:
         // 1024 frames a buffer, as the recogniser's tap asks for.
         m_source->setBufferSize(1024 * format.bytesPerFrame());
         connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+            // A stream the sound server ended (device removed, server restarted) stops here.
             m_running->store(state == QAudio::ActiveState || state == QAudio::IdleState);
         });
         m_io = m_source->start();
@@ -118,6 +122,20 @@ MicrophoneInput::MicrophoneInput()
     QObject::connect(&m_thread, &QThread::finished, m_capture, &QObject::deleteLater);
 }
 
+void MicrophoneInput::openAsync(const QAudioDevice &device)
+{
+    if (!m_thread.isRunning())
+        m_thread.start();
+    // Not waited for: the sound server may be slow or gone.
+    QMetaObject::invokeMethod(m_capture, [this, device] {
+        const QString failure = m_capture->open(device);
+        if (failure.isEmpty())
+            ++m_opens;
+        else
+            qCWarning(lcSpeech).noquote() << "The microphone could not be reopened: " + failure;
+    });
+}
+
 MicrophoneInput::~MicrophoneInput()
 {
     if (m_thread.isRunning()) {
@@ -150,6 +168,12 @@ void MicrophoneInput::start(Tap tap)
     if (!failure.isEmpty())
         throw AudioInputError(failure.toStdString());
     ++m_opens;
+}
+
+void MicrophoneInput::reopen(Tap tap)
+{
+    m_capture->setTap(std::move(tap));
+    openAsync(QMediaDevices::defaultAudioInput());
 }
 
 } // namespace orvanta::host

@@ -3,6 +3,7 @@
 
 #include "speech/audioinput.h"
 
+#include <QAudioDevice>
 #include <QThread>
 
 #include <atomic>
@@ -22,11 +23,15 @@ public:
 
     bool isRunning() const override;
     void start(Tap tap) override;
+    bool canReopen() const override { return true; }
+    void reopen(Tap tap) override;
 
     /// How many times a capture stream was opened on the device.
     int captureOpens() const { return m_opens.load(); }
 
 private:
+    void openAsync(const QAudioDevice &device);
+
     QThread m_thread;
     MicrophoneCapture *m_capture = nullptr; // lives on m_thread
     std::shared_ptr<std::atomic_bool> m_running = std::make_shared<std::atomic_bool>(false);

@@ -1,26 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/recognitionworker.h"
 
+#include "speech/documentmodel.h"
 #include "speech/speechdecoder.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <ctime>
 
 namespace orvanta::host {
 
+Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
+
 namespace {
 
 // Partial hypotheses cost a back-trace; one every 100 ms of audio keeps words prompt.
 constexpr std::size_t kHypothesisEverySamples = 1600;
-// At most 30 s of audio wait for the next run.
-constexpr std::size_t kMaxCarrySamples = 30 * 16000;
+// A run that never hears a pause ends here, so a decoder's utterance stays bounded.
+constexpr std::size_t kMaxRunSamples = 20 * 16000;
+// Audio waiting for the next run counts towards the lag too.
+constexpr std::size_t kMaxCarrySamples = RecognitionWorker::kMaxLagSamples;
 
 std::int64_t threadCpuNs()
 {
     timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t steadyNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
@@ -78,6 +91,52 @@ void RecognitionWorker::append(std::span<const std::int16_t> samples)
     if (m_openRun == 0)
         return;
     push(Audio { std::vector<std::int16_t>(samples.begin(), samples.end()) });
+    m_queuedSamples += samples.size();
+    // Decoding lags: the oldest audio goes, so what is said now still shows soon. Down to
+    // half the bound at once, so the decoder gets whole stretches (and their pauses), not
+    // single buffers between gaps.
+    const std::size_t keep = m_queuedSamples > kMaxLagSamples ? kMaxLagSamples / 2 : m_queuedSamples;
+    for (auto it = m_queue.begin(); m_queuedSamples > keep && it != m_queue.end();) {
+        if (auto *audio = std::get_if<Audio>(&*it)) {
+            m_queuedSamples -= audio->samples.size();
+            m_droppedSamples += std::int64_t(audio->samples.size());
+            it = m_queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_peakQueued = std::max<std::int64_t>(m_peakQueued.load(), std::int64_t(m_queuedSamples));
+}
+
+void RecognitionWorker::setDocumentDecoder(std::unique_ptr<SpeechDecoder> decoder)
+{
+    std::unique_ptr<SpeechDecoder> replaced;
+    std::lock_guard lock(m_mutex);
+    replaced = std::move(m_documentDecoder);
+    m_documentDecoder = std::move(decoder);
+    m_documentsChanged = true;
+}
+
+void RecognitionWorker::applyDocumentModel(const SpeechModel &model)
+{
+    std::unique_ptr<SpeechDecoder> prepared;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_documentsChanged)
+            return;
+        m_documentsChanged = false;
+        prepared = std::move(m_documentDecoder);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (prepared && prepared->model() == model) {
+        std::swap(m_decoder, prepared);
+        m_swapMs = timer.elapsed();
+        qCInfo(lcSpeech).noquote() << QStringLiteral("Document language model in use");
+    } else if (m_decoder) {
+        m_decoder->useDocumentModel(nullptr);
+    }
+    // The decoder swapped out is freed here, between runs.
 }
 
 void RecognitionWorker::loop()
@@ -91,6 +150,17 @@ void RecognitionWorker::loop()
                 break;
             command = std::move(m_queue.front());
             m_queue.pop_front();
+            if (auto *audio = std::get_if<Audio>(&command))
+                m_queuedSamples -= audio->samples.size();
+        }
+        if (const std::int64_t dropped = m_droppedSamples.load();
+            dropped != m_droppedLogged && steadyNs() - m_lastDropLogNs >= 5'000'000'000) {
+            m_lastDropLogNs = steadyNs();
+            qCWarning(lcSpeech).noquote() << QStringLiteral(
+                "Speech decoding fell more than 2 s behind: dropped %1 s of the oldest audio (%2 s in all)")
+                                                 .arg(double(dropped - m_droppedLogged) / 16000.0, 0, 'f', 2)
+                                                 .arg(double(dropped) / 16000.0, 0, 'f', 2);
+            m_droppedLogged = dropped;
         }
         if (auto *begin = std::get_if<Begin>(&command)) {
             handle(*begin);
@@ -116,7 +186,10 @@ void RecognitionWorker::handle(Begin &begin)
     m_heardSpeech = false;
     m_lastSent.clear();
     m_sinceHypothesis = 0;
+    m_runSamples = 0;
     try {
+        // Between runs: the model in use changes only here, never within an utterance.
+        applyDocumentModel(begin.model);
         if (!m_decoder || !(m_decoder->model() == begin.model)) {
             m_decoder.reset();
             QElapsedTimer timer;
@@ -124,6 +197,8 @@ void RecognitionWorker::handle(Begin &begin)
             m_decoder = std::make_unique<SpeechDecoder>(begin.model);
             m_loadMs = timer.elapsed();
         }
+        if (m_decoder->documentModel())
+            ++m_documentRuns;
         m_decoder->startUtterance();
     } catch (const std::exception &e) {
         fail(QString::fromUtf8(e.what()));
@@ -143,8 +218,14 @@ void RecognitionWorker::handle(Audio &audio)
     // arrives in bulk (carried over, or decoding fell behind).
     while (!rest.empty()) {
         if (m_run == 0) {
-            if (m_carryOpen && m_carry.size() + rest.size() <= kMaxCarrySamples)
+            if (m_carryOpen) {
                 m_carry.insert(m_carry.end(), rest.begin(), rest.end());
+                if (m_carry.size() > kMaxCarrySamples) {
+                    const std::size_t excess = m_carry.size() - kMaxCarrySamples;
+                    m_droppedSamples += std::int64_t(excess);
+                    m_carry.erase(m_carry.begin(), m_carry.begin() + std::ptrdiff_t(excess));
+                }
+            }
             return;
         }
         if (!m_decoder)
@@ -161,13 +242,15 @@ void RecognitionWorker::decode(std::span<const std::int16_t> samples)
         m_decoder->process(samples);
         const bool inSpeech = m_decoder->inSpeech();
         m_sinceHypothesis += samples.size();
+        m_runSamples += samples.size();
         if (inSpeech && !m_heardSpeech) {
             m_heardSpeech = true;
+            m_runSamples = 0;
             m_sinceHypothesis = kHypothesisEverySamples;
         }
         if (!m_heardSpeech)
             return;
-        if (!inSpeech) {
+        if (!inSpeech || m_runSamples >= kMaxRunSamples) {
             const QString final = formatTranscript(m_decoder->endUtterance());
             if (final.isEmpty() && m_lastSent.isEmpty()) {
                 // Noise that decoded to nothing: keep listening in the same run.

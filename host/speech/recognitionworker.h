@@ -20,13 +20,17 @@
 namespace orvanta::host {
 
 class SpeechDecoder;
+struct DocumentModel;
 
 /// The recogniser's own thread: loads the model, decodes the audio of the open run and
 /// reports its partial and final transcripts. A run ends with one final result (the
 /// detector heard the speech end) or one error. After a final result, audio is kept
 /// (up to 30 s) and decoded first by the next run, so nothing said during the restart
-/// pause is lost; a cancelRun or an error drops audio until the next beginRun. Every
-/// method is thread-safe; results come on the worker thread.
+/// pause is lost; a cancelRun or an error drops audio until the next beginRun. Audio
+/// waiting to be decoded is bounded: when decoding lags more than kMaxLagSamples behind,
+/// the oldest audio is dropped down to half of that (and logged) so transcripts stay live;
+/// a run without a pause ends after 20 s of audio. Every method is
+/// thread-safe; results come on the worker thread.
 class RecognitionWorker {
 public:
     struct Result {
@@ -36,6 +40,8 @@ public:
         QString error; ///< non-empty: the run failed
     };
     using ResultHandler = std::function<void(const Result &)>;
+    /// Two seconds of 16 kHz audio.
+    static constexpr std::size_t kMaxLagSamples = 2 * 16000;
 
     explicit RecognitionWorker(ResultHandler handler);
     ~RecognitionWorker();
@@ -48,7 +54,24 @@ public:
     void cancelRun();
     /// The microphone tap: queues audio for the open run, drops it when none is open.
     void append(std::span<const std::int16_t> samples);
+    /// A decoder prepared with the documents' language model, used from the next run on
+    /// (when its speech model is the run's); null: the general model alone from then on.
+    void setDocumentDecoder(std::unique_ptr<SpeechDecoder> decoder);
 
+    /// Samples dropped because decoding fell behind.
+    std::int64_t droppedSamples() const { return m_droppedSamples.load(); }
+    /// Most audio ever waiting to be decoded at once, in samples.
+    std::int64_t peakQueuedSamples() const { return m_peakQueued.load(); }
+    /// Time the last document model took to swap in, in milliseconds (-1: none yet).
+    std::int64_t documentSwapMs() const { return m_swapMs.load(); }
+    /// A decoder with the documents' model waits for the next run.
+    bool documentDecoderWaiting()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_documentDecoder != nullptr;
+    }
+    /// Runs that began with the document model in use.
+    std::int64_t documentRuns() const { return m_documentRuns.load(); }
     /// CPU time the worker thread has used, in nanoseconds.
     std::int64_t cpuNanoseconds() const { return m_cpuNs.load(); }
     /// Time the last model load took, in milliseconds (-1: none yet).
@@ -72,12 +95,16 @@ private:
     void decode(std::span<const std::int16_t> samples);
     void finishRun(const QString &text);
     void fail(const QString &error);
+    void applyDocumentModel(const SpeechModel &model);
 
     ResultHandler m_handler;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Command> m_queue;
     quint64 m_openRun = 0; ///< guarded by m_mutex: the run that receives audio
+    std::size_t m_queuedSamples = 0; ///< guarded by m_mutex
+    std::unique_ptr<SpeechDecoder> m_documentDecoder; ///< guarded by m_mutex
+    bool m_documentsChanged = false; ///< guarded by m_mutex
     bool m_quit = false;
     std::thread m_thread;
 
@@ -87,11 +114,18 @@ private:
     bool m_heardSpeech = false;
     QString m_lastSent;
     std::size_t m_sinceHypothesis = 0;
+    std::size_t m_runSamples = 0;
     std::vector<std::int16_t> m_carry;
     bool m_carryOpen = false;
 
     std::atomic<std::int64_t> m_cpuNs { 0 };
     std::atomic<std::int64_t> m_loadMs { -1 };
+    std::atomic<std::int64_t> m_droppedSamples { 0 };
+    std::int64_t m_droppedLogged = 0; // worker thread only
+    std::int64_t m_lastDropLogNs = 0; // worker thread only
+    std::atomic<std::int64_t> m_peakQueued { 0 };
+    std::atomic<std::int64_t> m_swapMs { -1 };
+    std::atomic<std::int64_t> m_documentRuns { 0 };
 };
 
 /// Sentence case for a recogniser hypothesis: first letter and the word "i" upper case.

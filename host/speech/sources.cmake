@@ -16,6 +16,7 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/microphoneinput.h ${CMAKE_CURRENT_LIST_DIR}/microphoneinput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavfileinput.h ${CMAKE_CURRENT_LIST_DIR}/wavfileinput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speechmodel.h ${CMAKE_CURRENT_LIST_DIR}/speechmodel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/documentmodel.h ${CMAKE_CURRENT_LIST_DIR}/documentmodel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speechdecoder.h ${CMAKE_CURRENT_LIST_DIR}/speechdecoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recognitionworker.h ${CMAKE_CURRENT_LIST_DIR}/recognitionworker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speecherror.h

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/speechdecoder.h"
 
+#include "speech/documentmodel.h"
+
 #include <pocketsphinx.h>
+#include <sphinxbase/ckd_alloc.h>
+#include <sphinxbase/ngram_model.h>
+
+#include <cmath>
 
 namespace orvanta::host {
 
@@ -20,6 +26,60 @@ SpeechDecoder::SpeechDecoder(const SpeechModel &model)
     cmd_ln_free_r(config);
     if (!m_ps)
         throw DecoderError("Speech model could not be loaded from " + model.acousticModel.toStdString());
+    m_generalSearch = ps_get_search(m_ps);
+}
+
+bool SpeechDecoder::commonWord(const QByteArray &word) const
+{
+    ngram_model_t *general = ps_get_lm(m_ps, m_generalSearch.constData());
+    if (!general || ngram_wid(general, word.constData()) == ngram_unknown_wid(general))
+        return false;
+    const int32 logProb = ngram_probv(general, word.constData(), nullptr);
+    return logmath_log_to_log10(ps_get_logmath(m_ps), logProb) > -4.0;
+}
+
+void SpeechDecoder::useDocumentModel(const std::shared_ptr<const DocumentModel> &documents)
+{
+    static constexpr const char *kDocumentSearch = "documents";
+    if (m_open) {
+        ps_end_utt(m_ps);
+        m_open = false;
+    }
+    // The general search stays active while the documents' one is replaced.
+    ps_set_search(m_ps, m_generalSearch.constData());
+    m_documents.reset();
+    if (!documents)
+        return;
+    for (const auto &[word, phones] : documents->newWords) {
+        if (char *known = ps_lookup_word(m_ps, word.constData())) {
+            ckd_free(known);
+            continue;
+        }
+        ps_add_word(m_ps, word.constData(), phones.constData(), FALSE);
+    }
+    const QByteArray path = documents->arpaPath.toLocal8Bit();
+    ngram_model_t *docs
+        = ngram_model_read(nullptr, path.constData(), NGRAM_ARPA, logmath_retain(ps_get_logmath(m_ps)));
+    if (!docs)
+        throw DecoderError("Document language model could not be read");
+    ngram_model_t *models[] = { ps_get_lm(m_ps, m_generalSearch.constData()), docs };
+    char general[] = "general";
+    char document[] = "documents";
+    char *names[] = { general, document };
+    // The decoder scores P^lw: the set adds weighted scores, so the weight takes the same power.
+    const float lw = cmd_ln_float32_r(ps_get_config(m_ps), "-lw");
+    const float32 weights[] = { 1.0F, std::pow(kDocumentWeight, lw) };
+    ngram_model_t *set = ngram_model_set_init(nullptr, models, names, weights, 2);
+    ngram_model_free(docs); // the set holds it
+    if (!set)
+        throw DecoderError("Document language model could not be combined");
+    const int rc = ps_set_lm(m_ps, kDocumentSearch, set);
+    ngram_model_free(set); // the search holds it
+    if (rc < 0 || ps_set_search(m_ps, kDocumentSearch) < 0) {
+        ps_set_search(m_ps, m_generalSearch.constData());
+        throw DecoderError("Document language model could not be used");
+    }
+    m_documents = documents;
 }
 
 SpeechDecoder::~SpeechDecoder()

@@ -6,12 +6,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
 struct ps_decoder_s;
+struct ngram_model_s;
 
 namespace orvanta::host {
+
+struct DocumentModel;
 
 /// PocketSphinx failed; what() says where.
 class DecoderError : public std::runtime_error {
@@ -42,10 +46,24 @@ public:
     QString endUtterance();
     bool utteranceOpen() const { return m_open; }
 
+    /// How much a word's probability under the documents' model counts against its
+    /// probability under the general model, which keeps its full weight.
+    static constexpr float kDocumentWeight = 0.3F;
+    /// Recognises with the general model interpolated with the documents' model from the
+    /// next utterance on, their missing words added to the dictionary; none: the general
+    /// model alone. Ends an open utterance; throws DecoderError.
+    void useDocumentModel(const std::shared_ptr<const DocumentModel> &documents);
+    const std::shared_ptr<const DocumentModel> &documentModel() const { return m_documents; }
+    /// A word the general model already finds likely anywhere (unigram probability above
+    /// 1e-4): the documents' model leaves such words to it.
+    bool commonWord(const QByteArray &word) const;
+
 private:
     SpeechModel m_model;
     ps_decoder_s *m_ps = nullptr;
     bool m_open = false;
+    QByteArray m_generalSearch;
+    std::shared_ptr<const DocumentModel> m_documents;
 };
 
 } // namespace orvanta::host

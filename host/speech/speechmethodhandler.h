@@ -3,13 +3,16 @@
 
 #include <orvanta/channel/methodchannel.h>
 
+#include <QStringList>
+
 #include <memory>
+#include <optional>
 
 namespace orvanta::host {
 
 class SpeechRecognizer;
 
-/// Answers "start" and "stop" on the speech method channel; holds the recogniser.
+/// Answers "start", "stop" and "setDocuments" on the speech method channel; holds the recogniser.
 class SpeechMethodHandler {
 public:
     static constexpr const char *kDefaultLocale = "en-US";
@@ -21,6 +24,9 @@ public:
 
     /// The locale a "start" call asks for: its "locale" text, else "en-US".
     static QString localeOf(const channel::Value &arguments);
+    /// The texts of a "setDocuments" call (blank ones left out), none when "texts" is not
+    /// a list.
+    static std::optional<QStringList> documentTextsOf(const channel::Value &arguments);
 
 private:
     channel::MethodChannel m_channel;

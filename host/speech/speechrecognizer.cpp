@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/speechrecognizer.h"
 
+#include "speech/documentmodel.h"
 #include "speech/recognitionworker.h"
+#include "speech/speechdecoder.h"
 #include "speech/speecherror.h"
 
 #include <QLoggingCategory>
@@ -22,12 +24,76 @@ SpeechRecognizer::SpeechRecognizer(std::unique_ptr<AudioInput> audioInput, Speec
         QMetaObject::invokeMethod(
             this, [this, r] { onResult(r.run, r.text, r.final, r.error); }, Qt::QueuedConnection);
     });
+    m_documentBuilder = std::make_unique<DocumentModelBuilder>(
+        [worker = m_worker.get()](std::unique_ptr<SpeechDecoder> decoder) {
+            if (decoder)
+                worker->setDocumentDecoder(std::move(decoder));
+        });
+    m_inputWatch.setInterval(250);
+    connect(&m_inputWatch, &QTimer::timeout, this, &SpeechRecognizer::checkInput);
+}
+
+void SpeechRecognizer::setDocuments(const QStringList &texts)
+{
+    if (texts.isEmpty()) {
+        m_worker->setDocumentDecoder(nullptr);
+        return;
+    }
+    const QString locale = m_speechRecognizer ? m_speechRecognizer->locale : QStringLiteral("en-US");
+    if (std::optional<SpeechModel> model = m_catalog.find(locale))
+        m_documentBuilder->request(texts, std::move(*model));
+}
+
+AudioInput::Tap SpeechRecognizer::tap()
+{
+    // The tap outlives nothing it points at: the worker dies after the input.
+    return [worker = m_worker.get(), counter = m_inputSamples](std::span<const std::int16_t> samples) {
+        counter->fetch_add(samples.size(), std::memory_order_relaxed);
+        worker->append(samples);
+    };
+}
+
+void SpeechRecognizer::checkInput()
+{
+    if (!m_isRunning || m_reopenPending)
+        return;
+    const std::uint64_t samples = m_inputSamples->load(std::memory_order_relaxed);
+    if (samples != m_lastInputSamples) {
+        m_lastInputSamples = samples;
+        m_sinceInput.restart();
+        m_reopenedSilent = false;
+    }
+    const bool stopped = !m_audioEngine->isRunning();
+    // A device that stays away is tried again every 2 s, not every 0.3 s.
+    if ((!stopped || m_reopenedSilent) && m_sinceInput.elapsed() < kSilentInputMs)
+        return;
+    qCWarning(lcSpeech).noquote() << (stopped ? QStringLiteral("The microphone stopped. Restarting…")
+                                              : QStringLiteral("The microphone delivers no audio. Restarting…"));
+    m_reopenPending = true;
+    QTimer::singleShot(kRestartDelayMs, this, [this] {
+        m_reopenPending = false;
+        m_sinceInput.restart();
+        if (!m_isRunning)
+            return;
+        ++m_inputReopens;
+        m_reopenedSilent = true;
+        m_audioEngine->reopen(tap());
+        // The interrupted run never hears its speech end: a fresh one starts.
+        if (m_speechRecognizer) {
+            m_worker->cancelRun();
+            m_recognitionTask.reset();
+            m_recognitionRequest = ++m_lastRun;
+            m_worker->beginRun(*m_recognitionRequest, *m_speechRecognizer);
+            m_recognitionTask = m_recognitionRequest;
+        }
+    });
 }
 
 SpeechRecognizer::~SpeechRecognizer()
 {
-    // The input's thread feeds the worker: stop it first.
+    // The input's thread feeds the worker: stop it first; the builder feeds the worker too.
     m_audioEngine.reset();
+    m_documentBuilder.reset();
     m_worker.reset();
 }
 
@@ -50,15 +116,17 @@ void SpeechRecognizer::startRun()
     }
     m_recognitionRequest = ++m_lastRun;
     if (!m_audioEngine->isRunning()) {
-        // The tap outlives nothing it points at: the worker dies after the input.
-        RecognitionWorker *worker = m_worker.get();
         try {
-            m_audioEngine->start([worker](std::span<const std::int16_t> samples) { worker->append(samples); });
+            m_audioEngine->start(tap());
         } catch (const AudioInputError &e) {
             throw SpeechError::audioInputFailed(QString::fromUtf8(e.what()));
         }
     }
     m_isRunning = true;
+    if (m_audioEngine->canReopen() && !m_inputWatch.isActive()) {
+        m_sinceInput.restart();
+        m_inputWatch.start();
+    }
     if (m_speechRecognizer) {
         m_worker->beginRun(*m_recognitionRequest, *m_speechRecognizer);
         m_recognitionTask = m_recognitionRequest;
@@ -108,6 +176,7 @@ void SpeechRecognizer::restart()
 void SpeechRecognizer::stop()
 {
     m_isRunning = false;
+    m_inputWatch.stop();
     m_worker->cancelRun();
     m_recognitionTask.reset();
     m_recognitionRequest.reset();

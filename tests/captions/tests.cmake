@@ -1,6 +1,9 @@
 orvanta_add_test(captions_tests
     SOURCES captionchunker_test.cpp captioncontroller_test.cpp
     LIBS orvanta_app)
+orvanta_add_test(captions_documents_tests
+    SOURCES documenttextfeed_test.cpp
+    LIBS orvanta_app orvanta_host)
 orvanta_add_test(captions_ui_tests DISPLAY
     SOURCES captionui_test.cpp
     LIBS orvanta_app orvanta_host Qt6::Quick)

@@ -167,3 +167,37 @@ TEST_F(SpeechVirtualMic, StoppedRecognitionSendsNothing)
     orvanta::test::drainEvents();
     EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
 }
+
+namespace {
+
+QString pactl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// A suspended source delivers nothing and Qt stops the stream: the recogniser opens the
+// microphone again (0.3 s after noticing, then every 2 s) and hears speech once the source
+// resumes.
+TEST_F(SpeechVirtualMic, SuspendedMicrophoneIsOpenedAgainAndHeardAfterResume)
+{
+    EXPECT_EQ(call(messenger, "start"), MethodResult::success({}));
+    SpeechRecognizer &recognizer = channels->speechRecognizer();
+    pactl({ "suspend-source", "vmic", "1" });
+    ASSERT_TRUE(waitUntil([&] { return recognizer.inputReopens() >= 1; }, 10000));
+    pactl({ "suspend-source", "vmic", "0" });
+    const std::uint64_t before = recognizer.inputSamples();
+    ASSERT_TRUE(waitUntil([&] { return recognizer.inputSamples() > before + 16000; }, 10000));
+
+    const QString wav = dir.filePath("resumed.wav");
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, { kSentences[0] }));
+    finals.clear();
+    ASSERT_TRUE(VirtualMic::play(wav));
+    const auto heard = [&] { return wordRecall(wordsOf(kSentences[0]), wordsOf(finals.join(u' '))); };
+    waitUntil([&] { return heard() >= kSentenceThreshold; }, 15000);
+    EXPECT_GE(heard(), kSentenceThreshold) << events.join(u'|').toStdString();
+}

@@ -1,5 +1,7 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/captionchunker.h ${CMAKE_CURRENT_LIST_DIR}/domain/captionchunker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/domain/documenttext.h ${CMAKE_CURRENT_LIST_DIR}/domain/documenttext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/documenttextfeed.h ${CMAKE_CURRENT_LIST_DIR}/application/documenttextfeed.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data/nativespeech.h ${CMAKE_CURRENT_LIST_DIR}/data/nativespeech.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/captioncontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/captioncontroller.cpp
 )

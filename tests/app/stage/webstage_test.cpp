@@ -80,7 +80,11 @@ TEST(WebStageController, PageWithoutHeadingsClearsOffsetsAndNeverRestores)
     QSignalSpy evaluated(&ctl, &WebStageController::evaluate);
     ctl.loadFinished();
     ctl.scriptResult("headings", "[]");
-    EXPECT_EQ(evaluated.size(), 1);
+    // A URL page is also asked for its text, for the captions.
+    ASSERT_EQ(evaluated.size(), 2);
+    EXPECT_EQ(evaluated[1][1].toString(), "pageText");
+    ctl.scriptResult("pageText", "Launch plan");
+    EXPECT_EQ(scope.get<SlotPageTextProvider>().value().value("s1"), "Launch plan");
     EXPECT_TRUE(scope.get<StageHeadingOffsetsProvider>().value().isEmpty());
     // Scroll reports before a restore update the stage offset only.
     ctl.scrollChanged(420);

@@ -2,6 +2,7 @@
 #include "features/captions/application/captioncontroller.h"
 
 #include "core/state/appscope.h"
+#include "features/captions/application/documenttextfeed.h"
 #include "features/captions/data/nativespeech.h"
 
 #include <QPointer>
@@ -47,13 +48,14 @@ NativeSpeech &scopeSpeech()
 } // namespace
 
 CaptionController::CaptionController(QObject *parent)
-    : CaptionController(scopeSpeech(), parent)
+    : CaptionController(scopeSpeech(), parent, &AppScope::require().get<DocumentTextFeed>())
 {
 }
 
-CaptionController::CaptionController(NativeSpeech &speech, QObject *parent)
+CaptionController::CaptionController(NativeSpeech &speech, QObject *parent, DocumentTextFeed *feed)
     : QObject(parent)
     , m_speech(speech)
+    , m_feed(feed)
 {
     m_chunkTimer.setInterval(kChunkCommitIntervalMs);
     connect(&m_chunkTimer, &QTimer::timeout, this, &CaptionController::commitChunk);
@@ -63,6 +65,8 @@ CaptionController::~CaptionController()
 {
     m_chunkTimer.stop();
     m_subscription.reset();
+    if (m_feed)
+        m_feed->setActive(false);
     stopSpeech(nullptr, &m_speech, {});
 }
 
@@ -95,6 +99,9 @@ void CaptionController::turnOn()
         Q_EMIT chunksChanged();
     });
     m_chunkTimer.start();
+    // The documents' words reach the recogniser while it starts.
+    if (m_feed)
+        m_feed->setActive(true);
     setStarting(true);
     startSpeech(this, &m_speech, locale(), [](CaptionController *self, bool ok) {
         self->setStarting(false);
@@ -126,6 +133,8 @@ void CaptionController::commitChunk()
 
 void CaptionController::stopListening()
 {
+    if (m_feed)
+        m_feed->setActive(false);
     m_chunkTimer.stop();
     m_subscription.reset();
 }

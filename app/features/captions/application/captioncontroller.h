@@ -11,6 +11,7 @@
 
 namespace orvanta::app {
 
+class DocumentTextFeed;
 class NativeSpeech;
 class TranscriptSubscription;
 
@@ -35,9 +36,10 @@ class CaptionController : public QObject {
 public:
     static constexpr int kChunkCommitIntervalMs = 3000;
 
-    /// Uses the NativeSpeech of the running application's scope.
+    /// Uses the NativeSpeech and the DocumentTextFeed of the running application's scope.
     explicit CaptionController(QObject *parent = nullptr);
-    CaptionController(NativeSpeech &speech, QObject *parent = nullptr);
+    /// The feed, when given, follows the documents while captions run.
+    CaptionController(NativeSpeech &speech, QObject *parent = nullptr, DocumentTextFeed *feed = nullptr);
     ~CaptionController() override;
 
     bool captionsOn() const { return m_captionsOn; }
@@ -70,6 +72,7 @@ private:
     void setStarting(bool starting);
 
     NativeSpeech &m_speech;
+    DocumentTextFeed *m_feed = nullptr;
     CaptionChunker m_chunker;
     bool m_captionsOn = false;
     bool m_starting = false;

@@ -54,6 +54,18 @@ QCoro::Task<> NativeSpeech::stop()
     channel::PlatformException::check(result, m_channel, method);
 }
 
+QCoro::Task<> NativeSpeech::setDocuments(QStringList texts)
+{
+    channel::ValueList list;
+    for (const QString &text : texts)
+        list.emplace_back(text);
+    channel::ValueMap arguments;
+    arguments.emplace(QStringLiteral("texts"), channel::Value(std::move(list)));
+    const QString method = QStringLiteral("setDocuments");
+    const channel::MethodResult result = co_await m_channel.invoke(method, channel::Value(std::move(arguments)));
+    channel::PlatformException::check(result, m_channel, method);
+}
+
 std::unique_ptr<TranscriptSubscription> NativeSpeech::transcription()
 {
     if (!m_transcription)

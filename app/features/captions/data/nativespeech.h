@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -43,6 +44,9 @@ public:
     QCoro::Task<> start(QString locale);
     /// Stops recognition; throws channel::PlatformException if the host fails.
     QCoro::Task<> stop();
+    /// Gives the recogniser the visible text of the documents on stage, so captions lean
+    /// towards their words; throws channel::PlatformException if the host refuses.
+    QCoro::Task<> setDocuments(QStringList texts);
     /// Subscribes to the transcripts; the sequence is created on first use and shared.
     std::unique_ptr<TranscriptSubscription> transcription();
 

@@ -108,6 +108,27 @@ public:
 };
 
 /// Live-reload signal per slot: bumped when a slot's local source changed on disk.
+/// The visible text of each URL slot's page, as its web stage last loaded it; memory only.
+/// The stage writes it, the captions read it.
+class SlotPageTextProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit SlotPageTextProvider(AppScope &) { }
+    const QHash<QString, QString> &value() const { return m_value; }
+    void setFor(const QString &slotId, const QString &text)
+    {
+        if (m_value.value(slotId) == text && m_value.contains(slotId))
+            return;
+        m_value.insert(slotId, text);
+        Q_EMIT changed();
+    }
+Q_SIGNALS:
+    void changed();
+
+private:
+    QHash<QString, QString> m_value;
+};
+
 class HotReloadSignalProvider : public SlotCounter {
     Q_OBJECT
 public:

@@ -125,6 +125,8 @@ void WebStageController::loadFinished()
         m_scope->get<UrlSlotReloadStateProvider>().markIdle(m_slotId);
     }
     Q_EMIT evaluate(kHeadingScript, QStringLiteral("headings"));
+    if (m_urlSlot)
+        Q_EMIT evaluate(QStringLiteral("document.body ? document.body.innerText : ''"), QStringLiteral("pageText"));
 }
 
 void WebStageController::loadFailed(const QString &description, int errorDomain)
@@ -164,7 +166,10 @@ void WebStageController::scriptResult(const QString &tag, const QVariant &result
     if (text.isEmpty() && !result.canConvert<QString>())
         text = QString::fromUtf8(QJsonDocument::fromVariant(result).toJson(QJsonDocument::Compact));
 
-    if (tag == QLatin1String("headings")) {
+    if (tag == QLatin1String("pageText")) {
+        // For captions that know the page's words.
+        m_scope->get<SlotPageTextProvider>().setFor(m_slotId, text);
+    } else if (tag == QLatin1String("headings")) {
         const auto entries = toc::parseWebviewTocResult(text);
         m_scope->get<toc::WebviewTocEntriesProvider>().set(m_slotId, entries);
         if (entries.isEmpty()) {

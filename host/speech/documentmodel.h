@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "speech/speechmodel.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QTemporaryDir;
+
+namespace orvanta::host {
+
+class SpeechDecoder;
+
+/// The model's pronouncing dictionary: word → phones of its first pronunciation.
+class PronouncingDictionary {
+public:
+    /// Reads a dictionary file once per path and shares it; empty when unreadable.
+    static std::shared_ptr<const PronouncingDictionary> load(const QString &path);
+    /// For tests: a dictionary from "word PHONES" lines.
+    static PronouncingDictionary fromText(const QByteArray &text);
+
+    std::optional<QByteArray> find(const QByteArray &word) const;
+    qsizetype size() const { return m_phones.size(); }
+
+private:
+    QHash<QByteArray, QByteArray> m_phones;
+};
+
+/// A pronunciation for a word the dictionary lacks: British spellings and inflections of
+/// known words, compounds of two known words, else letter-to-sound rules. None for words
+/// that are not plain lower-case letters (and an apostrophe).
+std::optional<QByteArray> derivePronunciation(const QByteArray &word, const PronouncingDictionary &dictionary);
+
+/// The words of a document in reading order, split into phrases at sentence ends, line
+/// ends and anything that is not a word (numbers, symbols): lower-case letters and
+/// apostrophes.
+std::vector<std::vector<QByteArray>> documentPhrases(const QString &text);
+
+/// A small trigram model of the documents' words, as an ARPA file, and the words it uses
+/// that the dictionary lacks with their derived pronunciations.
+struct DocumentModel {
+    std::shared_ptr<QTemporaryDir> folder;
+    QString arpaPath;
+    std::vector<std::pair<QByteArray, QByteArray>> newWords;
+    qsizetype ngramCounts[3] = { 0, 0, 0 };
+    qsizetype tokens = 0;
+    qint64 fileBytes = 0;
+    qint64 buildMs = 0;
+};
+
+/// Words the documents' model leaves to the general one.
+using CommonWord = std::function<bool(const QByteArray &word)>;
+
+/// Builds the model of the documents' rarer words: common words (by `common`) and words
+/// without a pronunciation break the n-grams, so the model only speaks for the words and
+/// phrases the general model finds unlikely. None when no such word is left or the file
+/// cannot be written.
+std::shared_ptr<const DocumentModel> buildDocumentModel(
+    const QStringList &texts, const QString &dictionaryPath, const CommonWord &common = {});
+
+/// Builds document models on a thread of its own, newest request only: a request made
+/// while one builds replaces any waiting one. Loads a decoder of the speech model there and
+/// makes it use the documents' model, so the recogniser only swaps decoders. The result
+/// comes on that thread; the decoder is null when the build or the load failed (logged).
+class DocumentModelBuilder {
+public:
+    using Done = std::function<void(std::unique_ptr<SpeechDecoder>)>;
+
+    explicit DocumentModelBuilder(Done done);
+    ~DocumentModelBuilder();
+    DocumentModelBuilder(const DocumentModelBuilder &) = delete;
+    DocumentModelBuilder &operator=(const DocumentModelBuilder &) = delete;
+
+    void request(QStringList texts, SpeechModel model);
+
+private:
+    void loop();
+
+    Done m_done;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<std::pair<QStringList, SpeechModel>> m_waiting;
+    bool m_quit = false;
+    std::thread m_thread;
+};
+
+} // namespace orvanta::host
