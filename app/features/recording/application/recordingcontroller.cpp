@@ -79,9 +79,7 @@ RecordingController::RecordingController(Deps deps)
     : m_deps(std::move(deps))
     // The tag the recorder's log lines have always carried, so log readers keep working.
     , m_log(QStringLiteral("PresenterScreen.recorder"))
-    , m_events(m_deps.recorder.events())
 {
-    connect(m_events.get(), &RecorderEvents::failed, this, &RecordingController::recordingFailedOnHost);
 }
 
 RecordingController::~RecordingController() = default;
@@ -239,6 +237,12 @@ QCoro::Task<> RecordingController::startRecording(std::optional<ShownSlot> first
         co_return;
     }
     m_endedByHost = false;
+    if (!m_events) {
+        // Subscribed with the first recording: the host's channels exist by then (a scope
+        // without a host, as in tests, may never record).
+        m_events = m_deps.recorder.events();
+        connect(m_events.get(), &RecorderEvents::failed, this, &RecordingController::recordingFailedOnHost);
+    }
     const RecordingPolicy &policy = workspace->recordingPolicy();
     QCoro::Task<> starting = m_deps.recorder.start(*path, policy.audioSidecar(), maxLongEdge(policy.recordingQuality()),
         averageBitRate(policy.recordingQuality()));
