@@ -113,7 +113,9 @@ grep -q "/usr/bin/../lib/orvanta/liborvanta_app" <<<"$libs" || fail "the install
 home="$work/home"
 mkdir -p "$home"
 touch "$home/my-notes.md"
-(cd "$home" && env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-}" \
+# exec: the background job's pid is the program's own, so the kill below ends it rather
+# than a shell around it (a window left open would take the keyboard from later tests).
+(cd "$home" && exec env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-}" \
     PULSE_SERVER="${PULSE_SERVER:-}" DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-}" \
     QTWEBENGINE_DISABLE_SANDBOX=1 orvanta >"$work/app.log" 2>&1) &
 app_pid=$!
