@@ -4,6 +4,7 @@
 #include "recorder/windowrecorder.h"
 
 #include <orvanta/channel/eventchannel.h>
+#include <orvanta/channel/singlelistener.h>
 #include <orvanta/channel/methodchannel.h>
 
 #include <QPointer>
@@ -12,25 +13,6 @@
 #include <memory>
 
 namespace orvanta::host {
-
-/// The one listener of "orvanta/recorder_events"; events sent while nobody listens are dropped.
-class RecorderEventsHandler : public channel::StreamHandler {
-public:
-    std::optional<channel::MethodError> onListen(const channel::Value &, channel::EventSink sink) override
-    {
-        m_sink = std::move(sink);
-        return std::nullopt;
-    }
-    std::optional<channel::MethodError> onCancel(const channel::Value &) override
-    {
-        m_sink = {};
-        return std::nullopt;
-    }
-    void send(const channel::Value &event) const { m_sink.success(event); }
-
-private:
-    channel::EventSink m_sink;
-};
 
 /// Answers "orvanta/recorder": start, pause, resume, chapter, stop, status, and sends what happens
 /// to a recording by itself on "orvanta/recorder_events" (docs/channels.md). Holds the
@@ -54,7 +36,7 @@ private:
     QPointer<QWindow> m_window;
     std::unique_ptr<WindowRecorder> m_recorder;
     channel::MethodChannel m_channel;
-    RecorderEventsHandler m_eventsHandler;
+    channel::SingleListenerStream m_eventsHandler; // events sent while nobody listens are dropped
     channel::EventChannel m_events;
 };
 

@@ -22,7 +22,6 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/speecherror.h
     ${CMAKE_CURRENT_LIST_DIR}/speechrecognizer.h ${CMAKE_CURRENT_LIST_DIR}/speechrecognizer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speechmethodhandler.h ${CMAKE_CURRENT_LIST_DIR}/speechmethodhandler.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/speechstreamhandler.h ${CMAKE_CURRENT_LIST_DIR}/speechstreamhandler.cpp
 )
 target_include_directories(orvanta_host PRIVATE ${ORVANTA_POCKETSPHINX_INCLUDES})
 target_link_libraries(orvanta_host PUBLIC Qt6::Multimedia ${ORVANTA_POCKETSPHINX_LINK_LIBRARIES}

@@ -188,7 +188,7 @@ TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePill
         { "path", "/w/recordings/x.mp4" } };
     go(&RecordingController::toggle);
     go(&RecordingController::toggle); // paused when the disk fills up
-    host.eventsHandler.sink.success(failed);
+    host.eventsHandler.send(failed);
     test::drainEvents();
     EXPECT_EQ(state.value(), RecState::idle);
     EXPECT_FALSE(controller->nativeActive());
@@ -204,7 +204,7 @@ TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePill
     host.holdReplies = true;
     controller->stop();
     test::waitUntil([&] { return host.calls.size() == 4; }, 2000);
-    host.eventsHandler.sink.success(failed);
+    host.eventsHandler.send(failed);
     test::drainEvents();
     host.holdReplies = false;
     host.releaseHeld();
@@ -215,7 +215,7 @@ TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePill
 
     // Events of a kind this app does not know change nothing.
     go(&RecordingController::toggle);
-    host.eventsHandler.sink.success(ValueMap { { "event", "somethingNew" } });
+    host.eventsHandler.send(ValueMap { { "event", "somethingNew" } });
     test::drainEvents();
     EXPECT_EQ(state.value(), RecState::recording);
 }

@@ -6,6 +6,7 @@
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/messenger.h>
 #include <orvanta/channel/eventchannel.h>
+#include <orvanta/channel/singlelistener.h>
 #include <orvanta/channel/methodchannel.h>
 
 #include <QStringList>
@@ -38,25 +39,10 @@ inline app::Workspace workspaceWith(std::optional<QString> storage,
 
 /// The host's recorder channel, scripted: records calls and answers from a table
 /// (success with no value for methods not in it).
-/// The host's end of "orvanta/recorder_events": what a test sends reaches the listener.
-struct ScriptedRecorderEvents : channel::StreamHandler {
-    channel::EventSink sink;
-    std::optional<channel::MethodError> onListen(const channel::Value &, channel::EventSink s) override
-    {
-        sink = std::move(s);
-        return std::nullopt;
-    }
-    std::optional<channel::MethodError> onCancel(const channel::Value &) override
-    {
-        sink = {};
-        return std::nullopt;
-    }
-};
-
 struct ScriptedRecorderHost {
     channel::Messenger messenger;
     channel::MethodChannel channel { messenger.host(), channel::names::recorder };
-    ScriptedRecorderEvents eventsHandler;
+    channel::SingleListenerStream eventsHandler; // what a test sends reaches the listener
     channel::EventChannel events { messenger.host(), channel::names::recorderEvents };
     std::vector<std::pair<QString, channel::Value>> calls;
     std::map<QString, channel::MethodResult> answers;
