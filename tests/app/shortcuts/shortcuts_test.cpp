@@ -4,12 +4,9 @@
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
+#include "support/logcapture.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <sstream>
 
 using namespace orvanta::app;
 
@@ -26,25 +23,15 @@ public:
     void toggleWebcamFullstage() override { calls << "webcam"; }
 };
 
-/// Collects "level message" log lines while alive.
-class LogCapture {
-public:
-    LogCapture()
-        : m_previous(spdlog::default_logger())
-    {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(m_out);
-        sink->set_pattern("%l %v");
-        auto logger = std::make_shared<spdlog::logger>("capture", sink);
-        logger->set_level(spdlog::level::debug);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(m_previous); }
-    QStringList lines() const { return QString::fromStdString(m_out.str()).split('\n', Qt::SkipEmptyParts); }
-
-private:
-    std::ostringstream m_out;
-    std::shared_ptr<spdlog::logger> m_previous;
-};
+/// The suppression lines among the captured records, as "level text". The
+/// configuration loads on another thread and may log while a capture is alive.
+QStringList suppressionLines(const orvanta::test::LogCapture &log)
+{
+    QStringList out;
+    for (const auto &r : log.matching("Shortcut suppressed"))
+        out << QString::fromStdString(r.level + " " + r.text);
+    return out;
+}
 
 struct Fixture {
     AppScope scope;
@@ -123,12 +110,12 @@ TEST(Suppression, LogsWhileRecordingOrPaused)
         { ToggleWebcamFullstageIntent {}, RecState::recording, false, nullptr },
     };
     for (const auto &c : cases) {
-        LogCapture log;
+        orvanta::test::LogCapture log;
         EXPECT_EQ(isSuppressed(c.intent, c.state), c.suppressed) << intentTypeName(c.intent).toStdString();
         if (c.logLine)
-            EXPECT_EQ(log.lines(), QStringList { c.logLine });
+            EXPECT_EQ(suppressionLines(log), QStringList { c.logLine });
         else
-            EXPECT_TRUE(log.lines().isEmpty());
+            EXPECT_TRUE(suppressionLines(log).isEmpty());
     }
 }
 
@@ -160,10 +147,10 @@ TEST(Actions, SuppressedCommandsDoNothingWhileRecording)
     Fixture f;
     f.recording.start();
     {
-        LogCapture log;
+        orvanta::test::LogCapture log;
         EXPECT_FALSE(f.actions.dispatch(NewWorkspaceIntent {}));
         EXPECT_FALSE(f.actions.dispatch(OpenSettingsIntent {}));
-        EXPECT_EQ(log.lines().size(), 2);
+        EXPECT_EQ(suppressionLines(log).size(), 2);
     }
     EXPECT_TRUE(f.targets.calls.isEmpty());
     f.recording.stop();
