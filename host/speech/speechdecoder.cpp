@@ -5,9 +5,11 @@
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
+#include <sphinxbase/err.h>
 #include <sphinxbase/ngram_model.h>
 
 #include <cmath>
+#include <mutex>
 
 namespace orvanta::host {
 
@@ -17,9 +19,13 @@ SpeechDecoder::SpeechDecoder(const SpeechModel &model)
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
     const QByteArray lm = model.languageModel.toLocal8Bit();
     const QByteArray dict = model.dictionary.toLocal8Bit();
-    // The library's own chatter goes nowhere; failures come back as return values.
+    // The library's own chatter goes nowhere; failures come back as return values. Its
+    // log stream is one for the whole process: a "-logfn" per decoder would close the
+    // stream a decoder on another thread is writing to. So it is switched off once.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { err_set_logfp(nullptr); });
     cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-        dict.constData(), "-logfn", "/dev/null", nullptr);
+        dict.constData(), nullptr);
     if (!config)
         throw DecoderError("Speech model configuration rejected");
     m_ps = ps_init(config);

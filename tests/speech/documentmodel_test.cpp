@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sphinxbase/err.h>
+
+#include <fcntl.h>
 
 using namespace orvanta::host;
 using orvanta::test::VirtualMic;
@@ -134,6 +137,22 @@ TEST(DocumentModel, RecogniserHearsTheDocumentsWordsFromTheNextRunOn)
     ASSERT_TRUE(waitUntil([&] { return !finals.isEmpty(); }, 30000));
     EXPECT_GE(recognizer.worker().documentRuns(), 1);
     EXPECT_TRUE(wordsOf(finals.join(u' ')).contains("nimbra")) << finals.join(u'|').toStdString();
+}
+
+TEST(SpeechDecoder, MakingOneLeavesTheLogStreamOfTheOthersAlone)
+{
+    // The builder makes decoders on its thread while the recogniser's decodes (and the
+    // library logs) on another: the library's one log stream must not be replaced and
+    // closed under it.
+    const auto model = SpeechModelCatalog().find("en-US");
+    ASSERT_TRUE(model);
+    SpeechDecoder running(*model);
+    FILE *stream = err_get_logfp();
+    SpeechDecoder another(*model);
+    EXPECT_EQ(err_get_logfp(), stream);
+    if (stream) {
+        EXPECT_NE(fcntl(fileno(stream), F_GETFD), -1) << "closed";
+    }
 }
 
 TEST(RecognitionWorker, DropsTheOldestAudioBeyondTwoSecondsOfLag)
