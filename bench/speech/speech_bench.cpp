@@ -5,12 +5,14 @@
 // documents' language model: word error rate on speech about a document with and without
 // it, on unrelated speech, its real-time factor and build time; and a long run fed faster
 // than decoding keeps up with, for the bounded audio queue (ORVANTA_BENCH_SPEECH_MINUTES,
-// 10 by default; 0 skips it; ORVANTA_BENCH_SPEECH_ONLY=queue runs only that).
+// 10 by default; 0 skips it; ORVANTA_BENCH_SPEECH_ONLY=queue runs only that, =pipeline only the
+// recogniser with the documents' model).
 #include "speech/documentmodel.h"
 #include "speech/recognitionworker.h"
 #include "speech/speechdecoder.h"
 #include "speech/speechrecognizer.h"
 #include "speech/wavfileinput.h"
+#include "support/speechdocuments.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -199,55 +201,8 @@ QString loadAverage()
 }
 
 
-struct Document {
-    const char *name;
-    QString text;
-    QStringList spoken; // about the document, in other words than it uses
-};
-
-const std::vector<Document> &documents()
-{
-    static const std::vector<Document> docs = {
-        { "billing migration",
-            "# Billing platform migration\n"
-            "The billing team moves invoicing from the legacy ledger to the Corvalis platform in three phased "
-            "waves. Wave one covers subscription invoices for small accounts. Wave two brings usage metering, "
-            "proration and refunds. Wave three retires the legacy ledger and its nightly reconciliation batch.\n"
-            "## Risks\nDuplicate invoices during the cutover, late usage metering records, and tax rounding "
-            "differences between the ledger and Corvalis. Every wave has a rollback plan and a reconciliation "
-            "report that finance signs off.\n## Timeline\nWave one starts in March, wave two in May, wave three in "
-            "September. Customers receive a notice thirty days before their accounts move.",
-            { "Our billing move happens in phased steps rather than all at once.",
-                "First we shift subscription invoices for the smaller customers.",
-                "Metering and refunds follow in the second wave.",
-                "Finance has to sign off the reconciliation report before each step.",
-                "The old ledger is switched off at the very end." } },
-        { "customer interviews",
-            "<h1>Customer interviews: what we heard</h1><p>We interviewed forty customers about onboarding. To "
-            "summarise: setup takes too long, the permissions dialog confuses administrators, and the mobile "
-            "dashboard lacks offline mode.</p><p>Administrators asked for single sign-on, audit logs and bulk user "
-            "import. Small teams asked for templates and a shorter trial. Churned customers named pricing tiers "
-            "and slow support replies.</p><h2>Recommendations</h2><ul><li>Shorten setup with templates.</li>"
-            "<li>Redesign the permissions dialog.</li><li>Add offline mode to the mobile dashboard.</li><li>Offer "
-            "single sign-on in the business tier.</li></ul>",
-            { "Let me summarise what the customers told us about onboarding.",
-                "Administrators found the permissions dialog confusing.",
-                "Many asked for single sign-on and audit logs.", "The mobile dashboard should work offline.",
-                "Templates would make setup much shorter." } },
-        { "product launch",
-            "# Launch plan for Nimbra Sync\nNimbra Sync keeps shared folders in step across laptops and phones. "
-            "The beta ran for six weeks with two hundred design studios. Conflict resolution, selective sync and "
-            "version history were the most used features. Launch day is the fourteenth of October with a "
-            "webinar, a press briefing and partner announcements. Pricing: a free personal plan, a team plan per "
-            "seat, and an enterprise plan with encryption keys held by the customer.",
-            { "Nimbra Sync leaves beta in the middle of October.",
-                "Design studios tested it for about six weeks.",
-                "People relied most on version history and selective sync.",
-                "We will announce it with a webinar and a press briefing.",
-                "Enterprise customers can hold their own encryption keys." } },
-    };
-    return docs;
-}
+using orvanta::test::Document;
+using orvanta::test::speechDocuments;
 
 const QStringList kUnrelated = {
     "The weather was warm so we walked to the old harbour.",
@@ -335,6 +290,8 @@ void documentBench(const QTemporaryDir &dir, const SpeechModel &model)
     std::printf("\n-- documents' language model (weight %.2f against the general model's %.2f) --\n",
         double(SpeechDecoder::kDocumentWeight), 1.0 - double(SpeechDecoder::kDocumentWeight));
     SpeechDecoder decoder(model);
+    const WordFrequencies frequencies(model);
+    const auto common = [&frequencies](const QByteArray &w) { return frequencies.common(w); };
     const std::vector<std::int16_t> unrelated = speechAudio(dir, "unrelated", kUnrelated);
     const QStringList unrelatedRef = wordsOf(kUnrelated.join(u' '));
     auto [unrelatedGeneral, cpuUnrelatedGeneral] = decodeOffline(decoder, unrelated);
@@ -343,20 +300,21 @@ void documentBench(const QTemporaryDir &dir, const SpeechModel &model)
     double relRefWords = 0, relErrGeneral = 0, relErrDocs = 0, unrelErrDocs = 0, unrelRefWords = 0;
     double cpuGeneral = cpuUnrelatedGeneral, cpuDocs = 0, audioGeneral = double(unrelated.size()) / 16000.0,
            audioDocs = 0;
-    for (const Document &doc : documents()) {
+    for (const Document &doc : speechDocuments()) {
         const std::vector<std::int16_t> audio = speechAudio(dir, QString::fromLatin1(doc.name), doc.spoken);
         const QStringList ref = wordsOf(doc.spoken.join(u' '));
         const double seconds = double(audio.size()) / 16000.0;
-        decoder.useDocumentModel(nullptr);
         auto [general, cpuG] = decodeOffline(decoder, audio);
-        const std::shared_ptr<const DocumentModel> docs = buildDocumentModel(
-            { doc.text }, model.dictionary, [&decoder](const QByteArray &w) { return decoder.commonWord(w); });
+        const std::shared_ptr<const DocumentModel> docs = buildDocumentModel({ doc.text }, model.dictionary, common);
+        // As the builder does: a decoder with the model's dictionary. It hears the unrelated
+        // speech first, as the general decoder did, so both have adapted to the voice.
+        SpeechDecoder withModel(model, docs->dictionaryPath);
         QElapsedTimer swap;
         swap.start();
-        decoder.useDocumentModel(docs);
+        withModel.useDocumentModel(docs);
         const qint64 swapMs = swap.elapsed();
-        auto [withDocs, cpuD] = decodeOffline(decoder, audio);
-        auto [unrelatedDocs, cpuU] = decodeOffline(decoder, unrelated);
+        auto [unrelatedDocs, cpuU] = decodeOffline(withModel, unrelated);
+        auto [withDocs, cpuD] = decodeOffline(withModel, audio);
         const double werG = wordErrorRate(ref, general), werD = wordErrorRate(ref, withDocs);
         const double werU = wordErrorRate(unrelatedRef, unrelatedDocs);
         std::printf("%-20s %3lld words in the document, %2zu new to the dictionary, model %lld bytes built in "
@@ -395,12 +353,11 @@ void documentBench(const QTemporaryDir &dir, const SpeechModel &model)
     const QStringList slots = syntheticSlots(model.dictionary);
     QElapsedTimer build;
     build.start();
-    const std::shared_ptr<const DocumentModel> big = buildDocumentModel(
-        slots, model.dictionary, [&decoder](const QByteArray &w) { return decoder.commonWord(w); });
+    const std::shared_ptr<const DocumentModel> big = buildDocumentModel(slots, model.dictionary, common);
     const qint64 buildMs = build.elapsed();
     QElapsedTimer swap;
     swap.start();
-    SpeechDecoder prepared(model);
+    SpeechDecoder prepared(model, big ? big->dictionaryPath : QString());
     const qint64 loadMs = swap.elapsed();
     prepared.useDocumentModel(big);
     const qint64 swapMs = swap.elapsed() - loadMs;
@@ -451,6 +408,19 @@ void pipelineWithDocuments(
                 "model, decoders swapped between runs in %lld ms\n",
         cpu / audioSeconds, wer * 100, static_cast<long long>(recognizer.worker().documentRuns()),
         static_cast<long long>(recognizer.worker().documentSwapMs()));
+}
+
+// The recogniser fed speech about all the documents, with their model.
+void documentPipeline(const QTemporaryDir &dir, const QString &vmic, double loadCpu)
+{
+    QStringList spoken, texts;
+    for (const Document &doc : speechDocuments()) {
+        spoken << doc.spoken;
+        texts << doc.text;
+    }
+    const QString docWav = dir.filePath("documents-pipeline.wav");
+    if (run(vmic, QStringList { "speech", docWav } + spoken))
+        pipelineWithDocuments(docWav, wordsOf(spoken.join(u' ')), texts, spoken.size(), loadCpu);
 }
 
 void lagBench(const QTemporaryDir &dir, const QString &sentencesWav, double minutes)
@@ -546,6 +516,10 @@ int main(int argc, char **argv)
     }
     const double loadCpu = threadCpuSeconds() - loadCpuStart;
     const qint64 loadMs = loadTimer.elapsed();
+    if (qgetenv("ORVANTA_BENCH_SPEECH_ONLY") == "pipeline") {
+        documentPipeline(dir, vmic, loadCpu);
+        return 0;
+    }
 
     // The recogniser as the host runs it, fed in real time.
     auto input = std::make_unique<WavFileInput>(wav, 1.0);
@@ -643,16 +617,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     documentBench(dir, *model);
-    {
-        QStringList spoken, texts;
-        for (const Document &doc : documents()) {
-            spoken << doc.spoken;
-            texts << doc.text;
-        }
-        const QString docWav = dir.filePath("documents-pipeline.wav");
-        if (run(vmic, QStringList { "speech", docWav } + spoken))
-            pipelineWithDocuments(docWav, wordsOf(spoken.join(u' ')), texts, spoken.size(), loadCpu);
-    }
+    documentPipeline(dir, vmic, loadCpu);
     std::fflush(stdout);
     const QByteArray minutes = qgetenv("ORVANTA_BENCH_SPEECH_MINUTES");
     lagBench(dir, wav, minutes.isEmpty() ? 10.0 : minutes.toDouble());

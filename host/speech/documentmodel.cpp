@@ -456,6 +456,21 @@ std::shared_ptr<const DocumentModel> buildDocumentModel(
     if (!file.open(QIODevice::WriteOnly) || file.write(arpa) != arpa.size())
         return nullptr;
     model->fileBytes = arpa.size();
+    model->dictionaryPath = dictionaryPath;
+    if (!model->newWords.empty()) {
+        QFile general(dictionaryPath);
+        if (!general.open(QIODevice::ReadOnly))
+            return nullptr;
+        QByteArray lines = general.readAll();
+        if (!lines.isEmpty() && !lines.endsWith('\n'))
+            lines += '\n';
+        for (const auto &[word, phones] : model->newWords)
+            lines += word + ' ' + phones + '\n';
+        model->dictionaryPath = model->folder->filePath(QStringLiteral("documents.dict"));
+        QFile extended(model->dictionaryPath);
+        if (!extended.open(QIODevice::WriteOnly) || extended.write(lines) != lines.size())
+            return nullptr;
+    }
     model->buildMs = timer.elapsed();
     return model;
 }
@@ -502,9 +517,12 @@ void DocumentModelBuilder::loop()
         std::unique_ptr<SpeechDecoder> decoder;
         std::shared_ptr<const DocumentModel> model;
         try {
-            decoder = std::make_unique<SpeechDecoder>(job.second);
+            if (!m_frequencies || !(m_frequencies->model() == job.second))
+                m_frequencies = std::make_unique<WordFrequencies>(job.second);
             model = buildDocumentModel(job.first, job.second.dictionary,
-                [&decoder](const QByteArray &word) { return decoder->commonWord(word); });
+                [this](const QByteArray &word) { return m_frequencies->common(word); });
+            if (model)
+                decoder = std::make_unique<SpeechDecoder>(job.second, model->dictionaryPath);
         } catch (const std::exception &e) {
             qCWarning(lcSpeech).noquote() << "Document language model not built:" << e.what();
         }

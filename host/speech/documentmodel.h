@@ -22,6 +22,7 @@ class QTemporaryDir;
 namespace orvanta::host {
 
 class SpeechDecoder;
+class WordFrequencies;
 
 /// The model's pronouncing dictionary: word → phones of its first pronunciation.
 class PronouncingDictionary {
@@ -53,6 +54,10 @@ std::vector<std::vector<QByteArray>> documentPhrases(const QString &text);
 struct DocumentModel {
     std::shared_ptr<QTemporaryDir> folder;
     QString arpaPath;
+    /// The speech model's dictionary with the new words added: decoders that use this
+    /// model are made with it, as adding words to a loaded decoder changes its general
+    /// language model in ways the library does not survive.
+    QString dictionaryPath;
     std::vector<std::pair<QByteArray, QByteArray>> newWords;
     qsizetype ngramCounts[3] = { 0, 0, 0 };
     qsizetype tokens = 0;
@@ -71,9 +76,10 @@ std::shared_ptr<const DocumentModel> buildDocumentModel(
     const QStringList &texts, const QString &dictionaryPath, const CommonWord &common = {});
 
 /// Builds document models on a thread of its own, newest request only: a request made
-/// while one builds replaces any waiting one. Loads a decoder of the speech model there and
-/// makes it use the documents' model, so the recogniser only swaps decoders. The result
-/// comes on that thread; the decoder is null when the build or the load failed (logged).
+/// while one builds replaces any waiting one. Loads a decoder of the speech model there,
+/// with the model's dictionary, and makes it use the documents' model, so the recogniser
+/// only swaps decoders. The result comes on that thread; the decoder is null when the
+/// build or the load failed (logged).
 class DocumentModelBuilder {
 public:
     using Done = std::function<void(std::unique_ptr<SpeechDecoder>)>;
@@ -93,6 +99,7 @@ private:
     std::condition_variable m_wake;
     std::optional<std::pair<QStringList, SpeechModel>> m_waiting;
     bool m_quit = false;
+    std::unique_ptr<WordFrequencies> m_frequencies; ///< the builder thread's, kept between builds
     std::thread m_thread;
 };
 

@@ -4,7 +4,6 @@
 #include "speech/documentmodel.h"
 
 #include <pocketsphinx.h>
-#include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
 #include <sphinxbase/ngram_model.h>
 
@@ -13,12 +12,12 @@
 
 namespace orvanta::host {
 
-SpeechDecoder::SpeechDecoder(const SpeechModel &model)
+SpeechDecoder::SpeechDecoder(const SpeechModel &model, const QString &dictionary)
     : m_model(model)
 {
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
     const QByteArray lm = model.languageModel.toLocal8Bit();
-    const QByteArray dict = model.dictionary.toLocal8Bit();
+    const QByteArray dict = (dictionary.isEmpty() ? model.dictionary : dictionary).toLocal8Bit();
     // The library's own chatter goes nowhere; failures come back as return values. Its
     // log stream is one for the whole process: a "-logfn" per decoder would close the
     // stream a decoder on another thread is writing to. So it is switched off once.
@@ -35,15 +34,6 @@ SpeechDecoder::SpeechDecoder(const SpeechModel &model)
     m_generalSearch = ps_get_search(m_ps);
 }
 
-bool SpeechDecoder::commonWord(const QByteArray &word) const
-{
-    ngram_model_t *general = ps_get_lm(m_ps, m_generalSearch.constData());
-    if (!general || ngram_wid(general, word.constData()) == ngram_unknown_wid(general))
-        return false;
-    const int32 logProb = ngram_probv(general, word.constData(), nullptr);
-    return logmath_log_to_log10(ps_get_logmath(m_ps), logProb) > -4.0;
-}
-
 void SpeechDecoder::useDocumentModel(const std::shared_ptr<const DocumentModel> &documents)
 {
     static constexpr const char *kDocumentSearch = "documents";
@@ -56,16 +46,11 @@ void SpeechDecoder::useDocumentModel(const std::shared_ptr<const DocumentModel> 
     m_documents.reset();
     if (!documents)
         return;
-    for (const auto &[word, phones] : documents->newWords) {
-        if (char *known = ps_lookup_word(m_ps, word.constData())) {
-            ckd_free(known);
-            continue;
-        }
-        ps_add_word(m_ps, word.constData(), phones.constData(), FALSE);
-    }
+    // No words are added to a loaded decoder: that grows its general model's unigram
+    // table, and decoding then reads past it now and again.
     const QByteArray path = documents->arpaPath.toLocal8Bit();
-    ngram_model_t *docs
-        = ngram_model_read(nullptr, path.constData(), NGRAM_ARPA, logmath_retain(ps_get_logmath(m_ps)));
+    // The model takes its own reference to the log table.
+    ngram_model_t *docs = ngram_model_read(nullptr, path.constData(), NGRAM_ARPA, ps_get_logmath(m_ps));
     if (!docs)
         throw DecoderError("Document language model could not be read");
     ngram_model_t *models[] = { ps_get_lm(m_ps, m_generalSearch.constData()), docs };
@@ -129,6 +114,34 @@ QString SpeechDecoder::endUtterance()
     if (ps_end_utt(m_ps) < 0)
         throw DecoderError("Speech decoder could not finish an utterance");
     return hypothesis();
+}
+
+WordFrequencies::WordFrequencies(const SpeechModel &model)
+    : m_model(model)
+{
+    // The decoder's defaults: log base 1.0001, no shift.
+    m_logmath = logmath_init(1.0001, 0, FALSE);
+    const QByteArray lm = model.languageModel.toLocal8Bit();
+    if (m_logmath)
+        m_lm = ngram_model_read(nullptr, lm.constData(), NGRAM_AUTO, m_logmath);
+    if (!m_lm) {
+        logmath_free(m_logmath);
+        throw DecoderError("Language model could not be read from " + model.languageModel.toStdString());
+    }
+}
+
+WordFrequencies::~WordFrequencies()
+{
+    ngram_model_free(m_lm);
+    logmath_free(m_logmath);
+}
+
+bool WordFrequencies::common(const QByteArray &word) const
+{
+    if (ngram_wid(m_lm, word.constData()) == ngram_unknown_wid(m_lm))
+        return false;
+    const int32 logProb = ngram_probv(m_lm, word.constData(), nullptr);
+    return logmath_log_to_log10(m_logmath, logProb) > -4.0;
 }
 
 } // namespace orvanta::host

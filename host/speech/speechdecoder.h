@@ -12,6 +12,7 @@
 
 struct ps_decoder_s;
 struct ngram_model_s;
+struct logmath_s;
 
 namespace orvanta::host {
 
@@ -27,8 +28,9 @@ public:
 /// Use from one thread at a time.
 class SpeechDecoder {
 public:
-    /// Loads the model (0.6-1.1 s); throws DecoderError.
-    explicit SpeechDecoder(const SpeechModel &model);
+    /// Loads the model (0.6-1.1 s), with another pronouncing dictionary when one is
+    /// given; throws DecoderError.
+    explicit SpeechDecoder(const SpeechModel &model, const QString &dictionary = {});
     ~SpeechDecoder();
     SpeechDecoder(const SpeechDecoder &) = delete;
     SpeechDecoder &operator=(const SpeechDecoder &) = delete;
@@ -50,13 +52,11 @@ public:
     /// probability under the general model, which keeps its full weight.
     static constexpr float kDocumentWeight = 0.3F;
     /// Recognises with the general model interpolated with the documents' model from the
-    /// next utterance on, their missing words added to the dictionary; none: the general
-    /// model alone. Ends an open utterance; throws DecoderError.
+    /// next utterance on; none: the general model alone. The documents' new words are
+    /// heard only when this decoder was made with the model's dictionary. Ends an open
+    /// utterance; throws DecoderError.
     void useDocumentModel(const std::shared_ptr<const DocumentModel> &documents);
     const std::shared_ptr<const DocumentModel> &documentModel() const { return m_documents; }
-    /// A word the general model already finds likely anywhere (unigram probability above
-    /// 1e-4): the documents' model leaves such words to it.
-    bool commonWord(const QByteArray &word) const;
 
 private:
     SpeechModel m_model;
@@ -64,6 +64,27 @@ private:
     bool m_open = false;
     QByteArray m_generalSearch;
     std::shared_ptr<const DocumentModel> m_documents;
+};
+
+/// The speech model's general language model alone (no decoder), to ask how common a
+/// word is.
+class WordFrequencies {
+public:
+    /// Reads the model (about 0.3 s); throws DecoderError.
+    explicit WordFrequencies(const SpeechModel &model);
+    ~WordFrequencies();
+    WordFrequencies(const WordFrequencies &) = delete;
+    WordFrequencies &operator=(const WordFrequencies &) = delete;
+
+    const SpeechModel &model() const { return m_model; }
+    /// A word the general model already finds likely anywhere (unigram probability above
+    /// 1e-4): the documents' model leaves such words to it.
+    bool common(const QByteArray &word) const;
+
+private:
+    SpeechModel m_model;
+    logmath_s *m_logmath = nullptr;
+    ngram_model_s *m_lm = nullptr;
 };
 
 } // namespace orvanta::host

@@ -3,6 +3,7 @@
 // words the dictionary lacks, the model file, and recognition that uses it; and the
 // recogniser's bounded audio queue.
 #include "support/eventloop.h"
+#include "support/speechdocuments.h"
 #include "support/virtualmic.h"
 
 #include "speech/documentmodel.h"
@@ -106,15 +107,21 @@ TEST(DocumentModel, RareWordsMakeAnArpaModelThatTheLibraryReads)
     EXPECT_FALSE(arpa.contains(" step in"));
     EXPECT_EQ(docs->ngramCounts[0], arpa.mid(arpa.indexOf("\\1-grams:")).split('\n').indexOf("") - 1);
 
+    // Decoders of this model use the dictionary with the new word.
+    QFile dictionary(docs->dictionaryPath);
+    ASSERT_TRUE(dictionary.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dictionary.readAll().endsWith("\nnimbra " + docs->newWords[0].second + "\n"));
+
     // A decoder takes it (the library parses the file) and can return to the general model.
-    SpeechDecoder decoder(*model);
+    SpeechDecoder decoder(*model, docs->dictionaryPath);
     decoder.useDocumentModel(docs);
     EXPECT_EQ(decoder.documentModel(), docs);
     decoder.useDocumentModel(nullptr);
     EXPECT_EQ(decoder.documentModel(), nullptr);
-    EXPECT_TRUE(decoder.commonWord("the"));
-    EXPECT_FALSE(decoder.commonWord("reconciliation"));
-    EXPECT_FALSE(decoder.commonWord("nimbra"));
+    const WordFrequencies frequencies(*model);
+    EXPECT_TRUE(frequencies.common("the"));
+    EXPECT_FALSE(frequencies.common("reconciliation"));
+    EXPECT_FALSE(frequencies.common("nimbra"));
 
     EXPECT_EQ(buildDocumentModel({ "in and keeps", "42 %" }, model->dictionary, common), nullptr);
 }
@@ -155,6 +162,47 @@ TEST(SpeechDecoder, MakingOneLeavesTheLogStreamOfTheOthersAlone)
     }
 }
 
+TEST(DocumentModel, ADecoderWithSeveralDocumentsHearsTheirNewWordsThroughALongTalk)
+{
+    // Adding the new words to a loaded decoder grew its general model's unigram table, and
+    // decoding with the documents' model then read past it and crashed now and again.
+    const auto model = SpeechModelCatalog().find("en-US");
+    ASSERT_TRUE(model);
+    QStringList texts, spoken;
+    for (const auto &doc : orvanta::test::speechDocuments()) {
+        texts << doc.text;
+        spoken << doc.spoken;
+    }
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("talk.wav");
+    ASSERT_TRUE(VirtualMic::makeSpeech(wav, spoken));
+    const std::vector<std::int16_t> audio = readWavAs16kMono(wav);
+    const WordFrequencies frequencies(*model);
+    const auto docs
+        = buildDocumentModel(texts, model->dictionary, [&](const QByteArray &w) { return frequencies.common(w); });
+    ASSERT_TRUE(docs);
+    SpeechDecoder decoder(*model, docs->dictionaryPath);
+    decoder.useDocumentModel(docs);
+    // As the recogniser does: partial hypotheses every 100 ms, a run per pause.
+    QStringList heard;
+    bool inSpeech = false;
+    decoder.startUtterance();
+    for (std::size_t at = 0; at < audio.size(); at += 1600) {
+        decoder.process(std::span(audio).subspan(at, std::min<std::size_t>(1600, audio.size() - at)));
+        decoder.hypothesis();
+        inSpeech = inSpeech || decoder.inSpeech();
+        if (inSpeech && !decoder.inSpeech()) {
+            heard << decoder.endUtterance();
+            decoder.startUtterance();
+            inSpeech = false;
+        }
+    }
+    heard << decoder.endUtterance();
+    const QStringList words = wordsOf(heard.join(u' '));
+    for (const char *word : { "nimbra", "summarise", "onboarding" })
+        EXPECT_TRUE(words.contains(QLatin1String(word))) << word << ": " << heard.join(u'|').toStdString();
+}
+
 TEST(RecognitionWorker, DropsTheOldestAudioBeyondTwoSecondsOfLag)
 {
     const auto model = SpeechModelCatalog().find("en-US");
@@ -183,3 +231,4 @@ TEST(SpeechSetDocumentsArguments, TextsListWithBlankAndNonTextItemsLeftOut)
     EXPECT_FALSE(SpeechMethodHandler::documentTextsOf(Value(ValueMap { { "texts", "a" } })).has_value());
     EXPECT_FALSE(SpeechMethodHandler::documentTextsOf(Value()).has_value());
 }
+
