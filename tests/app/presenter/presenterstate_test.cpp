@@ -5,6 +5,8 @@
 #include "core/state/appscope.h"
 #include "core/state/recordingstatenotifier.h"
 #include "countingtargets.h"
+#include "features/captions/application/captioncontroller.h"
+#include "features/captions/application/documenttextfeed.h"
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/presenter/data/webcamcontrolchannel.h"
 #include "features/presenter/domain/webcamplacementrules.h"
@@ -167,6 +169,15 @@ TEST_F(ScreenState, StartsWithTheWebcamShownAndTheMicrophoneOn)
     EXPECT_EQ(s.recordingState(), "idle");
     drainEvents();
     EXPECT_TRUE(host.calls.isEmpty()) << "the preview starts its camera by itself";
+}
+
+TEST_F(ScreenState, CaptionsTurnedOnSendTheDocumentsTextToTheRecogniser)
+{
+    auto &s = mount();
+    const DocumentTextFeed &feed = scope->get<DocumentTextFeed>();
+    EXPECT_FALSE(feed.active());
+    s.captions()->toggle();
+    EXPECT_TRUE(feed.active()) << "the screen's captions follow the documents";
 }
 
 TEST_F(ScreenState, HidingStopsTheCameraAndShowingWaitsForCameraReady)

@@ -6,6 +6,7 @@
 #include "core/state/derivedproviders.h"
 #include "core/state/recordingstatenotifier.h"
 #include "features/captions/application/captioncontroller.h"
+#include "features/captions/application/documenttextfeed.h"
 #include "features/captions/data/nativespeech.h"
 #include "features/presenter/data/webcamcontrolchannel.h"
 #include "features/presenter/application/webcamfullstage.h"
@@ -45,7 +46,7 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
     , m_workspace(scope.get<ActiveWorkspaceProvider>())
     , m_recoverySheet(scope.get<RecoverySheetController>())
     , m_webcamControl(scope.get<WebcamControlChannel>())
-    , m_captions(new CaptionController(scope.get<NativeSpeech>(), this))
+    , m_captions(new CaptionController(scope.get<NativeSpeech>(), this, &scope.get<DocumentTextFeed>()))
 {
     // Live reload starts with the first presenter screen and lasts until the app quits.
     scope.get<SlotWatcherProvider>();
