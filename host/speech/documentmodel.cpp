@@ -517,10 +517,12 @@ void DocumentModelBuilder::loop()
         std::unique_ptr<SpeechDecoder> decoder;
         std::shared_ptr<const DocumentModel> model;
         try {
-            if (!m_frequencies || !(m_frequencies->model() == job.second))
-                m_frequencies = std::make_unique<WordFrequencies>(job.second);
-            model = buildDocumentModel(job.first, job.second.dictionary,
-                [this](const QByteArray &word) { return m_frequencies->common(word); });
+            {
+                // Read for each build rather than kept: builds are rare, the model is 33 MB.
+                const WordFrequencies frequencies(job.second);
+                model = buildDocumentModel(job.first, job.second.dictionary,
+                    [&frequencies](const QByteArray &word) { return frequencies.common(word); });
+            }
             if (model)
                 decoder = std::make_unique<SpeechDecoder>(job.second, model->dictionaryPath);
         } catch (const std::exception &e) {

@@ -22,7 +22,6 @@ class QTemporaryDir;
 namespace orvanta::host {
 
 class SpeechDecoder;
-class WordFrequencies;
 
 /// The model's pronouncing dictionary: word → phones of its first pronunciation.
 class PronouncingDictionary {
@@ -99,7 +98,6 @@ private:
     std::condition_variable m_wake;
     std::optional<std::pair<QStringList, SpeechModel>> m_waiting;
     bool m_quit = false;
-    std::unique_ptr<WordFrequencies> m_frequencies; ///< the builder thread's, kept between builds
     std::thread m_thread;
 };
 

@@ -117,7 +117,6 @@ QString SpeechDecoder::endUtterance()
 }
 
 WordFrequencies::WordFrequencies(const SpeechModel &model)
-    : m_model(model)
 {
     // The decoder's defaults: log base 1.0001, no shift.
     m_logmath = logmath_init(1.0001, 0, FALSE);

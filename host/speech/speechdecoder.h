@@ -70,19 +70,17 @@ private:
 /// word is.
 class WordFrequencies {
 public:
-    /// Reads the model (about 0.3 s); throws DecoderError.
+    /// Reads the model (about 0.15 s and 33 MB for en-US); throws DecoderError.
     explicit WordFrequencies(const SpeechModel &model);
     ~WordFrequencies();
     WordFrequencies(const WordFrequencies &) = delete;
     WordFrequencies &operator=(const WordFrequencies &) = delete;
 
-    const SpeechModel &model() const { return m_model; }
     /// A word the general model already finds likely anywhere (unigram probability above
     /// 1e-4): the documents' model leaves such words to it.
     bool common(const QByteArray &word) const;
 
 private:
-    SpeechModel m_model;
     logmath_s *m_logmath = nullptr;
     ngram_model_s *m_lm = nullptr;
 };
