@@ -31,6 +31,17 @@ protected:
             [this](const Value &event) { events.push_back(event); });
     }
 
+    // A second of changing content with the audio sidecar, its files finished through
+    // operations; the stop's reply.
+    MethodResult recordThrough(std::shared_ptr<host::FileOperations> operations, const QString &name)
+    {
+        channels->recorder()->setFileOperations(std::move(operations));
+        EXPECT_EQ(startRecording(name, { { "audioSidecar", true } }), MethodResult::success(Value()));
+        setAnimating(true);
+        QTest::qWait(1200);
+        return call("stop");
+    }
+
     std::shared_ptr<channel::EventStream> stream;
     std::unique_ptr<channel::EventSubscription> subscription;
     std::vector<Value> events;
@@ -103,11 +114,7 @@ TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
 TEST_F(RecorderFaults, FinishedFilesReachTheDiskBeforeTheyReplaceTheFragmentedCopies)
 {
     auto operations = std::make_shared<WatchedFileOperations>();
-    channels->recorder()->setFileOperations(operations);
-    ASSERT_EQ(startRecording("durable.mp4", { { "audioSidecar", true } }), MethodResult::success(Value()));
-    setAnimating(true);
-    QTest::qWait(1200);
-    const MethodResult stopped = call("stop");
+    const MethodResult stopped = recordThrough(operations, "durable.mp4");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     ASSERT_EQ(stopped.value["m4a"], Value(dir.filePath("durable.m4a")));
     EXPECT_EQ(operations->steps,
@@ -121,11 +128,7 @@ TEST_F(RecorderFaults, AFinishedFileThatCannotReachTheDiskLeavesThePlayableFragm
     // fragmented file, which is kept and reported like a finished one.
     auto operations = std::make_shared<WatchedFileOperations>();
     operations->failSyncOf = QStringLiteral(".tmp");
-    channels->recorder()->setFileOperations(operations);
-    ASSERT_EQ(startRecording("kept.mp4", { { "audioSidecar", true } }), MethodResult::success(Value()));
-    setAnimating(true);
-    QTest::qWait(1200);
-    const MethodResult stopped = call("stop");
+    const MethodResult stopped = recordThrough(operations, "kept.mp4");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     EXPECT_EQ(operations->steps, QStringList({ "sync kept.mp4.tmp", "sync kept.m4a.tmp.m4a" }));
     EXPECT_EQ(stopped.value["mp4"], Value(dir.filePath("kept.mp4")));
