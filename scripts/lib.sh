@@ -25,6 +25,11 @@ install_packages() {
     as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# ccache keys on paths relative to the checkout and ignores the build folder, so another
+# clone of the project (CI's, a second work tree) reuses what this one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ORVANTA_ROOT")}"
+export CCACHE_NOHASHDIR=1
+
 # Configures (once) and builds with two jobs.
 build_project() {
     local werror="${1:-OFF}"

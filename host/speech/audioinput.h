@@ -34,6 +34,9 @@ public:
     /// Closes the input and opens it again without waiting for it; failures are logged
     /// and show as an input that is still not running.
     virtual void reopen(Tap tap) { start(std::move(tap)); }
+    /// Lets go of the device (a microphone stream shows as in use until then); start()
+    /// opens it again. Inputs that hold no device keep delivering to nobody.
+    virtual void stop() { }
 };
 
 } // namespace orvanta::host

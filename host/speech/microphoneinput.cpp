@@ -170,6 +170,16 @@ void MicrophoneInput::start(Tap tap)
     ++m_opens;
 }
 
+void MicrophoneInput::stop()
+{
+    m_capture->setTap({});
+    if (!m_thread.isRunning())
+        return;
+    // Not running from now on, so a start right after opens again, behind this close.
+    m_running->store(false);
+    QMetaObject::invokeMethod(m_capture, [c = m_capture] { c->close(); });
+}
+
 void MicrophoneInput::reopen(Tap tap)
 {
     m_capture->setTap(std::move(tap));

@@ -15,7 +15,7 @@ class MicrophoneCapture;
 
 /// The default microphone through Qt Multimedia, captured in the device's own format on
 /// a thread of its own and resampled there to 16 kHz mono. Once started it keeps
-/// capturing until destroyed; start() while running only swaps the tap.
+/// capturing until stopped or destroyed; start() while running only swaps the tap.
 class MicrophoneInput : public AudioInput {
 public:
     MicrophoneInput();
@@ -25,6 +25,7 @@ public:
     void start(Tap tap) override;
     bool canReopen() const override { return true; }
     void reopen(Tap tap) override;
+    void stop() override;
 
     /// How many times a capture stream was opened on the device.
     int captureOpens() const { return m_opens.load(); }

@@ -181,6 +181,8 @@ void SpeechRecognizer::stop()
     m_recognitionTask.reset();
     m_recognitionRequest.reset();
     m_speechRecognizer.reset();
+    // Captions off: the microphone is free again (the recorder has a stream of its own).
+    m_audioEngine->stop();
 }
 
 } // namespace orvanta::host

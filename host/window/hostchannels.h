@@ -8,6 +8,7 @@
 #include "snapshot/snapshothandler.h"
 #include "speech/audioinput.h"
 #include "speech/speechstreamhandler.h"
+#include "web/webcontenthandler.h"
 #include "webcam/webcamservice.h"
 #include "window/pendinghandler.h"
 
@@ -37,6 +38,8 @@ public:
         std::unique_ptr<AudioInput> speechAudio;
         /// Where camera pictures come from (the system camera, or what the environment says).
         WebcamService::SourceFactory cameraSource;
+        /// Where web addresses a page hands out go (the system browser).
+        WebContentHandler::UrlOpener webOpener;
     };
 
     HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices = {});
@@ -50,6 +53,7 @@ public:
     /// The window's recorder (null when the window is not a Qt Quick window).
     WindowRecorder *recorder() const { return m_recorder.recorder(); }
     WebcamService &webcam() { return *m_webcam; }
+    WebContentHandler &webContent() { return *m_webContent; }
 
 private:
     QPointer<QWindow> m_window;
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<PermissionsHandler> m_permissions;
     std::unique_ptr<FinderHandler> m_finder;
     std::unique_ptr<WebcamService> m_webcam;
+    std::unique_ptr<WebContentHandler> m_webContent;
     // Services not built yet answer "not implemented".
     std::vector<std::unique_ptr<PendingHandler>> m_pending;
 };

@@ -13,13 +13,16 @@ MainWindow::MainWindow(QElapsedTimer sinceStart)
     resize(kInitialSize);
     setMinimumSize(kMinimumSize);
     setColor(Qt::white);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &QQuickWindow::frameSwapped, this, [this, connection, sinceStart] {
-        disconnect(*connection);
-        if (sinceStart.isValid())
-            qCInfo(lcWindow).noquote() << "first frame" << sinceStart.elapsed() << "ms after start";
-        Q_EMIT firstFrameShown();
-    });
+    // Frames are swapped on the render thread: the connection must break as the first one
+    // is signalled, or every swap queued before the handler runs calls it again.
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [this, sinceStart] {
+            if (sinceStart.isValid())
+                qCInfo(lcWindow).noquote() << "first frame" << sinceStart.elapsed() << "ms after start";
+            Q_EMIT firstFrameShown();
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 } // namespace orvanta::host

@@ -7,6 +7,7 @@
 #include <orvanta/channel/eventchannel.h>
 
 #include <QGuiApplication>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(HostChannels, EveryRegistryChannelAnswersWhileTheWindowLives)
     auto window = std::make_unique<orvanta::host::MainWindow>();
     HostChannels channels(messenger.host(), window.get());
     for (const QString &name : {names::windowCapture, names::recorder, names::speech, names::bookmarks,
-                                names::permissions, names::finder, names::webcamControl}) {
+                                names::permissions, names::finder, names::webcamControl, names::webContent}) {
         EXPECT_EQ(call(messenger, name, "someMethod"), MethodResult::notImplemented()) << name.toStdString();
     }
 }
@@ -97,4 +98,25 @@ TEST(HostChannels, ClosingTheWindowEndsTheApplication)
     });
     qApp->exec(); // returns when the last window closes
     EXPECT_FALSE(timedOut);
+}
+
+TEST(HostChannels, TheFirstFrameIsAnnouncedOnceHoweverManyFramesFollow)
+{
+    orvanta::host::MainWindow window;
+    int announced = 0;
+    QObject::connect(&window, &orvanta::host::MainWindow::firstFrameShown, [&] { ++announced; });
+    window.show();
+    // Several frames swap before the GUI thread gets to the first announcement.
+    for (int i = 0; i < 5; ++i) {
+        window.setColor(i % 2 ? Qt::white : Qt::gray);
+        window.update();
+        QThread::msleep(30);
+    }
+    ASSERT_TRUE(waitUntil([&] { return announced > 0; }, 10000));
+    for (int i = 0; i < 5; ++i) {
+        window.update();
+        orvanta::test::drainEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(announced, 1);
 }

@@ -14,3 +14,7 @@ set_tests_properties(host_permissions_tests PROPERTIES RESOURCE_LOCK virtual_mic
 orvanta_add_test(host_webcam_tests
     SOURCES webcam_test.cpp
     LIBS orvanta_host)
+
+orvanta_add_test(host_webcontent_tests DISPLAY WEBENGINE
+    SOURCES webcontent_test.cpp
+    LIBS orvanta_host Qt6::Quick Qt6::Network)

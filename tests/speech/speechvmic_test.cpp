@@ -138,10 +138,10 @@ TEST_F(SpeechVirtualMic, ProtocolStartStopAndLocales)
     EXPECT_EQ(call(messenger, "stop"), MethodResult::success({}));
     EXPECT_FALSE(channels->speechRecognizer().isRunning());
     EXPECT_EQ(call(messenger, "stop"), MethodResult::success({}));
-    // The microphone keeps capturing while stopped; a new start reuses that capture.
-    EXPECT_EQ(sourceOutputs(), 1);
+    // Stopped recognition lets go of the microphone; a new start opens it again.
+    EXPECT_TRUE(waitUntil([&] { return sourceOutputs() == 0; }, 1000));
     EXPECT_EQ(call(messenger, "start", ValueMap { { "locale", "en-US" } }), MethodResult::success({}));
-    EXPECT_EQ(microphone().captureOpens(), 1);
+    EXPECT_EQ(microphone().captureOpens(), 2);
     EXPECT_EQ(sourceOutputs(), 1);
 
     // And it still hears: speech after the restart of recognition becomes events.
@@ -166,6 +166,22 @@ TEST_F(SpeechVirtualMic, StoppedRecognitionSendsNothing)
     QThread::msleep(1500);
     orvanta::test::drainEvents();
     EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+}
+
+TEST_F(SpeechVirtualMic, StopLetsGoOfTheMicrophoneAndStartTakesItAgain)
+{
+    ASSERT_EQ(sourceOutputs(), 0);
+    EXPECT_EQ(call(messenger, "start"), MethodResult::success({}));
+    ASSERT_TRUE(waitUntil([&] { return sourceOutputs() == 1; }, 5000));
+    EXPECT_EQ(call(messenger, "stop"), MethodResult::success({}));
+    EXPECT_TRUE(waitUntil([&] { return sourceOutputs() == 0; }, 1000)) << "the stream closes within a second";
+    EXPECT_EQ(call(messenger, "start"), MethodResult::success({}));
+    EXPECT_TRUE(waitUntil([&] { return sourceOutputs() == 1; }, 5000));
+    EXPECT_EQ(call(messenger, "stop"), MethodResult::success({}));
+    EXPECT_EQ(call(messenger, "start"), MethodResult::success({})) << "a start right after a stop";
+    QThread::msleep(500);
+    orvanta::test::drainEvents();
+    EXPECT_EQ(sourceOutputs(), 1);
 }
 
 namespace {

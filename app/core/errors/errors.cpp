@@ -177,6 +177,11 @@ RecordingError RecordingError::outputFolderNotConfigured()
                          QStringLiteral("Output folder not configured. Set it in workspace settings."));
 }
 
+SettingsError SettingsError::invalidAfterMerge(const QString &field, const QString &message)
+{
+    return ORVANTA_ERROR(SettingsError, "invalidAfterMerge", QStringLiteral("invalidAfterMerge: field=") + field, message);
+}
+
 #undef ORVANTA_ERROR
 
 UnknownError::UnknownError(std::exception_ptr error, std::optional<QString> stackTrace)

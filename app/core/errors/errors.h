@@ -94,6 +94,16 @@ private:
     using AppError::AppError;
 };
 
+class SettingsError : public AppError {
+public:
+    /// The form's edits, laid onto a configuration that changed while the form was open,
+    /// no longer pass validation; message is the validation's own sentence.
+    static SettingsError invalidAfterMerge(const QString &field, const QString &message);
+
+private:
+    using AppError::AppError;
+};
+
 /// Any other failure, wrapped so that it is logged and shown like an application error.
 class UnknownError : public AppError {
 public:

@@ -5,6 +5,8 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownstyle.h
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.h ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.h ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/domain/webpolicy.h ${CMAKE_CURRENT_LIST_DIR}/domain/webpolicy.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data/webcontentchannel.h ${CMAKE_CURRENT_LIST_DIR}/data/webcontentchannel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/markdowndocumentbinding.h ${CMAKE_CURRENT_LIST_DIR}/application/markdowndocumentbinding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/markdownstagecontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/markdownstagecontroller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/webstagecontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/webstagecontroller.cpp

@@ -297,6 +297,22 @@ TEST_F(ScreenState, PlacementIsSavedOnlyWhenItChanges)
     EXPECT_DOUBLE_EQ(s.webcamScale(), 1.0);
 }
 
+TEST_F(ScreenState, APlacementSaveKeepsAChangeThatLandedMeanwhile)
+{
+    auto &s = mount();
+    const Workspace w = activeWorkspace("Acme");
+    // Both changes are queued before either is published.
+    std::function<Workspace(const Workspace &)> hide
+        = [](const Workspace &stored) { return stored.copyWith({ .sidebarState = SidebarState::hidden }); };
+    QCoro::Task<Workspace> hiding = scope->get<WorkspaceRepo>().update(w.id(), std::move(hide));
+    QCoro::Task<> placing = s.savePlacement(placement(40, 30, 2.0));
+    orvanta::test::awaitTask(std::move(hiding));
+    orvanta::test::awaitTask(std::move(placing));
+    const AppConfig &config = *scope->get<AppConfigNotifier>().state().data();
+    EXPECT_EQ(config.workspaces().first().sidebarState(), SidebarState::hidden);
+    EXPECT_EQ(storedPlacement(), placement(40, 30, 2.0));
+}
+
 TEST_F(ScreenState, RecoverySheetOpensWhenAnOutcomeArrivesAndClearsOnClose)
 {
     auto &controller = scope->get<RecoverySheetController>();

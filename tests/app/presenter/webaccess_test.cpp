@@ -7,8 +7,10 @@
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "support/configfixtures.h"
+#include "support/fakewebcontent.h"
 #include "support/liveconfig.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,13 @@ namespace {
 
 struct WebStageAccess : orvanta::test::LiveConfig {
     QTemporaryDir files;
+    orvanta::test::FakeWebContent *web = nullptr;
+
+    void SetUp() override
+    {
+        LiveConfig::SetUp();
+        web = &scope->override<WebContentChannel>(std::make_unique<orvanta::test::FakeWebContent>(messenger.app()));
+    }
     QString page()
     {
         const QString path = files.filePath("page.html");
@@ -45,6 +54,7 @@ TEST_F(WebStageAccess, PageLoadsOnceTheBookmarkedSourceIsOpen)
     const Slot s
         = htmlSlot(SecurityScopedBookmark({ .bookmarkData = data, .resolvedPath = files.filePath("page.html") }));
     slot::WebStageController stage(*scope, s.id(), false);
+    stage.setPageUrl(QUrl::fromLocalFile(s.source()));
     EXPECT_FALSE(stage.accessReady()) << "no page before the access is open";
     EXPECT_TRUE(stage.accessLoading());
     ASSERT_TRUE(waitUntil([&] { return stage.accessReady(); }));
@@ -56,16 +66,35 @@ TEST_F(WebStageAccess, AFailedAccessIsShownInsteadOfThePage)
 {
     const Slot s = htmlSlot(orvanta::test::bookmark(files.filePath("page.html")));
     slot::WebStageController stage(*scope, s.id(), false);
+    stage.setPageUrl(QUrl::fromLocalFile(s.source()));
     ASSERT_TRUE(waitUntil([&] { return !stage.accessLoading(); }));
     EXPECT_FALSE(stage.accessReady());
     EXPECT_TRUE(stage.accessErrorText().startsWith("Failed to access slot source: "))
         << stage.accessErrorText().toStdString();
 }
 
-TEST_F(WebStageAccess, PagesWithoutABookmarkLoadAtOnce)
+TEST_F(WebStageAccess, PagesWithoutABookmarkLoadOnceGuardedAndReadTheirOwnFolder)
 {
     const Slot s = htmlSlot(std::nullopt);
     slot::WebStageController stage(*scope, s.id(), false);
-    EXPECT_TRUE(stage.accessReady());
+    stage.setPageUrl(QUrl::fromLocalFile(s.source()));
+    ASSERT_TRUE(waitUntil([&] { return stage.accessReady(); }));
     EXPECT_FALSE(stage.accessLoading());
+    EXPECT_EQ(web->grants, QStringList { files.path() });
+}
+
+TEST_F(WebStageAccess, APageInAGrantedFolderMayReadTheWholeFolder)
+{
+    QDir(files.path()).mkpath("pages");
+    const QString nested = files.filePath("pages/report.html");
+    QFile::copy(page(), nested);
+    const QString data = awaitTask(scope->get<BookmarkChannel>().create(files.path()));
+    const Workspace w = awaitTask(scope->get<WorkspaceRepo>().create("Acme", std::nullopt, "slate"));
+    const Slot s = awaitTask(scope->get<SlotRepo>().add(w.id(), "Report", SlotType::html, nested,
+        SecurityScopedBookmark({ .bookmarkData = data, .resolvedPath = files.path() })));
+    awaitTask(config().setActiveWorkspace(w.id()));
+    slot::WebStageController stage(*scope, s.id(), false);
+    stage.setPageUrl(QUrl::fromLocalFile(nested));
+    ASSERT_TRUE(waitUntil([&] { return stage.accessReady(); }));
+    EXPECT_EQ(web->grants, QStringList { files.path() });
 }

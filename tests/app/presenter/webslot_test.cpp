@@ -13,6 +13,7 @@
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
+#include "web/webcontenthandler.h"
 
 #include <orvanta/channel/messenger.h>
 
@@ -35,6 +36,7 @@ TEST(PresenterWebSlot, TheStageFollowsTheSlotType)
     QTemporaryDir data, files;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     channel::Messenger messenger;
+    host::WebContentHandler webGuard(messenger.host());
     AppServices::install(&messenger.app());
     {
         AppScope scope;

@@ -14,6 +14,7 @@
 #include "features/settings/domain/configoperations.h"
 #include "features/settings/domain/settingsrules.h"
 #include "features/settings/domain/validation.h"
+#include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "support/configfixtures.h"
 #include "support/liveconfig.h"
@@ -24,6 +25,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 using namespace orvanta;
@@ -171,8 +174,11 @@ TEST(SettingsBranding, ValidationAndCopyBoundaries)
     const QString bare = file("noext", 10);
     const QString target = dir.filePath("ws");
 
-    EXPECT_EQ(copyBrandingFile(BrandingAsset::logo, exact, target), target + "/assets/logo.png");
-    EXPECT_EQ(QFileInfo(target + "/assets/logo.png").size(), 1048576);
+    EXPECT_EQ(copyBrandingFile(BrandingAsset::logo, exact, target, "ws1"), target + "/assets/logo-ws1-1.png");
+    EXPECT_EQ(QFileInfo(target + "/assets/logo-ws1-1.png").size(), 1048576);
+    // A second pick never replaces the first: the old picture stays until the form ends.
+    EXPECT_EQ(copyBrandingFile(BrandingAsset::logo, exact, target, "ws1"), target + "/assets/logo-ws1-2.png");
+    EXPECT_EQ(copyBrandingFile(BrandingAsset::logo, exact, target, "ws2"), target + "/assets/logo-ws2-1.png");
     const auto refusal = [&](BrandingAsset asset, const QString &path) -> std::string {
         try {
             copyBrandingFile(asset, path, target);
@@ -186,7 +192,31 @@ TEST(SettingsBranding, ValidationAndCopyBoundaries)
     EXPECT_EQ(refusal(BrandingAsset::logo, bare), "Unsupported image format. Use PNG, JPG, or SVG.");
     EXPECT_EQ(refusal(BrandingAsset::avatar, dir.filePath("a.svg")), "Unsupported avatar format. Use PNG or JPG.");
     EXPECT_EQ(refusal(BrandingAsset::logo, dir.filePath("missing.svg")), "File not found.");
-    EXPECT_EQ(brandingCopyPath(BrandingAsset::avatar, "/g", "/x/noext"), "/g/assets/avatar.png");
+    EXPECT_EQ(brandingCopyPath(BrandingAsset::avatar, "/g", "/x/noext", {}, 3), "/g/assets/avatar-3.png");
+
+    for (const char *copy : { "/w/assets/logo.png", "/w/assets/logo-ab12-3.svg", "/g/assets/avatar.jpg",
+             "/g/assets/avatar-7.png" })
+        EXPECT_TRUE(isBrandingCopy(copy)) << copy;
+    for (const char *other : { "/w/logo.png", "/w/assets/report.png", "assets/logo.png", "/w/assets/logo-.png",
+             "/w/assets/.branding-1.part", "/home/me/Pictures/logo.png" })
+        EXPECT_FALSE(isBrandingCopy(other)) << other;
+}
+
+TEST(SettingsBranding, CopiesRemovedWhenTheFormEnds)
+{
+    const auto logo = [](const QString &path) { return SecurityScopedBookmark({ .bookmarkData = "x", .resolvedPath = path }); };
+    const auto withLogo = [&](const AppConfig &c, const QString &id, const QString &path) {
+        return withSelectedWorkspace(c, id, [&](const Workspace &w) { return w.copyWith({ .logoBookmark = logo(path) }); });
+    };
+    // Two workspaces share the older copy of a shared storage folder.
+    const AppConfig before = withLogo(withLogo(twoWorkspaces(), "a", "/s/assets/logo.png"), "b", "/s/assets/logo.png");
+    const AppConfig after = withLogo(before, "a", "/s/assets/logo-a-2.png");
+    const QStringList picked { "/s/assets/logo-a-1.png", "/s/assets/logo-a-2.png" };
+    EXPECT_EQ(brandingCopiesToRemove(picked, before, after), QStringList { "/s/assets/logo-a-1.png" })
+        << "b still shows the old picture";
+    const AppConfig bToo = withLogo(after, "b", "/home/me/own.png");
+    EXPECT_EQ(brandingCopiesToRemove({}, before, bToo), QStringList { "/s/assets/logo.png" });
+    EXPECT_EQ(brandingCopiesToRemove(picked, before, before), picked) << "Cancel";
 }
 
 namespace {
@@ -262,6 +292,116 @@ TEST_F(SettingsForm, SaveWritesOnceAndStampsTheActiveWorkspace)
     EXPECT_EQ(current().workspaces().at(1).updatedAt(), b.updatedAt());
     EXPECT_GT(current().workspaces().at(0).updatedAt().micros(), before.micros());
     EXPECT_EQ(fileJson()["workspaces"].toArray().at(1).toObject()["name"].toString(), "Globex Renamed");
+}
+
+TEST(SettingsConfigOperations, MergeTakesOnlyTheFormsEditsOverTheCurrentConfiguration)
+{
+    const AppConfig base = twoWorkspaces();
+    const AppConfig working = withIdentity(withPolicy(renamed(base, "a", "Acme Edited"), "a", 24, "{date}"), "Ann", "CEO");
+    // Meanwhile: a's sidebar hidden and a slot added, b deleted, c created.
+    AppConfig current = withSelectedWorkspace(base, "a", [](const Workspace &w) {
+        return w.copyWith({ .slotList = QList<Slot> { test::slot("s9", 5) }, .sidebarState = SidebarState::hidden });
+    });
+    current = current.copyWith({ .workspaces = QList<Workspace> { current.workspaces().at(0), test::workspace("c", "Initech") } });
+
+    const AppConfig merged = mergeSettingsEdit(base, working, current);
+    ASSERT_EQ(merged.workspaces().size(), 2);
+    const Workspace &a = merged.workspaces().at(0);
+    EXPECT_EQ(a.name(), "Acme Edited");
+    EXPECT_EQ(a.recordingPolicy().frameRate(), 24);
+    EXPECT_EQ(a.sidebarState(), SidebarState::hidden) << "not edited in the form: the current value stays";
+    EXPECT_EQ(a.slotList().size(), 1);
+    EXPECT_EQ(merged.workspaces().at(1).id(), "c") << "b stays deleted, c stays";
+    EXPECT_EQ(merged.globalSettings().presenterIdentity()->displayName(), std::optional<QString>("Ann"));
+    EXPECT_EQ(merged.activeWorkspaceId(), std::optional<QString>("a"));
+
+    // A workspace the form added is kept; an edit to a workspace deleted meanwhile is dropped.
+    const AppConfig withNew = working.copyWith(
+        { .workspaces = QList<Workspace> { working.workspaces().at(0), renamed(base, "b", "Gone").workspaces().at(1),
+              test::workspace("d", "Added") } });
+    const AppConfig merged2 = mergeSettingsEdit(base, withNew, current);
+    QStringList ids;
+    for (const Workspace &w : merged2.workspaces())
+        ids << w.id();
+    EXPECT_EQ(ids, (QStringList { "a", "c", "d" }));
+    // Nothing edited: the current configuration as it is.
+    EXPECT_EQ(mergeSettingsEdit(base, base, current), current);
+}
+
+TEST_F(SettingsForm, SaveKeepsWhatChangedElsewhereAndRefusesAMergeThatNoLongerValidates)
+{
+    form().updateWorking([&](const AppConfig &c) { return withIdentity(renamed(c, a.id(), "Acme Edited"), "Ann", "CEO"); });
+    std::function<Workspace(const Workspace &)> hide
+        = [](const Workspace &w) { return w.copyWith({ .sidebarState = SidebarState::hidden }); };
+    awaitTask(scope->get<WorkspaceRepo>().update(a.id(), hide));
+    awaitTask(scope->get<WorkspaceRepo>().deleteWorkspace(b.id()));
+    awaitTask(form().save());
+    EXPECT_FALSE(form().isDirty());
+    ASSERT_EQ(current().workspaces().size(), 1);
+    EXPECT_EQ(current().workspaces().at(0).name(), "Acme Edited");
+    EXPECT_EQ(current().workspaces().at(0).sidebarState(), SidebarState::hidden);
+    EXPECT_EQ(current().globalSettings().presenterIdentity()->displayName(), std::optional<QString>("Ann"));
+
+    // Another window took the name while the form had it: the save fails and keeps the form.
+    form().updateWorking([&](const AppConfig &c) { return renamed(c, a.id(), "Initech"); });
+    awaitTask(scope->get<WorkspaceRepo>().create("Initech", std::nullopt, "krellinLight"));
+    const AppConfig before = current();
+    const SettingsError e = test::expectThrows<SettingsError>(form().save());
+    EXPECT_EQ(e.userMessage(), "A workspace with this name already exists");
+    EXPECT_TRUE(form().isDirty());
+    EXPECT_EQ(current(), before);
+}
+
+TEST_F(SettingsForm, EveryWriterRunningAtOnceKeepsEveryChangeInAnyOrder)
+{
+    QTemporaryDir docs;
+    std::vector<int> order { 0, 1, 2, 3 };
+    int round = 0;
+    do {
+        ++round;
+        const QString name = QStringLiteral("Acme %1").arg(round);
+        const QString note = docs.filePath(QStringLiteral("note%1.md").arg(round));
+        QFile(note).open(QIODevice::WriteOnly);
+        const WebcamPlacement placed(WebcamPlacement::Fields { .dx = double(round), .dy = 2.0, .scale = 1.5 });
+        const SidebarState sidebar = round % 2 ? SidebarState::semiOpen : SidebarState::hidden;
+        // The form is edited first, so every other writer lands while it is open.
+        form().updateWorking([&](const AppConfig &c) { return withPolicy(renamed(c, a.id(), name), a.id(), 20 + round % 10, "{date}"); });
+        const std::function<QCoro::Task<>()> writers[] = {
+            [&]() -> QCoro::Task<> {
+                QCoro::Task<> saving = form().save();
+                co_await std::move(saving);
+            },
+            [&]() -> QCoro::Task<> {
+                QCoro::Task<Slot> adding = scope->get<SlotRepo>().add(a.id(), name, SlotType::markdown, note, std::nullopt);
+                co_await std::move(adding);
+            },
+            [&]() -> QCoro::Task<> {
+                std::function<Workspace(const Workspace &)> change
+                    = [sidebar](const Workspace &w) { return w.copyWith({ .sidebarState = sidebar }); };
+                QCoro::Task<Workspace> updating = scope->get<WorkspaceRepo>().update(a.id(), std::move(change));
+                co_await std::move(updating);
+            },
+            [&]() -> QCoro::Task<> {
+                std::function<Workspace(const Workspace &)> change
+                    = [placed](const Workspace &w) { return w.copyWith({ .webcamPlacement = placed }); };
+                QCoro::Task<Workspace> updating = scope->get<WorkspaceRepo>().update(a.id(), std::move(change));
+                co_await std::move(updating);
+            },
+        };
+        std::vector<QCoro::Task<>> running;
+        for (int i : order)
+            running.push_back(writers[i]());
+        for (auto &task : running)
+            awaitTask(std::move(task));
+        const Workspace &stored = current().workspaces().at(0);
+        EXPECT_EQ(stored.name(), name) << "round " << round;
+        EXPECT_EQ(stored.recordingPolicy().frameRate(), 20 + round % 10) << "round " << round;
+        EXPECT_TRUE(std::any_of(stored.slotList().begin(), stored.slotList().end(),
+            [&](const Slot &s) { return s.source() == note; })) << "round " << round;
+        EXPECT_EQ(stored.sidebarState(), sidebar) << "round " << round;
+        EXPECT_EQ(stored.webcamPlacement(), placed) << "round " << round;
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(round, 24);
 }
 
 TEST_F(SettingsForm, PreviewFollowsOnlyTheActiveWorkspaceAndGoesOnDiscard)
@@ -415,10 +555,35 @@ TEST(SettingsBranding, PickedLogoIsCopiedBookmarkedAndAccessClosed)
     *image = write("Brand.PNG", 2048);
     const auto copy = awaitTask(pickBrandingImage(scope, BrandingAsset::logo, w, QPointer<QObject>(&context)));
     ASSERT_TRUE(copy.has_value());
-    EXPECT_EQ(copy->resolvedPath(), WorkspaceRepo::defaultStorageFolder(w.id()) + "/assets/logo.png");
+    EXPECT_EQ(copy->resolvedPath(), WorkspaceRepo::defaultStorageFolder(w.id()) + "/assets/logo-" + w.id() + "-1.png");
     EXPECT_EQ(QFileInfo(copy->resolvedPath()).size(), 2048);
     EXPECT_FALSE(copy->bookmarkData().isEmpty());
     EXPECT_FALSE(host.activeBookmarkUrls().contains(*image)); // access to the pick is closed
+
+    // Saved, then picked again and cancelled: the saved picture is there byte for byte.
+    auto &form = scope.get<SettingsFormNotifier>();
+    const auto useLogo = [&](const SecurityScopedBookmark &logo) {
+        form.updateWorking([&](const AppConfig &c) {
+            return withSelectedWorkspace(c, w.id(), [&](const Workspace &x) { return x.copyWith({ .logoBookmark = logo }); });
+        });
+    };
+    useLogo(*copy);
+    awaitTask(form.save());
+    EXPECT_TRUE(QFileInfo::exists(copy->resolvedPath()));
+    *image = write("Second.png", 4096);
+    const auto second = awaitTask(pickBrandingImage(scope, BrandingAsset::logo, w, QPointer<QObject>(&context)));
+    ASSERT_TRUE(second.has_value());
+    useLogo(*second);
+    form.discard();
+    EXPECT_FALSE(QFileInfo::exists(second->resolvedPath())) << "Cancel removes the new copy";
+    EXPECT_EQ(QFileInfo(copy->resolvedPath()).size(), 2048);
+    // Picked and saved: the new copy stays, the one it replaced goes.
+    const auto third = awaitTask(pickBrandingImage(scope, BrandingAsset::logo, w, QPointer<QObject>(&context)));
+    ASSERT_TRUE(third.has_value());
+    useLogo(*third);
+    awaitTask(form.save());
+    EXPECT_TRUE(QFileInfo::exists(third->resolvedPath()));
+    EXPECT_FALSE(QFileInfo::exists(copy->resolvedPath()));
 
     // Too large: refused with the message, nothing stored.
     *image = write("big.png", 1048577);

@@ -5,8 +5,13 @@
 #include "features/outline/application/tocstate.h"
 #include "features/slots/application/stagestate.h"
 #include "features/stage/application/webstagecontroller.h"
+#include "features/stage/domain/webpolicy.h"
 #include "features/stage/domain/webstagescripts.h"
 #include "support/eventloop.h"
+#include "support/fakewebcontent.h"
+#include "web/webcontenthandler.h"
+
+#include <orvanta/channel/messenger.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +24,25 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orvanta::app;
 using namespace orvanta::app::slot;
 using orvanta::app::toc::TocEntry;
+using orvanta::test::FakeWebContent;
 using orvanta::test::waitUntil;
+
+namespace {
+
+/// Stands in for the host's web guard in tests without a web view.
+FakeWebContent &withFakeWeb(AppScope &scope)
+{
+    static auto *messenger = new orvanta::channel::Messenger; // outlives every scope
+    return scope.override<WebContentChannel>(std::make_unique<FakeWebContent>(messenger->app()));
+}
+
+} // namespace
 
 TEST(WebStageScripts, JumpScriptsEscapeApostrophesAndFallBackToOffsets)
 {
@@ -48,6 +66,7 @@ TEST(WebStageScripts, JumpScriptsEscapeApostrophesAndFallBackToOffsets)
 TEST(WebStageController, ExtractsTheOutlineThenRestoresOnce)
 {
     AppScope scope;
+    withFakeWeb(scope);
     scope.get<PreservedSlotScrollOffsetProvider>().setFor("s1", 800);
     WebStageController ctl(scope, "s1", false);
     QSignalSpy evaluated(&ctl, &WebStageController::evaluate);
@@ -74,6 +93,7 @@ TEST(WebStageController, ExtractsTheOutlineThenRestoresOnce)
 TEST(WebStageController, PageWithoutHeadingsClearsOffsetsAndNeverRestores)
 {
     AppScope scope;
+    withFakeWeb(scope);
     scope.get<PreservedSlotScrollOffsetProvider>().setFor("s1", 300);
     scope.get<StageHeadingOffsetsProvider>().setOffsets({ { "old", 1 } });
     WebStageController ctl(scope, "s1", true);
@@ -95,6 +115,7 @@ TEST(WebStageController, PageWithoutHeadingsClearsOffsetsAndNeverRestores)
 TEST(WebStageController, UrlReloadEndsIdleOrErrorAndStuckLoadingIsReset)
 {
     AppScope scope;
+    withFakeWeb(scope);
     auto &states = scope.get<UrlSlotReloadStateProvider>();
     states.markLoading("u1"); // asked for while the slot was off stage
     WebStageController ctl(scope, "u1", true);
@@ -124,6 +145,7 @@ TEST(WebStageController, UrlReloadEndsIdleOrErrorAndStuckLoadingIsReset)
 TEST(WebStageController, JumpsOnlyForItsOwnSlot)
 {
     AppScope scope;
+    withFakeWeb(scope);
     WebStageController ctl(scope, "s1", false);
     QSignalSpy evaluated(&ctl, &WebStageController::evaluate);
     auto &jumps = scope.get<toc::TocJumpRequestNotifier>();
@@ -135,15 +157,90 @@ TEST(WebStageController, JumpsOnlyForItsOwnSlot)
     EXPECT_FALSE(jumps.value().has_value());
 }
 
+TEST(WebPolicy, ClicksLeavingThePageOpenTheBrowserAndThePagesOwnNavigationsAreFollowed)
+{
+    using V = NavigationVerdict;
+    const QUrl local = QUrl::fromLocalFile("/w/site/report.html");
+    const QUrl web("https://example.com/a");
+    const auto click = NavigationCause::UserClick;
+    const auto other = NavigationCause::Other;
+    struct Case {
+        const char *what;
+        NavigationFacts facts;
+        V verdict;
+    } cases[] = {
+        { "first load", { {}, local, other, true, "/w/site" }, V::Follow },
+        { "a page's own script", { local, QUrl("https://elsewhere.org/"), other, true, "/w/site" }, V::Follow },
+        { "a frame", { local, QUrl("https://elsewhere.org/"), click, false, "/w/site" }, V::Follow },
+        { "a click inside the grant", { local, QUrl::fromLocalFile("/w/site/b/page2.html"), click, true, "/w/site" },
+            V::Follow },
+        { "a click to an anchor", { local, QUrl("file:///w/site/report.html#s2"), click, true, "/w/site" }, V::Follow },
+        { "a click outside the grant", { local, QUrl::fromLocalFile("/w/other/x.html"), click, true, "/w/site" },
+            V::Refuse },
+        { "a click up and out", { local, QUrl("file:///w/site/../other/x.html"), click, true, "/w/site" }, V::Refuse },
+        { "a click to the web from a local page", { local, web, click, true, "/w/site" }, V::OpenInBrowser },
+        { "a click on the same site", { web, QUrl("https://example.com/b"), click, true, {} }, V::Follow },
+        { "a click to another site", { web, QUrl("https://other.example/"), click, true, {} }, V::OpenInBrowser },
+        { "a click to another port", { web, QUrl("https://example.com:8443/"), click, true, {} }, V::OpenInBrowser },
+        { "a click to a local file from the web", { web, local, click, true, {} }, V::Refuse },
+        { "a click to mail", { web, QUrl("mailto:a@example.com"), click, true, {} }, V::Refuse },
+        { "a click to data", { web, QUrl("data:text/html,hi"), click, true, {} }, V::Refuse },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decideNavigation(c.facts), c.verdict) << c.what;
+
+    EXPECT_TRUE(opensNewWindowInBrowser(web, true));
+    EXPECT_FALSE(opensNewWindowInBrowser(web, false)) << "pop-ups without a click";
+    EXPECT_FALSE(opensNewWindowInBrowser(local, true));
+    EXPECT_FALSE(opensNewWindowInBrowser(QUrl("javascript:alert(1)"), true));
+
+    EXPECT_EQ(webGrantFolder("/w/site/pages/report.html", "/w/site"), "/w/site");
+    EXPECT_EQ(webGrantFolder("/w/site/report.html", "/w/site/report.html"), "/w/site") << "a file bookmark";
+    EXPECT_EQ(webGrantFolder("/w/site/report.html", "/w/other"), "/w/site") << "a grant that does not hold it";
+    EXPECT_EQ(webGrantFolder("/w/site/report.html", ""), "/w/site");
+    EXPECT_EQ(webGrantFolder("/w/sitex/report.html", "/w/site"), "/w/sitex");
+}
+
+TEST(WebStageController, ALocalPageWaitsForItsGrantAndGivesItBackWhenItGoes)
+{
+    AppScope scope;
+    FakeWebContent &web = withFakeWeb(scope);
+    auto ctl = std::make_unique<WebStageController>(scope, "s1", false);
+    EXPECT_FALSE(ctl->accessReady()) << "no page before the host guards it";
+    ctl->setPageUrl(QUrl::fromLocalFile("/w/site/report.html"));
+    ASSERT_TRUE(waitUntil([&] { return ctl->accessReady(); }));
+    EXPECT_EQ(web.grants, QStringList { "/w/site" });
+
+    // A click that leaves for the web opens the browser; the page stays where it is.
+    EXPECT_FALSE(ctl->navigationAllowed(ctl->pageUrl(), QUrl("https://example.com/more"), true, true));
+    ctl->newWindowRequested(QUrl("https://example.com/popup"), false);
+    ctl->newWindowRequested(QUrl("https://example.com/asked"), true);
+    EXPECT_TRUE(ctl->navigationAllowed(ctl->pageUrl(), QUrl("https://example.com/script"), false, true));
+    ASSERT_TRUE(waitUntil([&] { return web.opened.size() == 2; }));
+    EXPECT_EQ(web.opened, (QList<QUrl> { QUrl("https://example.com/more"), QUrl("https://example.com/asked") }));
+    EXPECT_FALSE(ctl->featureAllowed(0));
+
+    ctl.reset();
+    ASSERT_TRUE(waitUntil([&] { return web.ended.size() == 1; }));
+    EXPECT_EQ(web.ended.first(), web.next);
+}
+
 namespace {
 
 struct WebStageView {
+    orvanta::channel::Messenger messenger;
+    QList<QUrl> opened; ///< what went to the system browser
+    orvanta::host::WebContentHandler host { messenger.host(), [this](const QUrl &u) {
+                                               opened.append(u);
+                                               return true;
+                                           } };
     AppScope scope;
     QQuickView view;
     QQuickItem *stage = nullptr;
 
     WebStageView(const QString &slotId, bool url, const QUrl &page, bool acceptUntrusted = false)
     {
+        scope.override<WebContentChannel>(std::make_unique<WebContentChannel>(messenger.app()));
         AppScope::setCurrent(&scope);
         view.engine()->addImportPath("qrc:/qt/qml");
         view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -252,4 +349,35 @@ TEST(WebStageView, UrlSlotReloadsAndReportsAFailedReload)
     EXPECT_FALSE(states.stateFor("slot_url").description.value_or("").isEmpty());
     ASSERT_EQ(snacks.size(), 1);
     EXPECT_TRUE(snacks[0][0].toString().startsWith("Reload failed: "));
+}
+
+TEST(WebStageView, APageGetsNoPermissionAndItsOutboundClicksGoToTheBrowser)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("report.html");
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<html><body style="margin:0"><h1>Report</h1>
+<a id="out" href="https://example.com/elsewhere" style="display:block;height:400px">Elsewhere</a>
+<script>
+var results = {};
+function done(name, value) { results[name] = value; if (Object.keys(results).length === 2) document.title = JSON.stringify(results); }
+navigator.geolocation.getCurrentPosition(function () { done('location', 'granted'); }, function (e) { done('location', 'denied ' + e.code); });
+Notification.requestPermission().then(function (p) { done('notifications', p); });
+</script></body></html>)");
+    f.close();
+    WebStageView v("slot_html", false, QUrl::fromLocalFile(page));
+    auto *web = v.stage->findChild<QQuickItem *>("webStageView");
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return web->property("title").toString().startsWith('{'); }, 30000))
+        << "every permission request was answered";
+    const QString title = web->property("title").toString();
+    EXPECT_TRUE(title.contains("\"location\":\"denied 1\"")) << title.toStdString();
+    EXPECT_TRUE(title.contains("\"notifications\":\"denied\"")) << title.toStdString();
+
+    QTest::mouseClick(&v.view, Qt::LeftButton, {}, QPoint(200, 200));
+    ASSERT_TRUE(waitUntil([&] { return !v.opened.isEmpty(); }, 10000));
+    EXPECT_EQ(v.opened, QList<QUrl> { QUrl("https://example.com/elsewhere") });
+    orvanta::test::drainEvents();
+    EXPECT_EQ(web->property("url").toUrl(), QUrl::fromLocalFile(page)) << "the stage keeps its page";
 }

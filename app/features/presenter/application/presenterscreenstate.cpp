@@ -26,9 +26,13 @@ namespace orvanta::app {
 
 namespace {
 
-QCoro::Task<> saveWorkspace(WorkspaceRepo *repo, Workspace next)
+/// Stores only the placement, on the workspace as it is when the save runs, so a slot,
+/// sidebar or bookmark change that lands meanwhile is kept.
+QCoro::Task<> savePlacementOf(WorkspaceRepo *repo, QString workspaceId, WebcamPlacement placement)
 {
-    QCoro::Task<Workspace> update = repo->update(std::move(next));
+    std::function<Workspace(const Workspace &)> change
+        = [placement](const Workspace &stored) { return stored.copyWith({ .webcamPlacement = placement }); };
+    QCoro::Task<Workspace> update = repo->update(std::move(workspaceId), std::move(change));
     co_await std::move(update);
 }
 
@@ -199,7 +203,7 @@ QCoro::Task<> PresenterScreenState::savePlacement(WebcamPlacement next)
     std::optional<Workspace> target = presenter::placementSaveTarget(m_workspace.workspace(), next);
     if (!target)
         co_return;
-    QCoro::Task<> save = saveWorkspace(&m_scope.get<WorkspaceRepo>(), std::move(*target));
+    QCoro::Task<> save = savePlacementOf(&m_scope.get<WorkspaceRepo>(), target->id(), next);
     co_await std::move(save);
 }
 

@@ -5,9 +5,11 @@
 #include "core/state/appscope.h"
 #include "core/state/background.h"
 #include "features/settings/application/failuremessage.h"
+#include "features/settings/application/settingsformnotifier.h"
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,26 +17,35 @@
 
 namespace orvanta::app::settings {
 
-QString copyBrandingFile(BrandingAsset asset, const QString &pickedPath, const QString &folder)
+QString copyBrandingFile(BrandingAsset asset, const QString &pickedPath, const QString &folder, const QString &workspaceId)
 {
     const QFileInfo picked(pickedPath);
     if (auto refused = validateBrandingFile(asset, pickedPath, picked.isFile(), picked.size()))
         throw BrandingRefused(refused->toStdString());
-    const QString target = brandingCopyPath(asset, folder, pickedPath);
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        throw std::runtime_error(("Could not create " + QFileInfo(target).absolutePath()).toStdString());
-    // A new pick with the same extension replaces the copy; the old one goes only once
-    // the new one is complete.
-    const QString partial = target + QStringLiteral(".part");
+    const QString assets = QFileInfo(brandingCopyPath(asset, folder, pickedPath, workspaceId, 1)).absolutePath();
+    if (!QDir().mkpath(assets))
+        throw std::runtime_error(("Could not create " + assets).toStdString());
+    // Written beside under a name of this process, then renamed to a name nobody holds: a
+    // picture in use is never replaced.
+    const QString partial = assets + QStringLiteral("/.branding-%1.part").arg(QCoreApplication::applicationPid());
     QFile::remove(partial);
     if (!QFile::copy(pickedPath, partial))
-        throw std::runtime_error(("Could not copy " + pickedPath + " to " + target).toStdString());
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        throw std::runtime_error(("Could not write " + target).toStdString());
+        throw std::runtime_error(("Could not copy " + pickedPath + " into " + assets).toStdString());
+    for (int n = 1; n < 10000; ++n) {
+        const QString target = brandingCopyPath(asset, folder, pickedPath, workspaceId, n);
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(partial, target))
+            return target;
     }
-    return target;
+    QFile::remove(partial);
+    throw std::runtime_error(("Could not write a copy into " + assets).toStdString());
+}
+
+void removeBrandingCopies(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        QFile::remove(path);
 }
 
 QCoro::Task<std::optional<SecurityScopedBookmark>> pickBrandingImage(
@@ -61,9 +72,14 @@ QCoro::Task<std::optional<SecurityScopedBookmark>> pickBrandingImage(
                 folder = co_await std::move(resolving);
             }
             const QString pickedPath = picked->resolvedPath();
+            const QString workspaceId = workspace ? workspace->id() : QString();
             QCoro::Task<QString> copying = runInBackground(*QThreadPool::globalInstance(),
-                [asset, pickedPath, folder] { return copyBrandingFile(asset, pickedPath, folder); });
+                [asset, pickedPath, folder, workspaceId] {
+                    return copyBrandingFile(asset, pickedPath, folder, workspaceId);
+                });
             const QString copy = co_await std::move(copying);
+            // The form removes it again unless a save keeps it.
+            scope.get<SettingsFormNotifier>().notePickedCopy(copy);
             QString data;
             try {
                 QCoro::Task<QString> making = bookmarks.create(copy);

@@ -25,9 +25,13 @@ QCoro::Task<std::optional<SecurityScopedBookmark>> pickBrandingImage(
     AppScope &scope, BrandingAsset asset, std::optional<Workspace> workspace, QPointer<QObject> context);
 
 /// The copy itself (blocking; run it off the GUI thread): validation, folder creation and
-/// the copy replacing an older one. Throws BrandingRefused with the user message, or
-/// std::runtime_error when the file system fails.
-QString copyBrandingFile(BrandingAsset asset, const QString &pickedPath, const QString &folder);
+/// the copy under the first free name, never replacing a file. Throws BrandingRefused
+/// with the user message, or std::runtime_error when the file system fails.
+QString copyBrandingFile(
+    BrandingAsset asset, const QString &pickedPath, const QString &folder, const QString &workspaceId = {});
+
+/// Removes the given copies (blocking; they are small). Failures are left for the next time.
+void removeBrandingCopies(const QStringList &paths);
 
 /// A picked file refused by validation; what() is the user message.
 class BrandingRefused : public std::runtime_error {

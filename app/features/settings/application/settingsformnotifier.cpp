@@ -2,13 +2,19 @@
 #include "features/settings/application/settingsformnotifier.h"
 
 #include "core/config/timestamp.h"
+#include "core/errors/errors.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/theme/previewthemeprovider.h"
+#include "features/settings/application/brandingupload.h"
 #include "features/settings/application/settingsselection.h"
 #include "features/settings/domain/configoperations.h"
+#include "features/settings/domain/settingsrules.h"
+#include "features/settings/domain/validation.h"
 
 #include <QPointer>
+
+#include <utility>
 
 namespace orvanta::app::settings {
 
@@ -50,22 +56,52 @@ void SettingsFormNotifier::updateWorking(const std::function<AppConfig(const App
     AppConfig next = transform(m_state.working);
     if (next == m_state.working)
         return;
+    if (!m_state.isDirty)
+        m_base = m_state.working;
     setState({ std::move(next), true });
 }
 
 void SettingsFormNotifier::discard()
 {
-    setState({ savedOrFirstRun(), false });
+    const AppConfig saved = savedOrFirstRun();
+    removeBrandingCopies(brandingCopiesToRemove(std::exchange(m_pickedCopies, {}), saved, saved));
+    setState({ saved, false });
+}
+
+void SettingsFormNotifier::notePickedCopy(const QString &path)
+{
+    m_pickedCopies.append(path);
 }
 
 QCoro::Task<> SettingsFormNotifier::save()
 {
     QPointer<SettingsFormNotifier> self(this);
-    const AppConfig result = prepareForSave(m_state.working, Timestamp::now().toUtc());
-    QCoro::Task<> write = m_config.save(result);
-    co_await std::move(write);
-    if (self)
-        setState({ result, false });
+    const Timestamp now = Timestamp::now().toUtc();
+    if (!m_config.state().hasData()) {
+        const AppConfig result = prepareForSave(m_state.working, now);
+        QCoro::Task<> write = m_config.save(result);
+        co_await std::move(write);
+        if (self)
+            setState({ result, false });
+        co_return;
+    }
+    std::function<AppConfig(const AppConfig &)> merge
+        = [base = m_base.value_or(m_state.working), working = m_state.working, selected = m_selection.value(),
+              now](const AppConfig &current) {
+              AppConfig merged = prepareForSave(mergeSettingsEdit(base, working, current), now);
+              const QList<ValidationError> errors = validate(merged, selected);
+              if (!errors.isEmpty())
+                  throw SettingsError::invalidAfterMerge(errors.first().field, errors.first().message);
+              return merged;
+          };
+    const AppConfig before = m_base.value_or(m_state.working);
+    QCoro::Task<AppConfig> write = m_config.update(std::move(merge));
+    const AppConfig result = co_await std::move(write);
+    if (!self)
+        co_return;
+    // Pictures this save replaced, and picks it did not keep, unless a workspace uses them.
+    removeBrandingCopies(brandingCopiesToRemove(std::exchange(m_pickedCopies, {}), before, result));
+    setState({ result, false });
 }
 
 void SettingsFormNotifier::setState(SettingsFormState state)

@@ -46,9 +46,14 @@ public:
     void updateWorking(const std::function<AppConfig(const AppConfig &)> &transform);
     /// Back to the saved configuration (first-run without one), clean.
     void discard();
-    /// Writes the working copy (empty identity removed, the active workspace stamped) and
-    /// becomes clean with it. A failed write reaches the caller and leaves the state dirty.
+    /// Writes the form's edits onto the configuration as it is when the write runs (empty
+    /// identity removed, the active workspace stamped), so changes made elsewhere while
+    /// the form was open stay, and becomes clean with the result. A failed write, or a
+    /// merged result that no longer validates, reaches the caller and leaves it dirty.
     QCoro::Task<> save();
+    /// A picture copied for this form; Save keeps it if the saved configuration uses it,
+    /// otherwise it goes when the form ends.
+    void notePickedCopy(const QString &path);
 
 Q_SIGNALS:
     void changed();
@@ -62,6 +67,9 @@ private:
     SettingsSelectedWorkspaceIdNotifier &m_selection;
     PreviewThemeProvider *m_preview;
     SettingsFormState m_state;
+    /// The configuration the edits started from (set by the first edit).
+    std::optional<AppConfig> m_base;
+    QStringList m_pickedCopies;
 };
 
 /// validationErrorsProvider: validate(working, selection), recomputed on either change.

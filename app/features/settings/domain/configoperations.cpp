@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/settings/domain/configoperations.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orvanta::app::settings {
@@ -83,6 +84,75 @@ AppConfig prepareForSave(const AppConfig &working, const Timestamp &now)
             return w.copyWith(c);
         });
     return result;
+}
+
+namespace {
+
+/// The edited value when the form changed it, else the current one.
+template <typename T> const T &edited(const T &base, const T &working, const T &current)
+{
+    return working == base ? current : working;
+}
+
+const Workspace *findWorkspace(const AppConfig &config, const QString &id)
+{
+    for (const Workspace &w : config.workspaces()) {
+        if (w.id() == id)
+            return &w;
+    }
+    return nullptr;
+}
+
+Workspace mergeWorkspace(const Workspace &base, const Workspace &working, const Workspace &current)
+{
+    return Workspace(Workspace::Fields {
+        .id = current.id(),
+        .name = edited(base.name(), working.name(), current.name()),
+        .storageFolderBookmark = edited(base.storageFolderBookmark(), working.storageFolderBookmark(),
+            current.storageFolderBookmark()),
+        .logoBookmark = edited(base.logoBookmark(), working.logoBookmark(), current.logoBookmark()),
+        .accentHueShift = edited(base.accentHueShift(), working.accentHueShift(), current.accentHueShift()),
+        .slotList = edited(base.slotList(), working.slotList(), current.slotList()),
+        .themeOverride = edited(base.themeOverride(), working.themeOverride(), current.themeOverride()),
+        .recordingPolicy = edited(base.recordingPolicy(), working.recordingPolicy(), current.recordingPolicy()),
+        .freezeSlotSourcesDuringRecording = edited(base.freezeSlotSourcesDuringRecording(),
+            working.freezeSlotSourcesDuringRecording(), current.freezeSlotSourcesDuringRecording()),
+        .sidebarState = edited(base.sidebarState(), working.sidebarState(), current.sidebarState()),
+        .webcamPlacement = edited(base.webcamPlacement(), working.webcamPlacement(), current.webcamPlacement()),
+        .createdAt = current.createdAt(),
+        .updatedAt = edited(base.updatedAt(), working.updatedAt(), current.updatedAt()),
+    });
+}
+
+} // namespace
+
+AppConfig mergeSettingsEdit(const AppConfig &base, const AppConfig &working, const AppConfig &current)
+{
+    QList<Workspace> workspaces;
+    for (const Workspace &now : current.workspaces()) {
+        const Workspace *before = findWorkspace(base, now.id());
+        const Workspace *edit = findWorkspace(working, now.id());
+        workspaces.append(before && edit ? mergeWorkspace(*before, *edit, now) : now);
+    }
+    for (const Workspace &added : working.workspaces()) {
+        if (!findWorkspace(base, added.id()) && !findWorkspace(current, added.id()))
+            workspaces.append(added);
+    }
+    std::optional<QString> active
+        = edited(base.activeWorkspaceId(), working.activeWorkspaceId(), current.activeWorkspaceId());
+    if (active && !std::any_of(workspaces.begin(), workspaces.end(), [&](const Workspace &w) { return w.id() == *active; }))
+        active = current.activeWorkspaceId();
+
+    const GlobalSettings &b = base.globalSettings(), &w = working.globalSettings(), &c = current.globalSettings();
+    GlobalSettings::Changes global;
+    global.showOnboarding = edited(b.showOnboarding(), w.showOnboarding(), c.showOnboarding());
+    global.presenterIdentity = edited(b.presenterIdentity(), w.presenterIdentity(), c.presenterIdentity());
+
+    AppConfig::Changes changes;
+    changes.workspaces = std::move(workspaces);
+    changes.activeWorkspaceId = active;
+    changes.globalSettings = c.copyWith(global);
+    return current.copyWith(changes);
 }
 
 } // namespace orvanta::app::settings

@@ -30,4 +30,10 @@ AppConfig withGlobalPresenterIdentity(const AppConfig &config,
 /// updatedAt set to now.
 AppConfig prepareForSave(const AppConfig &working, const Timestamp &now);
 
+/// The form's edits laid onto the configuration as it is now: every field where working
+/// differs from base (what the form was built from) takes the working value, every other
+/// field keeps the current one. Workspaces removed meanwhile stay removed, workspaces added
+/// meanwhile stay, a workspace the form added is appended; the order is the current one.
+AppConfig mergeSettingsEdit(const AppConfig &base, const AppConfig &working, const AppConfig &current);
+
 } // namespace orvanta::app::settings

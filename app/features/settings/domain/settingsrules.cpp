@@ -5,7 +5,10 @@
 #include "core/format/initials.h"
 #include "features/recording/domain/filenamepattern.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -136,12 +139,57 @@ std::optional<QString> validateBrandingFile(BrandingAsset asset, const QString &
     return std::nullopt;
 }
 
-QString brandingCopyPath(BrandingAsset asset, const QString &folder, const QString &pickedPath)
+QString brandingCopyPath(
+    BrandingAsset asset, const QString &folder, const QString &pickedPath, const QString &workspaceId, int n)
 {
     QString ext = extensionOf(pickedPath);
     if (pickedPath.lastIndexOf(QLatin1Char('.')) < 0)
         ext = QStringLiteral("png");
-    return folder + QStringLiteral("/assets/") + (asset == BrandingAsset::logo ? QStringLiteral("logo.") : QStringLiteral("avatar.")) + ext;
+    const QString stem = asset == BrandingAsset::logo ? QStringLiteral("logo-") + workspaceId + QLatin1Char('-')
+                                                      : QStringLiteral("avatar-");
+    return folder + QStringLiteral("/assets/") + stem + QString::number(n) + QLatin1Char('.') + ext;
+}
+
+bool isBrandingCopy(const QString &path)
+{
+    static const QRegularExpression name(QStringLiteral("^(logo(-[A-Za-z0-9_]+-[0-9]+)?|avatar(-[0-9]+)?)\\.[a-z0-9]+$"));
+    const QFileInfo info(path);
+    return info.isAbsolute() && info.dir().dirName() == QLatin1String("assets") && name.match(info.fileName()).hasMatch();
+}
+
+namespace {
+
+/// The pictures config uses; with among, only the logos of workspaces that are also there.
+QSet<QString> brandingInUse(const AppConfig &config, const AppConfig *among = nullptr)
+{
+    QSet<QString> used;
+    for (const Workspace &w : config.workspaces()) {
+        const bool stays = !among || std::any_of(among->workspaces().begin(), among->workspaces().end(),
+                                          [&](const Workspace &o) { return o.id() == w.id(); });
+        if (w.logoBookmark() && stays)
+            used.insert(w.logoBookmark()->resolvedPath());
+    }
+    const auto &identity = config.globalSettings().presenterIdentity();
+    if (identity && identity->avatarBookmark())
+        used.insert(identity->avatarBookmark()->resolvedPath());
+    return used;
+}
+
+} // namespace
+
+QStringList brandingCopiesToRemove(const QStringList &picked, const AppConfig &before, const AppConfig &after)
+{
+    const QSet<QString> kept = brandingInUse(after);
+    QSet<QString> candidates(picked.begin(), picked.end());
+    // A workspace deleted meanwhile keeps its folder as it was.
+    candidates.unite(brandingInUse(before, &after));
+    QStringList removed;
+    for (const QString &path : candidates) {
+        if (!kept.contains(path) && isBrandingCopy(path))
+            removed.append(path);
+    }
+    removed.sort();
+    return removed;
 }
 
 } // namespace orvanta::app::settings

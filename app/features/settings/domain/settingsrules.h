@@ -54,8 +54,17 @@ inline constexpr qint64 kMaxBrandingBytes = 1048576;
 /// The message refusing the picked file, or none when it may be used. size is ignored
 /// when the file does not exist.
 std::optional<QString> validateBrandingFile(BrandingAsset asset, const QString &path, bool exists, qint64 size);
-/// Where the copy goes: folder + "/assets/logo." or "/assets/avatar." + the lower-cased
-/// extension of the picked path ("png" without one).
-QString brandingCopyPath(BrandingAsset asset, const QString &folder, const QString &pickedPath);
+/// Where the n-th copy goes: folder + "/assets/logo-" + workspace id + "-" + n + "." or
+/// folder + "/assets/avatar-" + n + "." + the lower-cased extension of the picked path
+/// ("png" without one). Each pick gets a new name, so Cancel can give the old picture
+/// back and workspaces sharing a folder never overwrite each other's logo.
+QString brandingCopyPath(
+    BrandingAsset asset, const QString &folder, const QString &pickedPath, const QString &workspaceId, int n);
+/// True for the names the app gives its copies, including the older "logo.<ext>" and
+/// "avatar.<ext>" in an "assets" folder: only such files are ever removed.
+bool isBrandingCopy(const QString &path);
+/// The copies to remove once the form ends: those picked during it and every copy the
+/// configuration used before, unless the configuration after still uses it.
+QStringList brandingCopiesToRemove(const QStringList &picked, const AppConfig &before, const AppConfig &after);
 
 } // namespace orvanta::app::settings

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/stage/application/webstagecontroller.h"
 
+#include "core/errors/errorhandlers.h"
 #include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
 #include "features/outline/application/tocstate.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotsourceaccess.h"
 #include "features/slots/application/stagestate.h"
+#include "features/stage/data/webcontentchannel.h"
+#include "features/stage/domain/webpolicy.h"
 #include "features/stage/domain/webstagescripts.h"
 
+#include <orvanta/channel/platformexception.h>
+
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace orvanta::app::slot {
 
@@ -28,6 +34,46 @@ WebStageController::WebStageController(AppScope &scope, QString slotId, bool url
     m_slotId = std::move(slotId);
     m_urlSlot = urlSlot;
     start();
+}
+
+WebStageController::~WebStageController()
+{
+    endPage();
+}
+
+void WebStageController::setPageUrl(const QUrl &url)
+{
+    if (m_pageUrl == url)
+        return;
+    m_pageUrl = url;
+    Q_EMIT pageUrlChanged();
+    if (m_started && !m_urlSlot)
+        guardPage();
+}
+
+void WebStageController::endPage()
+{
+    if (m_page && m_webContent) {
+        QCoro::Task<> end = m_webContent->endPage(*m_page);
+        launchGuarded(std::move(end));
+    }
+    m_page.reset();
+}
+
+void WebStageController::guardPage()
+{
+    endPage();
+    m_pageReady = false;
+    m_pageError.clear();
+    const std::optional<Slot> slot = m_urlSlot ? std::nullopt : m_scope->get<SlotsProvider>().find(m_slotId);
+    m_grantFolder = m_urlSlot || !m_pageUrl.isLocalFile()
+        ? QString()
+        : webGrantFolder(m_pageUrl.toLocalFile(),
+              slot && slot->sourceBookmark() ? slot->sourceBookmark()->resolvedPath() : QString());
+    Q_EMIT accessChanged();
+    // Nothing loads before the host's guard stands in front of the page.
+    if (m_urlSlot || !m_grantFolder.isEmpty())
+        launchGuarded(beginPage(m_grantFolder, ++m_pageGeneration));
 }
 
 void WebStageController::setSlotId(const QString &id)
@@ -66,18 +112,20 @@ QString WebStageController::errorDomainName(int errorDomain)
 
 bool WebStageController::accessReady() const
 {
-    return !m_access || m_access->value().hasData();
+    return m_pageReady && (!m_access || m_access->value().hasData());
 }
 
 bool WebStageController::accessLoading() const
 {
-    return m_access && m_access->value().isLoading();
+    return (m_started && !m_pageReady && m_pageError.isEmpty()) || (m_access && m_access->value().isLoading());
 }
 
 QString WebStageController::accessErrorText() const
 {
     const auto *failure = m_access ? m_access->value().failure() : nullptr;
-    return failure ? QStringLiteral("Failed to access slot source: ") + failure->text : QString();
+    if (failure)
+        return QStringLiteral("Failed to access slot source: ") + failure->text;
+    return m_pageError.isEmpty() ? QString() : QStringLiteral("Failed to access slot source: ") + m_pageError;
 }
 
 void WebStageController::start()
@@ -90,6 +138,8 @@ void WebStageController::start()
         connect(m_access.get(), &SlotSourceAccessProvider::changed, this, &WebStageController::accessChanged);
         Q_EMIT accessChanged();
     }
+    m_webContent = &m_scope->get<WebContentChannel>();
+    guardPage();
     m_preserved = m_scope->get<PreservedSlotScrollOffsetProvider>().offsetFor(m_slotId);
     auto &reloadState = m_scope->get<UrlSlotReloadStateProvider>();
     // A reload asked for while this slot was off stage had nobody to finish it.
@@ -114,6 +164,70 @@ void WebStageController::start()
         m_scope->get<StageScrollOffsetProvider>().reset();
         m_scope->get<StageHeadingOffsetsProvider>().clear();
     });
+}
+
+QCoro::Task<> WebStageController::beginPage(QString folder, quint64 generation)
+{
+    QPointer<WebStageController> self(this);
+    WebContentChannel &channel = *m_webContent;
+    try {
+        QCoro::Task<qint64> begin = channel.beginPage(folder, protectedAppFolders());
+        const qint64 page = co_await std::move(begin);
+        if (!self || generation != m_pageGeneration) {
+            // The stage went, or shows another page, while the host answered.
+            QCoro::Task<> end = channel.endPage(page);
+            co_await std::move(end);
+            co_return;
+        }
+        m_page = page;
+        m_pageReady = true;
+    } catch (const channel::PlatformException &e) {
+        if (!self || generation != m_pageGeneration)
+            co_return;
+        m_pageError = e.message();
+    }
+    Q_EMIT accessChanged();
+}
+
+bool WebStageController::navigationAllowed(const QUrl &from, const QUrl &url, bool userClick, bool mainFrame)
+{
+    const NavigationFacts facts { from, url, userClick ? NavigationCause::UserClick : NavigationCause::Other,
+        mainFrame, m_urlSlot ? QString() : m_grantFolder };
+    switch (decideNavigation(facts)) {
+    case NavigationVerdict::Follow:
+        return true;
+    case NavigationVerdict::OpenInBrowser:
+        launchGuarded(openInBrowser(url));
+        return false;
+    case NavigationVerdict::Refuse:
+        break;
+    }
+    return false;
+}
+
+void WebStageController::newWindowRequested(const QUrl &url, bool userInitiated)
+{
+    if (opensNewWindowInBrowser(url, userInitiated))
+        launchGuarded(openInBrowser(url));
+}
+
+bool WebStageController::featureAllowed(int) const
+{
+    return false;
+}
+
+QCoro::Task<> WebStageController::openInBrowser(QUrl url)
+{
+    if (!m_webContent)
+        co_return;
+    QPointer<WebStageController> self(this);
+    try {
+        QCoro::Task<> open = m_webContent->openExternal(url);
+        co_await std::move(open);
+    } catch (const channel::PlatformException &e) {
+        if (self && m_scope)
+            m_scope->get<NoticeQueue>().showSnackBar(QStringLiteral("Could not open ") + url.toDisplayString() + QStringLiteral(": ") + e.message());
+    }
 }
 
 void WebStageController::loadFinished()

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,6 +15,7 @@
 namespace orvanta::app {
 class AppScope;
 class SlotSourceAccessProvider;
+class WebContentChannel;
 } // namespace orvanta::app
 
 namespace orvanta::app::slot {
@@ -28,7 +31,9 @@ class WebStageController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString slotId READ slotId WRITE setSlotId NOTIFY slotIdChanged)
     /// True for an https slot, false for a local HTML file.
     Q_PROPERTY(bool urlSlot READ urlSlot WRITE setUrlSlot NOTIFY urlSlotChanged)
-    /// The page may load: no source bookmark, or its access is open.
+    /// The page the stage shows: a local page is granted the folder it lies in.
+    Q_PROPERTY(QUrl pageUrl READ pageUrl WRITE setPageUrl NOTIFY pageUrlChanged)
+    /// The page may load: the host guards it and its bookmarked source (if any) is open.
     Q_PROPERTY(bool accessReady READ accessReady NOTIFY accessChanged)
     /// The bookmarked source is being opened.
     Q_PROPERTY(bool accessLoading READ accessLoading NOTIFY accessChanged)
@@ -39,11 +44,14 @@ public:
     explicit WebStageController(QObject *parent = nullptr);
     /// For tests that hold their own scope.
     WebStageController(AppScope &scope, QString slotId, bool urlSlot, QObject *parent = nullptr);
+    ~WebStageController() override;
 
     QString slotId() const { return m_slotId; }
     void setSlotId(const QString &id);
     bool urlSlot() const { return m_urlSlot; }
     void setUrlSlot(bool url);
+    QUrl pageUrl() const { return m_pageUrl; }
+    void setPageUrl(const QUrl &url);
     bool accessReady() const;
     bool accessLoading() const;
     QString accessErrorText() const;
@@ -56,6 +64,15 @@ public:
     Q_INVOKABLE void scrollChanged(double y);
     /// Result of a script this controller asked the view to run.
     Q_INVOKABLE void scriptResult(const QString &tag, const QVariant &result);
+    /// The page on show (from) wants to go to url. True when the view should follow; a
+    /// click that leaves the page opens web addresses in the system browser instead.
+    Q_INVOKABLE bool navigationAllowed(const QUrl &from, const QUrl &url, bool userClick, bool mainFrame);
+    /// The page asked for a new window.
+    Q_INVOKABLE void newWindowRequested(const QUrl &url, bool userInitiated);
+    /// Camera, microphone, location, notifications, screen capture: pages get none.
+    Q_INVOKABLE bool featureAllowed(int feature) const;
+    /// The folder a local page may read (empty for a web page or before start).
+    QString grantFolder() const { return m_grantFolder; }
 
     void classBegin() override { }
     void componentComplete() override;
@@ -65,6 +82,7 @@ public:
 Q_SIGNALS:
     void slotIdChanged();
     void urlSlotChanged();
+    void pageUrlChanged();
     void accessChanged();
     /// Run this script in the page and report its result under the tag (empty tag: no result wanted).
     void evaluate(const QString &script, const QString &tag);
@@ -75,6 +93,10 @@ Q_SIGNALS:
 
 private:
     void start();
+    void guardPage();
+    void endPage();
+    QCoro::Task<> beginPage(QString folder, quint64 generation);
+    QCoro::Task<> openInBrowser(QUrl url);
     void onJumpRequest();
     void publishScroll();
 
@@ -89,6 +111,13 @@ private:
     bool m_pendingRestoredFlag = false;
     QTimer m_debounce;
     std::shared_ptr<SlotSourceAccessProvider> m_access;
+    WebContentChannel *m_webContent = nullptr;
+    QUrl m_pageUrl;
+    QString m_grantFolder;
+    std::optional<qint64> m_page; ///< the host's id of this page's guard, once given
+    quint64 m_pageGeneration = 0;
+    bool m_pageReady = false;
+    QString m_pageError;
 };
 
 } // namespace orvanta::app::slot

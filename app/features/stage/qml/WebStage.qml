@@ -27,6 +27,7 @@ Item {
         id: controller
         slotId: stage.slotId
         urlSlot: stage.urlSlot
+        pageUrl: stage.pageUrl
         onEvaluate: (script, tag) => web.runJavaScript(script, function (result) {
             if (tag.length > 0)
                 controller.scriptResult(tag, result)
@@ -62,8 +63,19 @@ Item {
         visible: controller.accessReady
         url: controller.accessReady ? stage.pageUrl : ""
         settings.javascriptEnabled: true
+        // The host's guard limits file reads to the page's granted folder.
         settings.localContentCanAccessFileUrls: true
         settings.localContentCanAccessRemoteUrls: true
+        settings.javascriptCanAccessClipboard: false
+        settings.javascriptCanPaste: false
+        onNavigationRequested: (request) => {
+            if (!controller.navigationAllowed(web.url, request.url,
+                    request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation, request.isMainFrame))
+                request.reject()
+        }
+        onNewWindowRequested: (request) => controller.newWindowRequested(request.requestedUrl, request.userInitiated)
+        onFeaturePermissionRequested: (securityOrigin, feature) =>
+            web.grantFeaturePermission(securityOrigin, feature, controller.featureAllowed(feature))
         onLoadingChanged: (info) => {
             if (info.status === WebEngineView.LoadSucceededStatus)
                 controller.loadFinished()

@@ -13,6 +13,7 @@ inline const QString recorderEvents = QStringLiteral("orvanta/recorder_events");
 inline const QString speech = QStringLiteral("orvanta/speech");
 inline const QString speechEvents = QStringLiteral("orvanta/speech_events");
 inline const QString permissions = QStringLiteral("orvanta/permissions");
+inline const QString webContent = QStringLiteral("orvanta/web_content");
 inline const QString windowCapture = QStringLiteral("orvanta/window_capture");
 inline const QString webcamPreviewViewType = QStringLiteral(ORVANTA_APP_ID "/webcamPreview");
 inline const QString webcamControl = QStringLiteral(ORVANTA_APP_ID "/webcamControl");

@@ -32,6 +32,17 @@ inline const QString reveal = QStringLiteral("reveal");
 inline const QString path = QStringLiteral("path");
 } // namespace finder
 
+namespace webContent {
+inline const QString beginPage = QStringLiteral("beginPage");
+inline const QString endPage = QStringLiteral("endPage");
+inline const QString openExternal = QStringLiteral("openExternal");
+
+inline const QString folder = QStringLiteral("folder");
+inline const QString protectedFolders = QStringLiteral("protectedFolders");
+inline const QString page = QStringLiteral("page");
+inline const QString url = QStringLiteral("url");
+} // namespace webContent
+
 namespace recorder {
 inline const QString start = QStringLiteral("start");
 inline const QString stop = QStringLiteral("stop");
