@@ -6,6 +6,7 @@
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
 #include "core/logging/taggedlogger.h"
+#include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 
@@ -35,13 +36,14 @@ const TaggedLogger &logger()
 } // namespace
 
 AppConfigNotifier::AppConfigNotifier(AppScope &scope)
-    : AppConfigNotifier(scope.get<ConfigRepo>(), scope.get<FrameScheduler>())
+    : AppConfigNotifier(scope.get<ConfigRepo>(), scope.get<FrameScheduler>(), &scope.get<NoticeQueue>())
 {
 }
 
-AppConfigNotifier::AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler)
+AppConfigNotifier::AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler, NoticeQueue *notices)
     : m_repo(repo)
     , m_scheduler(scheduler)
+    , m_notices(notices)
 {
     launchGuarded(loadInitial());
 }
@@ -75,6 +77,7 @@ QCoro::Task<> AppConfigNotifier::loadInitial()
     }
     if (!self)
         co_return;
+    forwardNotices();
     QCoro::Task<> publishing = publish(std::move(result));
     co_await std::move(publishing);
 }
@@ -90,6 +93,7 @@ QCoro::Task<> AppConfigNotifier::save(AppConfig config)
     co_await std::move(saving);
     if (!self)
         co_return;
+    forwardNotices();
     QCoro::Task<> publishing = publish(AsyncValue<AppConfig>::data(std::move(config)));
     co_await std::move(publishing);
 }
@@ -107,6 +111,7 @@ QCoro::Task<AppConfig> AppConfigNotifier::update(std::function<AppConfig(const A
     QCoro::Task<> saving = m_repo.save(next);
     co_await std::move(saving);
     if (self) {
+        forwardNotices();
         QCoro::Task<> publishing = publish(AsyncValue<AppConfig>::data(next));
         co_await std::move(publishing);
     }
@@ -138,6 +143,14 @@ QCoro::Task<> AppConfigNotifier::publish(AsyncValue<AppConfig> value)
         done->finish();
     });
     co_await applied;
+}
+
+void AppConfigNotifier::forwardNotices()
+{
+    // Longer than the usual snack bar: these say what happened to the user's file.
+    for (const QString &text : m_repo.takeUserNotices())
+        if (m_notices)
+            m_notices->showSnackBar(text, 8000);
 }
 
 void AppConfigNotifier::apply(const AsyncValue<AppConfig> &value)
