@@ -4,6 +4,7 @@
 #include "core/errors/errors.h"
 #include "support/awaittask.h"
 #include "support/configfixtures.h"
+#include "support/eventloop.h"
 #include "support/logcapture.h"
 
 #include <QCoro/QCoroTask>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -118,6 +120,24 @@ TEST_F(ConfigRepoTest, EachSaveKeepsTheReplacedFileAsAHardLinkedPreviousCopy)
     EXPECT_EQ(readFile(path() + ".previous"), ConfigRepo::encode(second));
     EXPECT_EQ(awaitTask(repo.load()), third);
     EXPECT_FALSE(QFile::exists(path() + ".previous.tmp"));
+}
+
+TEST_F(ConfigRepoTest, ASaveWaitsWhileAnotherWriterHoldsTheLock)
+{
+    const AppConfig first = generatedConfig(1, 1, 1), second = generatedConfig(2, 1, 1);
+    awaitTask(repo.save(first));
+    auto other = std::make_unique<DurableLock>(path());
+    bool done = false;
+    auto track = [](QCoro::Task<> t, bool &flag) -> QCoro::Task<> {
+        co_await std::move(t);
+        flag = true;
+    };
+    QCoro::Task<> saving = track(repo.save(second), done);
+    EXPECT_FALSE(waitUntil([&] { return done; }, 300));
+    EXPECT_EQ(readFile(path()), ConfigRepo::encode(first));
+    other.reset();
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(readFile(path()), ConfigRepo::encode(second));
 }
 
 TEST_F(ConfigRepoTest, ASymlinkedConfigIsWrittenThroughAndTheLinkKept)
