@@ -36,8 +36,11 @@ const TaggedLogger &logger()
 } // namespace
 
 AppConfigNotifier::AppConfigNotifier(AppScope &scope)
-    : AppConfigNotifier(scope.get<ConfigRepo>(), scope.get<FrameScheduler>(), &scope.get<NoticeQueue>())
+    : AppConfigNotifier(scope.get<ConfigRepo>(), scope.get<FrameScheduler>())
 {
+    // Taken when there is something to say: made this early, the queue would bind the
+    // scheduler before tests could replace it.
+    m_scope = &scope;
 }
 
 AppConfigNotifier::AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler, NoticeQueue *notices)
@@ -148,9 +151,13 @@ QCoro::Task<> AppConfigNotifier::publish(AsyncValue<AppConfig> value)
 void AppConfigNotifier::forwardNotices()
 {
     // Longer than the usual snack bar: these say what happened to the user's file.
-    for (const QString &text : m_repo.takeUserNotices())
-        if (m_notices)
-            m_notices->showSnackBar(text, 8000);
+    const QStringList texts = m_repo.takeUserNotices();
+    if (texts.isEmpty())
+        return;
+    NoticeQueue *notices = m_notices ? m_notices : m_scope ? &m_scope->get<NoticeQueue>() : nullptr;
+    for (const QString &text : texts)
+        if (notices)
+            notices->showSnackBar(text, 8000);
 }
 
 void AppConfigNotifier::apply(const AsyncValue<AppConfig> &value)

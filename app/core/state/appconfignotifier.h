@@ -80,6 +80,7 @@ private:
     ConfigRepo &m_repo;
     FrameScheduler &m_scheduler;
     NoticeQueue *m_notices;
+    AppScope *m_scope = nullptr;
     AsyncValue<AppConfig> m_state;
     SerialQueue m_queue;
 };
