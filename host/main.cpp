@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "instance/instanceguard.h"
 #include "window/hostchannels.h"
+#include "window/logcategories.h"
 #include "window/mainwindow.h"
 
 #include "main/entry.h"
@@ -54,6 +56,18 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANTA_APP_ID));
     if (answeredFromCommandLine(argc, argv))
         return 0;
+    // Before anything opens the log, the camera or the web engine: a second launch only
+    // hands over to the running one. Destroyed last, so the lock outlives everything.
+    orvanta::host::InstanceGuard instance(orvanta::app::dataFolder());
+    switch (instance.start()) {
+    case orvanta::host::InstanceGuard::Start::primary:
+        break;
+    case orvanta::host::InstanceGuard::Start::handedOver:
+        return 0;
+    case orvanta::host::InstanceGuard::Start::notResponding:
+        std::fprintf(stderr, "%s\n", orvanta::host::InstanceGuard::notRespondingMessage());
+        return 1;
+    }
     // The web engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
     orvanta::app::GuardedApplication<QApplication> app(argc, argv);
@@ -65,5 +79,14 @@ int main(int argc, char *argv[])
     if (!orvanta::app::runApp(window, messenger.app()))
         return 1;
     window.show();
+    instance.serve(&window, [&window] {
+        window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.requestActivate();
+        qCInfo(lcWindow) << "Activated by a second launch";
+    });
+    // A launch during the shutdown waits for the lock instead of handing over.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&instance] { instance.stopAnswering(); });
     return app.exec();
 }

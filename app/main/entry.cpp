@@ -6,6 +6,7 @@
 #include "features/sidebar/application/sidebarstatenotifier.h"
 #include "main/appservices.h"
 
+#include "core/config/appfolders.h"
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
 #include "core/logging/logsetup.h"
@@ -25,6 +26,11 @@ namespace orvanta::app {
 QUrl rootPageUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/App/qml/Main.qml"));
+}
+
+QString dataFolder()
+{
+    return applicationSupportFolder();
 }
 
 void prepareQmlEngine(QQmlEngine &engine)

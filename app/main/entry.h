@@ -18,6 +18,10 @@ namespace orvanta::app {
 /// root page could not be created (the reason is logged).
 bool runApp(QQuickView &view, channel::Endpoint &hostChannels);
 
+/// The folder the app keeps config.json in, looked up now (the host's one-instance lock
+/// lives there).
+QString dataFolder();
+
 /// Prepares an engine for the app's pages: the controls style and the module import path.
 /// Tests that load pages themselves call it too.
 void prepareQmlEngine(QQmlEngine &engine);

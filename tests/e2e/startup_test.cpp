@@ -89,3 +89,55 @@ TEST(Startup, WindowShowsItsFirstFrame)
     if (!app.waitForFinished(5000))
         app.kill();
 }
+
+// A second launch on the same data folder hands over: the first raises its window and logs
+// it, the second exits without a window (so no second log rotation, camera or writer).
+TEST(Startup, ASecondLaunchRaisesTheFirstWindowAndExits)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_STATE_HOME", home.filePath("state"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    QByteArray log;
+    QObject::connect(&first, &QProcess::readyReadStandardError, [&] { log += first.readAllStandardError(); });
+    first.start(ORVANTA_BINARY, {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(orvanta::test::waitUntil(
+        [&] { return log.contains("first frame") || first.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(log.contains("first frame")) << log.toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(ORVANTA_BINARY, {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QByteArray secondLog = second.readAllStandardError();
+    EXPECT_FALSE(secondLog.contains("first frame")) << secondLog.toStdString();
+    EXPECT_TRUE(orvanta::test::waitUntil([&] { return log.contains("Activated by a second launch"); }, 10000))
+        << log.toStdString();
+
+    // One window, one log: the second launch never opened the log file.
+    QProcess search;
+    search.start("xdotool", {"search", "--onlyvisible", "--name", "^Orvanta$"});
+    ASSERT_TRUE(search.waitForFinished(10000));
+    EXPECT_EQ(search.readAllStandardOutput().trimmed().split('\n').size(), 1);
+    QFile file(home.filePath("state/orvanta/logs/orvanta.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written.count("Activated by a second launch"), 1);
+    // A second app would have read the configuration too.
+    EXPECT_EQ(written.count("No config.json found"), 1) << written.toStdString();
+
+    first.terminate();
+    if (!first.waitForFinished(5000))
+        first.kill();
+}

@@ -7,6 +7,7 @@
 #include "core/logging/taggedlogger.h"
 #include "core/state/background.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <utility>
 #include <unistd.h>
 
 namespace orvanta::app {
@@ -30,51 +32,7 @@ const TaggedLogger &logger()
     return instance;
 }
 
-QString systemReason(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-[[noreturn]] void fail(const QString &operation, const QString &path, int err = errno)
-{
-    throw FileSystemError(operation, path, systemReason(err));
-}
-
-// Keeps two saves in one process from sharing the temporary file.
-std::mutex g_saveMutex;
-
-void writeAll(int fd, const QByteArray &bytes, const QString &path)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            fail(QStringLiteral("write"), path, err);
-        }
-        data += n;
-        left -= n;
-    }
-}
-
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        fail(QStringLiteral("open folder"), folder);
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        fail(QStringLiteral("sync folder"), folder, err);
-    }
-    ::close(fd);
-}
-
-void backupAndMigrate(const QString &path, qint64 version, Json &root)
+void backup(const QString &path, qint64 version)
 {
     const QString backup = path + QStringLiteral(".backup-v") + QString::number(version);
     if (QFile::exists(backup) && !QFile::remove(backup))
@@ -84,6 +42,10 @@ void backupAndMigrate(const QString &path, qint64 version, Json &root)
         throw FileSystemError(QStringLiteral("copy"), backup, source.errorString());
     logger().i(QStringLiteral("Created pre-migration backup: ") + backup);
     ConfigRepo::pruneBackups(QFileInfo(path).absolutePath());
+}
+
+void migrate(qint64 version, Json &root)
+{
     const auto &registry = migrationRegistry();
     while (version < AppConfig::kCurrentSchemaVersion) {
         auto it = registry.find(version);
@@ -98,14 +60,78 @@ void backupAndMigrate(const QString &path, qint64 version, Json &root)
     }
 }
 
-} // namespace
-
-FileSystemError::FileSystemError(const QString &operation, const QString &path, const QString &reason)
-    : std::runtime_error((operation + QStringLiteral(" failed for ") + path + QStringLiteral(": ") + reason)
-                             .toStdString())
-    , m_path(path)
+QByteArray readAll(const QString &path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("read"), path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileSystemError(QStringLiteral("read"), path, file.errorString());
+    return bytes;
 }
+
+// Reads a document's bytes. backupOf: the file to back up before a migration; empty for a
+// trial read that writes nothing.
+AppConfig parse(const QByteArray &bytes, const QString &backupOf, qint64 *versionOut = nullptr)
+{
+    const JsonDocument document(bytes);
+    const JsonIn root = document.root();
+    json::expectObject(root, "config.json");
+    const qint64 version = ConfigRepo::detectVersion(root);
+    if (versionOut)
+        *versionOut = version;
+    if (version == AppConfig::kCurrentSchemaVersion)
+        return AppConfig::fromJson(root);
+    // Migrations edit a tree, and a newer file is read as the current version; both are
+    // rare enough that the slower tree costs nothing that matters.
+    Json tree = Json::parse(bytes.begin(), bytes.end());
+    if (version < AppConfig::kCurrentSchemaVersion) {
+        if (!backupOf.isEmpty())
+            backup(backupOf, version);
+        migrate(version, tree);
+    }
+    tree["schemaVersion"] = AppConfig::kCurrentSchemaVersion;
+    return AppConfig::fromJson(tree);
+}
+
+// The schema version of a document newer than ours, else 0 (also when it does not parse).
+qint64 newerVersionOf(const QByteArray &bytes)
+{
+    try {
+        const JsonDocument document(bytes);
+        const JsonIn root = document.root();
+        json::expectObject(root, "config.json");
+        const qint64 version = ConfigRepo::detectVersion(root);
+        return version > AppConfig::kCurrentSchemaVersion ? version : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool isMigrationFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ConfigError &e) {
+        return e.code() == QStringLiteral("migrationFailed");
+    } catch (...) {
+        return false;
+    }
+}
+
+QString whatOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+} // namespace
 
 ConfigRepo::ConfigRepo(AppScope &) : ConfigRepo() {}
 
@@ -133,12 +159,67 @@ QString ConfigRepo::configPath() const
 // so the jobs are handed over outside one.
 QCoro::Task<AppConfig> ConfigRepo::load()
 {
-    return runInBackground(m_io, [path = configPath()] { return loadFile(path); });
+    return runInBackground(m_io, [this, path = configPath()] {
+        LoadOutcome outcome = loadWithRecovery(path);
+        m_newerVersion = outcome.newerVersion;
+        if (!outcome.unreadableName.isEmpty())
+            addNotice(restoredNotice(outcome.unreadableName));
+        return std::move(outcome.config);
+    });
 }
 
 QCoro::Task<> ConfigRepo::save(AppConfig config)
 {
-    return runInBackground(m_io, [path = configPath(), config = std::move(config)] { saveFile(path, config); });
+    return runInBackground(m_io, [this, path = configPath(), config = std::move(config)] {
+        if (m_newerVersion == 0) {
+            saveFile(path, config);
+            return;
+        }
+        // The file a newer version wrote is kept before anything replaces it.
+        QString kept;
+        DurableWriteOptions options {.keepPrevious = true};
+        options.beforeReplace = [&](const QString &target) {
+            if (!QFile::exists(target))
+                return;
+            const QByteArray current = readAll(target);
+            if (const qint64 version = newerVersionOf(current)) {
+                const QString backupPath = path + QStringLiteral(".backup-v") + QString::number(version);
+                writeDurably(backupPath, current, {.lock = false});
+                logger().i(QStringLiteral("Kept the newer version's file as ") + backupPath);
+                kept = newerVersionNotice(version);
+            }
+        };
+        writeDurably(path, encode(config), options);
+        logger().i(QStringLiteral("Config saved successfully"));
+        m_newerVersion = 0;
+        if (!kept.isEmpty())
+            addNotice(kept);
+    });
+}
+
+QStringList ConfigRepo::takeUserNotices()
+{
+    std::lock_guard lock(m_noticesMutex);
+    return std::exchange(m_notices, {});
+}
+
+void ConfigRepo::addNotice(const QString &text)
+{
+    std::lock_guard lock(m_noticesMutex);
+    m_notices.append(text);
+}
+
+QString ConfigRepo::restoredNotice(const QString &unreadableName)
+{
+    return QStringLiteral("Your settings file could not be read; the previous copy was restored and the unreadable "
+                          "file kept as ")
+        + unreadableName + QStringLiteral(".");
+}
+
+QString ConfigRepo::newerVersionNotice(qint64 version)
+{
+    return QStringLiteral("Settings were made by a newer Orvanta; a copy was kept as config.json.backup-v")
+        + QString::number(version);
 }
 
 qint64 ConfigRepo::detectVersion(JsonIn root)
@@ -154,31 +235,69 @@ qint64 ConfigRepo::detectVersion(JsonIn root)
 
 AppConfig ConfigRepo::loadFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFile::exists(path)) {
         logger().i(QStringLiteral("No config.json found — first run, returning empty config"));
         return AppConfig::firstRun();
     }
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("read"), path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileSystemError(QStringLiteral("read"), path, file.errorString());
-    file.close();
+    return parse(readAll(path), path);
+}
 
-    const JsonDocument document(bytes);
-    const JsonIn root = document.root();
-    json::expectObject(root, "config.json");
-    const qint64 version = detectVersion(root);
-    if (version == AppConfig::kCurrentSchemaVersion)
-        return AppConfig::fromJson(root);
-    // Migrations edit a tree, and a newer file is read as the current version; both are
-    // rare enough that the slower tree costs nothing that matters.
-    Json tree = Json::parse(bytes.begin(), bytes.end());
-    if (version < AppConfig::kCurrentSchemaVersion)
-        backupAndMigrate(path, version, tree);
-    tree["schemaVersion"] = AppConfig::kCurrentSchemaVersion;
-    return AppConfig::fromJson(tree);
+ConfigRepo::LoadOutcome ConfigRepo::loadWithRecovery(const QString &path)
+{
+    LoadOutcome outcome;
+    if (!QFile::exists(path)) {
+        outcome.config = loadFile(path);
+        return outcome;
+    }
+    std::exception_ptr failure;
+    QByteArray bytes;
+    try {
+        bytes = readAll(path);
+        qint64 version = 0;
+        outcome.config = parse(bytes, path, &version);
+        if (version > AppConfig::kCurrentSchemaVersion)
+            outcome.newerVersion = version;
+        return outcome;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // An upgrade that failed is no unreadable file, and a newer version's file is never
+    // replaced: both end the load as before.
+    if (isMigrationFailure(failure) || newerVersionOf(bytes) != 0)
+        std::rethrow_exception(failure);
+    const QString target = resolveSymlinks(path);
+    const QString previous = target + QStringLiteral(".previous");
+    if (!QFile::exists(previous))
+        std::rethrow_exception(failure);
+    QByteArray previousBytes;
+    try {
+        previousBytes = readAll(previous);
+        parse(previousBytes, QString());
+    } catch (...) {
+        logger().w(QStringLiteral("config.json.previous cannot be read either: ") + whatOf(std::current_exception()));
+        std::rethrow_exception(failure);
+    }
+
+    DurableLock lock(target);
+    const QFileInfo targetInfo(target);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString name = targetInfo.fileName() + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(targetInfo.absolutePath() + u'/' + name); ++n)
+        name = targetInfo.fileName() + QStringLiteral(".unreadable-") + stamp + u'-' + QString::number(n);
+    const QString kept = targetInfo.absolutePath() + u'/' + name;
+    // A second name first, so config.json never disappears; a rename when links fail.
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0
+        && ::rename(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0)
+        throw FileSystemError(QStringLiteral("keep unreadable file"), kept, QString::fromLocal8Bit(std::strerror(errno)));
+    writeDurably(target, previousBytes, {.lock = false});
+    logger().w(QStringLiteral("config.json could not be read (") + whatOf(failure)
+               + QStringLiteral("); restored config.json.previous and kept the unreadable file as ") + name);
+    qint64 version = 0;
+    outcome.config = parse(previousBytes, path, &version);
+    if (version > AppConfig::kCurrentSchemaVersion)
+        outcome.newerVersion = version;
+    outcome.unreadableName = name;
+    return outcome;
 }
 
 QByteArray ConfigRepo::encode(const AppConfig &config)
@@ -194,38 +313,7 @@ QByteArray ConfigRepo::encode(const AppConfig &config)
 
 void ConfigRepo::saveFile(const QString &path, const AppConfig &config)
 {
-    const QByteArray bytes = encode(config);
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString tmp = path + QStringLiteral(".tmp");
-    std::lock_guard lock(g_saveMutex);
-    if (!QDir().mkpath(folder))
-        throw FileSystemError(QStringLiteral("create folder"), folder, QStringLiteral("mkpath failed"));
-    const QByteArray tmpName = QFile::encodeName(tmp);
-    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fail(QStringLiteral("open"), tmp);
-    // A half-written copy on a full disk would only hold the space the next save needs.
-    struct RemoveUnlessRenamed {
-        const QByteArray &name;
-        bool renamed = false;
-        ~RemoveUnlessRenamed()
-        {
-            if (!renamed)
-                ::unlink(name.constData());
-        }
-    } cleanup { tmpName };
-    writeAll(fd, bytes, tmp);
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        fail(QStringLiteral("sync"), tmp, err);
-    }
-    if (::close(fd) != 0)
-        fail(QStringLiteral("close"), tmp);
-    if (::rename(tmpName.constData(), QFile::encodeName(path).constData()) != 0)
-        fail(QStringLiteral("rename"), path);
-    cleanup.renamed = true;
-    syncFolder(folder);
+    writeDurably(path, encode(config), {.keepPrevious = true});
     logger().i(QStringLiteral("Config saved successfully"));
 }
 

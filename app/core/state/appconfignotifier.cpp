@@ -6,6 +6,7 @@
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
 #include "core/logging/taggedlogger.h"
+#include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 
@@ -37,11 +38,15 @@ const TaggedLogger &logger()
 AppConfigNotifier::AppConfigNotifier(AppScope &scope)
     : AppConfigNotifier(scope.get<ConfigRepo>(), scope.get<FrameScheduler>())
 {
+    // Taken when there is something to say: made this early, the queue would bind the
+    // scheduler before tests could replace it.
+    m_scope = &scope;
 }
 
-AppConfigNotifier::AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler)
+AppConfigNotifier::AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler, NoticeQueue *notices)
     : m_repo(repo)
     , m_scheduler(scheduler)
+    , m_notices(notices)
 {
     launchGuarded(loadInitial());
 }
@@ -75,6 +80,7 @@ QCoro::Task<> AppConfigNotifier::loadInitial()
     }
     if (!self)
         co_return;
+    forwardNotices();
     QCoro::Task<> publishing = publish(std::move(result));
     co_await std::move(publishing);
 }
@@ -90,6 +96,7 @@ QCoro::Task<> AppConfigNotifier::save(AppConfig config)
     co_await std::move(saving);
     if (!self)
         co_return;
+    forwardNotices();
     QCoro::Task<> publishing = publish(AsyncValue<AppConfig>::data(std::move(config)));
     co_await std::move(publishing);
 }
@@ -107,6 +114,7 @@ QCoro::Task<AppConfig> AppConfigNotifier::update(std::function<AppConfig(const A
     QCoro::Task<> saving = m_repo.save(next);
     co_await std::move(saving);
     if (self) {
+        forwardNotices();
         QCoro::Task<> publishing = publish(AsyncValue<AppConfig>::data(next));
         co_await std::move(publishing);
     }
@@ -138,6 +146,18 @@ QCoro::Task<> AppConfigNotifier::publish(AsyncValue<AppConfig> value)
         done->finish();
     });
     co_await applied;
+}
+
+void AppConfigNotifier::forwardNotices()
+{
+    // Longer than the usual snack bar: these say what happened to the user's file.
+    const QStringList texts = m_repo.takeUserNotices();
+    if (texts.isEmpty())
+        return;
+    NoticeQueue *notices = m_notices ? m_notices : m_scope ? &m_scope->get<NoticeQueue>() : nullptr;
+    for (const QString &text : texts)
+        if (notices)
+            notices->showSnackBar(text, 8000);
 }
 
 void AppConfigNotifier::apply(const AsyncValue<AppConfig> &value)

@@ -21,6 +21,7 @@ namespace orvanta::app {
 class AppScope;
 class ConfigRepo;
 class FrameScheduler;
+class NoticeQueue;
 
 /// appConfigProvider: the one in-memory configuration. Loads config.json when created;
 /// every change is a complete new AppConfig handed to save(), which writes the file and
@@ -39,7 +40,8 @@ class AppConfigNotifier : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
 public:
     explicit AppConfigNotifier(AppScope &scope);
-    AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler);
+    /// notices: where the repository's texts for the user go as snack bars (none: dropped).
+    AppConfigNotifier(ConfigRepo &repo, FrameScheduler &scheduler, NoticeQueue *notices = nullptr);
     ~AppConfigNotifier() override;
 
     /// For QML: the running application's instance.
@@ -73,9 +75,12 @@ private:
     QCoro::Task<> loadInitial();
     QCoro::Task<> publish(AsyncValue<AppConfig> value);
     void apply(const AsyncValue<AppConfig> &value);
+    void forwardNotices();
 
     ConfigRepo &m_repo;
     FrameScheduler &m_scheduler;
+    NoticeQueue *m_notices;
+    AppScope *m_scope = nullptr;
     AsyncValue<AppConfig> m_state;
     SerialQueue m_queue;
 };

@@ -4,13 +4,20 @@
 #include "core/errors/errors.h"
 #include "support/awaittask.h"
 #include "support/configfixtures.h"
+#include "support/eventloop.h"
 #include "support/logcapture.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace orvanta::app;
 using namespace orvanta::test;
@@ -82,7 +89,8 @@ TEST_F(ConfigRepoTest, SaveWritesAtomicallyAndLoadsBackEqual)
     const AppConfig c = richConfig();
     awaitTask(repo.save(c));
     EXPECT_EQ(readFile(path()), ConfigRepo::encode(c));
-    EXPECT_EQ(filesIn(folder()), QStringList{QStringLiteral("config.json")});
+    // Nothing was replaced, so no previous copy; the lock file stays for the next writer.
+    EXPECT_EQ(filesIn(folder()), (QStringList{"config.json", "config.json.lock"}));
     EXPECT_EQ(QFile(path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
     EXPECT_EQ(awaitTask(repo.load()), c);
     EXPECT_EQ(log.matching("[ConfigRepo] Config saved successfully").size(), 1u);
@@ -91,6 +99,126 @@ TEST_F(ConfigRepoTest, SaveWritesAtomicallyAndLoadsBackEqual)
     awaitTask(repo.save(c.copyWith({.activeWorkspaceId = std::nullopt})));
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".tmp")));
     EXPECT_FALSE(awaitTask(repo.load()).activeWorkspaceId());
+    EXPECT_EQ(filesIn(folder()), (QStringList{"config.json", "config.json.lock", "config.json.previous"}));
+}
+
+TEST_F(ConfigRepoTest, EachSaveKeepsTheReplacedFileAsAHardLinkedPreviousCopy)
+{
+    const AppConfig first = generatedConfig(1, 2, 2), second = generatedConfig(2, 3, 1), third = generatedConfig(3, 1, 1);
+    awaitTask(repo.save(first));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &before), 0);
+    awaitTask(repo.save(second));
+    struct stat previous {}, current {};
+    ASSERT_EQ(::stat(QFile::encodeName(path() + ".previous").constData(), &previous), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &current), 0);
+    // The very file that was replaced, not a copy of it.
+    EXPECT_EQ(previous.st_ino, before.st_ino);
+    EXPECT_NE(current.st_ino, before.st_ino);
+    EXPECT_EQ(readFile(path() + ".previous"), ConfigRepo::encode(first));
+    awaitTask(repo.save(third));
+    EXPECT_EQ(readFile(path() + ".previous"), ConfigRepo::encode(second));
+    EXPECT_EQ(awaitTask(repo.load()), third);
+    EXPECT_FALSE(QFile::exists(path() + ".previous.tmp"));
+}
+
+TEST_F(ConfigRepoTest, ASaveWaitsWhileAnotherWriterHoldsTheLock)
+{
+    const AppConfig first = generatedConfig(1, 1, 1), second = generatedConfig(2, 1, 1);
+    awaitTask(repo.save(first));
+    auto other = std::make_unique<DurableLock>(path());
+    bool done = false;
+    auto track = [](QCoro::Task<> t, bool &flag) -> QCoro::Task<> {
+        co_await std::move(t);
+        flag = true;
+    };
+    QCoro::Task<> saving = track(repo.save(second), done);
+    EXPECT_FALSE(waitUntil([&] { return done; }, 300));
+    EXPECT_EQ(readFile(path()), ConfigRepo::encode(first));
+    other.reset();
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(readFile(path()), ConfigRepo::encode(second));
+}
+
+TEST_F(ConfigRepoTest, ASymlinkedConfigIsWrittenThroughAndTheLinkKept)
+{
+    // Relative and absolute links, and a link to a link.
+    const QString real = dir.path() + QStringLiteral("/dotfiles/orvanta-settings.json");
+    QDir().mkpath(dir.path() + QStringLiteral("/dotfiles"));
+    QDir().mkpath(folder());
+    ASSERT_TRUE(QFile::link(QStringLiteral("../dotfiles/orvanta-settings.json"), folder() + "/middle.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("middle.json"), path()));
+    const AppConfig first = generatedConfig(1, 1, 1), second = generatedConfig(2, 2, 1);
+    awaitTask(repo.save(first));
+    awaitTask(repo.save(second));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder() + "/middle.json").isSymLink());
+    EXPECT_EQ(resolveSymlinks(path()), real);
+    EXPECT_EQ(readFile(real), ConfigRepo::encode(second));
+    // The save's own files sit beside the file it replaces.
+    EXPECT_EQ(readFile(real + ".previous"), ConfigRepo::encode(first));
+    EXPECT_TRUE(QFile::exists(real + ".lock"));
+    EXPECT_EQ(awaitTask(repo.load()), second);
+}
+
+TEST_F(ConfigRepoTest, AnUnreadableFileIsKeptAndThePreviousCopyRestored)
+{
+    const AppConfig first = generatedConfig(1, 2, 2), second = generatedConfig(2, 1, 1);
+    const QByteArray unreadable[] = {"{\"schemaVersion\": 2,", "", "[1, 2]", "{\"schemaVersion\": 2, \"workspaces\": 3}"};
+    for (const QByteArray &doc : unreadable) {
+        SCOPED_TRACE(doc.toStdString());
+        QDir(folder()).removeRecursively();
+        awaitTask(repo.save(first));
+        awaitTask(repo.save(second));
+        writeFile(path(), doc); // in place: the previous copy is another file
+        log.clear();
+        const AppConfig loaded = awaitTask(repo.load());
+        EXPECT_EQ(loaded, first);
+        EXPECT_EQ(readFile(path()), ConfigRepo::encode(first));
+        const QStringList kept = QDir(folder()).entryList({"config.json.unreadable-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(QRegularExpression("^config\\.json\\.unreadable-\\d{8}T\\d{6}Z$").match(kept[0]).hasMatch())
+            << kept[0].toStdString();
+        EXPECT_EQ(readFile(folder() + u'/' + kept[0]), doc);
+        EXPECT_EQ(repo.takeUserNotices(),
+                  QStringList{"Your settings file could not be read; the previous copy was restored and the "
+                              "unreadable file kept as " + kept[0] + "."});
+        EXPECT_TRUE(repo.takeUserNotices().isEmpty());
+        EXPECT_EQ(log.matching("[ConfigRepo] config.json could not be read (").size(), 1u);
+        // The next start reads the restored file without help.
+        EXPECT_EQ(ConfigRepo::loadFile(path()), first);
+    }
+}
+
+TEST_F(ConfigRepoTest, WithoutAReadablePreviousCopyTheLoadFailsAndNothingMoves)
+{
+    struct Case {
+        const char *name;
+        QByteArray current;
+        std::optional<QByteArray> previous; // none: no previous copy
+    };
+    QByteArray newer = ConfigRepo::encode(generatedConfig(1, 1, 1));
+    newer.replace("\"schemaVersion\": 2", "\"schemaVersion\": 7");
+    newer.replace("\"workspaces\": [", "\"workspaces\": 3, \"old\": [");
+    const QByteArray good = ConfigRepo::encode(generatedConfig(2, 1, 1));
+    const Case cases[] = {
+        {"no previous copy", "{", std::nullopt},
+        {"previous unreadable too", "{", "[]"},
+        {"a newer version's file is never replaced", newer, good},
+        {"a failed upgrade is no unreadable file", "{\"schemaVersion\": 0}", good},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        writeFile(path(), c.current);
+        if (c.previous)
+            writeFile(path() + ".previous", *c.previous);
+        EXPECT_ANY_THROW(awaitTask(repo.load()));
+        EXPECT_EQ(readFile(path()), c.current);
+        EXPECT_TRUE(QDir(folder()).entryList({"config.json.unreadable-*"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(repo.takeUserNotices().isEmpty());
+    }
 }
 
 TEST_F(ConfigRepoTest, FailedSaveLeavesTheFileUntouchedAndReportsTheError)
@@ -138,6 +266,39 @@ TEST_F(ConfigRepoTest, NewerVersionIsReadAsCurrentWithoutBackup)
     const AppConfig c = awaitTask(repo.load());
     EXPECT_EQ(c, richConfig());
     EXPECT_EQ(filesIn(folder()), QStringList{QStringLiteral("config.json")});
+    EXPECT_TRUE(repo.takeUserNotices().isEmpty());
+
+    // The first save keeps the newer version's file before replacing it, and says so.
+    awaitTask(repo.save(c));
+    EXPECT_EQ(readFile(path() + ".backup-v5"), doc);
+    EXPECT_EQ(readFile(path()), ConfigRepo::encode(c));
+    EXPECT_EQ(repo.takeUserNotices(),
+              QStringList{"Settings were made by a newer Orvanta; a copy was kept as config.json.backup-v5"});
+    // Later saves replace our own file: no second copy, no second notice.
+    writeFile(path() + ".backup-v5", "kept");
+    awaitTask(repo.save(c.copyWith({.activeWorkspaceId = std::nullopt})));
+    EXPECT_EQ(readFile(path() + ".backup-v5"), "kept");
+    EXPECT_TRUE(repo.takeUserNotices().isEmpty());
+    // The copy counts among the newest backups, so pruning keeps it.
+    for (int v = 1; v <= 4; ++v)
+        writeFile(path() + ".backup-v" + QString::number(v), "old");
+    ConfigRepo::pruneBackups(folder());
+    EXPECT_TRUE(QFile::exists(path() + ".backup-v5"));
+}
+
+TEST_F(ConfigRepoTest, ARestoredPreviousCopyFromANewerVersionIsKeptBeforeTheFirstSaveToo)
+{
+    QDir().mkpath(folder());
+    QByteArray newer = ConfigRepo::encode(richConfig());
+    newer.replace("\"schemaVersion\": 2", "\"schemaVersion\": 3");
+    writeFile(path() + ".previous", newer);
+    writeFile(path(), "{");
+    EXPECT_EQ(awaitTask(repo.load()), richConfig());
+    EXPECT_EQ(repo.takeUserNotices().size(), 1);
+    awaitTask(repo.save(AppConfig::firstRun()));
+    EXPECT_EQ(readFile(path() + ".backup-v3"), newer);
+    EXPECT_EQ(repo.takeUserNotices(),
+              QStringList{"Settings were made by a newer Orvanta; a copy was kept as config.json.backup-v3"});
 }
 
 TEST_F(ConfigRepoTest, VersionZeroIsBackedUpThenFails)

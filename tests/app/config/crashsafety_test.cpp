@@ -64,6 +64,60 @@ TEST(CrashSafety, ConfigSurvivesSigkillDuringSaves)
               << ", kills that left a temporary file: " << tmpLeftBehind << "\n";
 }
 
+// Two processes (two launches that got past the one-instance lock, or any other writer)
+// save as fast as they can while this one reads: every read must find one whole saved
+// value, and neither writer may fail.
+TEST(CrashSafety, TwoProcessesSavingAtOnceNeverLeaveATornFile)
+{
+    LogCapture quiet;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.json");
+    ConfigRepo::saveFile(path, generatedConfig(0, 10, 10));
+
+    QProcess writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w].start(QStringLiteral(ORVANTA_CRASH_CHILD), {dir.path(), QString::number(w * 1'000'000 + 1)});
+        ASSERT_TRUE(writers[w].waitForStarted());
+    }
+    for (QProcess &writer : writers)
+        ASSERT_TRUE(writer.waitForReadyRead(20000)) << "a writer never saved";
+
+    auto check = [&](const QString &file) {
+        AppConfig loaded;
+        try {
+            loaded = ConfigRepo::loadFile(file);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << file.toStdString() << " unreadable: " << e.what();
+            return -1;
+        }
+        const QString name = *loaded.globalSettings().presenterIdentity()->displayName();
+        const int index = name.mid(QStringLiteral("Saved ").size()).toInt();
+        EXPECT_EQ(loaded, generatedConfig(index, 10 + index % 20, 10)) << name.toStdString();
+        return index;
+    };
+    std::set<int> fromEach[2];
+    int reads = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 4000 && !::testing::Test::HasFailure()) {
+        const int index = check(path);
+        if (index >= 0)
+            fromEach[index >= 1'000'000 ? 1 : 0].insert(index);
+        ++reads;
+    }
+    for (QProcess &writer : writers) {
+        EXPECT_EQ(writer.state(), QProcess::Running) << "a writer stopped: " << writer.readAllStandardError().toStdString();
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished(20000);
+    }
+    check(path);
+    check(path + ".previous");
+    EXPECT_FALSE(fromEach[0].empty());
+    EXPECT_FALSE(fromEach[1].empty());
+    std::cout << "[figure] reads while two processes saved: " << reads << ", values seen from each: "
+              << fromEach[0].size() << " and " << fromEach[1].size() << "\n";
+}
+
 TEST(CrashSafety, ASaveOntoAFullDiskFailsAndKeepsThePreviousFile)
 {
     LogCapture quiet;

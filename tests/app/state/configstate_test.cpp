@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/config/configrepo.h"
 #include "core/errors/errors.h"
+#include "core/notices/noticequeue.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/derivedproviders.h"
@@ -179,6 +180,43 @@ TEST_F(ConfigStateTest, SaveWritesThenPublishesAndAFailedSaveChangesNothing)
     QDir(configPath() + ".tmp").removeRecursively();
     save(named(3)); // the queue goes on after a failure
     EXPECT_EQ(*n.state().data(), named(3));
+}
+
+TEST_F(ConfigStateTest, ARestoredPreviousCopyIsToldInASnackBar)
+{
+    ConfigRepo::saveFile(configPath(), named(1));
+    ConfigRepo::saveFile(configPath(), named(2));
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{\"torn");
+    f.close();
+    waitLoaded();
+    EXPECT_EQ(*notifier().state().data(), named(1));
+    const auto &snack = scope.get<NoticeQueue>().currentSnackBar();
+    ASSERT_TRUE(snack);
+    EXPECT_TRUE(snack->text.startsWith("Your settings file could not be read; the previous copy was restored and the "
+                                       "unreadable file kept as config.json.unreadable-"))
+        << snack->text.toStdString();
+}
+
+TEST_F(ConfigStateTest, TheFirstSaveOverANewerVersionsFileKeepsItAndSaysSo)
+{
+    QByteArray newer = ConfigRepo::encode(named(1));
+    newer.replace("\"schemaVersion\": 2", "\"schemaVersion\": 9");
+    QFile f(configPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(newer);
+    f.close();
+    waitLoaded();
+    EXPECT_EQ(*notifier().state().data(), named(1));
+    EXPECT_FALSE(scope.get<NoticeQueue>().currentSnackBar());
+    save(named(2));
+    const auto &snack = scope.get<NoticeQueue>().currentSnackBar();
+    ASSERT_TRUE(snack);
+    EXPECT_EQ(snack->text, "Settings were made by a newer Orvanta; a copy was kept as config.json.backup-v9");
+    QFile backup(configPath() + ".backup-v9");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), newer);
 }
 
 TEST_F(ConfigStateTest, SavesRunOneAtATimeInRequestOrder)

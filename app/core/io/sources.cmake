@@ -1,0 +1,3 @@
+target_sources(orvanta_app PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/durablefile.h ${CMAKE_CURRENT_LIST_DIR}/durablefile.cpp
+)
