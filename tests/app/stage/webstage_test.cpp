@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web stage: its scripts and rules, then a real web view on a local file and on a
 // local HTTPS server.
+#include "core/errors/errorhandlers.h"
+#include "core/logging/logsetup.h"
 #include "core/state/appscope.h"
 #include "features/outline/application/tocstate.h"
 #include "features/slots/application/stagestate.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,8 +21,10 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 using namespace orvanta::app;
 using namespace orvanta::app::slot;
@@ -252,4 +257,84 @@ TEST(WebStageView, UrlSlotReloadsAndReportsAFailedReload)
     EXPECT_FALSE(states.stateFor("slot_url").description.value_or("").isEmpty());
     ASSERT_EQ(snacks.size(), 1);
     EXPECT_TRUE(snacks[0][0].toString().startsWith("Reload failed: "));
+}
+
+namespace {
+
+QByteArray fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Console errors of the flood page written to the log, and those counted as suppressed.
+std::pair<int, int> floodRecords(const QByteArray &text)
+{
+    int written = 0;
+    int suppressed = 0;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.contains("[orvanta.web.console] console.error"))
+            ++written;
+        const qsizetype at = line.indexOf(" console messages suppressed");
+        if (at > 0)
+            suppressed += line.left(at).split(' ').last().toInt();
+    }
+    return { written, suppressed };
+}
+
+} // namespace
+
+TEST(WebStageView, AConsoleFloodAddsLittleToTheLogAndNoErrorRecords)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("logs");
+    auto previous = spdlog::default_logger();
+    const QString log = setupLogging(folder);
+    ASSERT_FALSE(log.isEmpty());
+    setupErrorHandlers();
+    const qint64 before = QFileInfo(log).size();
+
+    const QString page = dir.filePath("flood.html");
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><head><title>flood</title></head><body><h1>Flood</h1><script>\n"
+                "for (let i = 0; i < 5000; i++) console.error('flood ' + i + ' ' + 'x'.repeat(100));\n"
+                "document.title = 'done';\n"
+                "</script></body></html>\n");
+    }
+    {
+        WebStageView v("slot_flood", false, QUrl::fromLocalFile(page));
+        QObject *web = v.stage->property("webView").value<QObject *>();
+        ASSERT_TRUE(web);
+        ASSERT_TRUE(waitUntil([&] { return web->property("title").toString() == "done"; }, 30000));
+        // A page's window ends 10 s after its first message; then one line counts the rest.
+        const bool accounted = waitUntil(
+            [&] {
+                const auto [written, suppressed] = floodRecords(fileText(log));
+                return written + suppressed >= 5000;
+            },
+            45000);
+        EXPECT_TRUE(accounted);
+    }
+    qInstallMessageHandler(nullptr);
+    spdlog::set_default_logger(previous);
+
+    const QByteArray text = fileText(log);
+    const qint64 added = QFileInfo(log).size() - before;
+    EXPECT_LT(added, 100 * 1024) << "5,000 console errors added " << added << " bytes";
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        ASSERT_GE(fields.size(), 4) << line.toStdString();
+        EXPECT_NE(fields[2], "error") << line.toStdString();
+        EXPECT_FALSE(line.contains("UnknownError")) << line.toStdString();
+        if (line.contains("[orvanta.web.console]"))
+            EXPECT_EQ(fields[2], "debug") << line.toStdString();
+    }
+    const auto [written, suppressed] = floodRecords(text);
+    EXPECT_GE(written, 20);
+    EXPECT_LE(written, 60) << "twenty per 10 s";
+    EXPECT_EQ(written + suppressed, 5000) << "every message was either written or counted";
 }
