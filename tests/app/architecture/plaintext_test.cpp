@@ -94,10 +94,11 @@ TEST(PlainTextLabels, EveryTextElementStatesItsFormatAndAlmostAllArePlain)
         SCOPED_TRACE(e.where);
         EXPECT_FALSE(e.format.empty()) << "textFormat: Text.PlainText is missing";
         const bool isPlain = e.format == "Text.PlainText" || e.format == "TextEdit.PlainText";
-        if (isPlain)
+        if (isPlain) {
             ++plain;
-        else if (!e.format.empty())
+        } else if (!e.format.empty()) {
             EXPECT_TRUE(markup.count(e.file)) << "interprets markup: " << e.format;
+        }
     }
     EXPECT_GE(plain, int(elements.size()) - 3);
 }
