@@ -390,6 +390,16 @@ struct ImageTrap {
     }
 };
 
+QQuickItem *visualItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = visualItem(child, name))
+            return found;
+    return nullptr;
+}
+
 QQuickItem *labelOf(QQuickItem *row)
 {
     for (QQuickItem *child : row->childItems())
@@ -427,14 +437,14 @@ TEST_F(Sidebar, OutlineLabelsShowHeadingMarkupLiterallyAndFetchNothing)
         view.show();
         QQuickItem *row = nullptr;
         ASSERT_TRUE(waitUntil([&] {
-            row = view.rootObject()->findChild<QQuickItem *>("tocEntry-" + slot.id() + "-0");
+            row = visualItem(view.rootObject(), "tocEntry-" + slot.id() + "-0");
             return row != nullptr;
         }));
         QQuickItem *label = labelOf(row);
         ASSERT_TRUE(label);
         EXPECT_EQ(label->property("textFormat").toInt(), 0) << "Text.PlainText";
         EXPECT_EQ(label->property("text").toString(), expected);
-        auto *header = view.rootObject()->findChild<QQuickItem *>("tocHeader");
+        QQuickItem *header = visualItem(view.rootObject(), "tocHeader");
         ASSERT_TRUE(header);
         EXPECT_EQ(header->property("textFormat").toInt(), 0);
         EXPECT_TRUE(header->property("text").toString().endsWith("<b>Deck</b>"));

@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <cctype>
+
 using namespace orvanta::app;
 using namespace orvanta::app::slot;
 using orvanta::app::toc::TocEntry;
@@ -324,14 +326,16 @@ TEST(WebStageView, AConsoleFloodAddsLittleToTheLogAndNoErrorRecords)
     const qint64 added = QFileInfo(log).size() - before;
     EXPECT_LT(added, 100 * 1024) << "5,000 console errors added " << added << " bytes";
     for (const QByteArray &line : text.split('\n')) {
-        if (line.isEmpty())
+        // Records start with their date; other lines continue the one before.
+        if (line.size() < 5 || !std::isdigit(static_cast<unsigned char>(line[0])) || line[4] != '-')
             continue;
         const QList<QByteArray> fields = line.split(' ');
         ASSERT_GE(fields.size(), 4) << line.toStdString();
         EXPECT_NE(fields[2], "error") << line.toStdString();
         EXPECT_FALSE(line.contains("UnknownError")) << line.toStdString();
-        if (line.contains("[orvanta.web.console]"))
+        if (line.contains("[orvanta.web.console]")) {
             EXPECT_EQ(fields[2], "debug") << line.toStdString();
+        }
     }
     const auto [written, suppressed] = floodRecords(text);
     EXPECT_GE(written, 20);
