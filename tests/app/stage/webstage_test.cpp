@@ -9,11 +9,13 @@
 #include "features/stage/application/webstagecontroller.h"
 #include "features/stage/domain/webstagescripts.h"
 #include "support/eventloop.h"
+#include "support/logcapture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -341,4 +343,23 @@ TEST(WebStageView, AConsoleFloodAddsLittleToTheLogAndNoErrorRecords)
     EXPECT_GE(written, 20);
     EXPECT_LE(written, 60) << "twenty per 10 s";
     EXPECT_EQ(written + suppressed, 5000) << "every message was either written or counted";
+}
+
+TEST(WebStageView, AViewWithItsOwnConsoleHandlerPassesMessagesToTheSameLimit)
+{
+    orvanta::test::LogCapture log;
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/qt/qml");
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Orvanta.App\nQtObject { Component.onCompleted: {\n"
+                      "  for (let i = 0; i < 30; ++i) WebConsoleLog.message(2, 'own ' + i, 4, 'https://own.test/a.js')\n"
+                      "  WebConsoleLog.message(1, 'elsewhere', 1, 'https://else.test/')\n} }",
+        QUrl("bridge.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    const auto records = log.matching("[orvanta.web.console]");
+    ASSERT_EQ(records.size(), 21u);
+    EXPECT_EQ(records[0].level, "debug");
+    EXPECT_EQ(records[0].text, "[orvanta.web.console] console.error https://own.test/a.js:4: own 0");
+    EXPECT_EQ(records[20].text, "[orvanta.web.console] console.warn https://else.test/:1: elsewhere");
 }
