@@ -30,7 +30,9 @@ bool shiftLogFiles(const QString &folder)
 }
 
 RotatingLogFileSink::RotatingLogFileSink(QString folder, qint64 rotationBytes)
-    : m_folder(std::move(folder)), m_rotationBytes(rotationBytes), m_nextRotation(rotationBytes)
+    : m_folder(std::move(folder))
+    , m_rotationBytes(rotationBytes)
+    , m_nextRotation(rotationBytes)
 {
     m_file.open(currentLog(m_folder).toStdString(), false);
     m_open = true;

@@ -7,9 +7,9 @@ namespace orvanta::app {
 
 void WebConsoleBridge::message(int level, const QString &message, int lineNumber, const QString &sourceId)
 {
-    const QString call = level >= 2   ? QStringLiteral("console.error")
-                         : level == 1 ? QStringLiteral("console.warn")
-                                      : QStringLiteral("console.log");
+    const QString call = level >= 2 ? QStringLiteral("console.error")
+        : level == 1                ? QStringLiteral("console.warn")
+                                    : QStringLiteral("console.log");
     WebConsoleLog::instance().message(call, message, sourceId, lineNumber);
 }
 

@@ -41,11 +41,12 @@ public:
         if (!app)
             return 0;
         QMetaObject::invokeMethod(
-            app, [ms, callback = std::move(callback)] { QTimer::singleShot(ms, QCoreApplication::instance(), callback); },
+            app,
+            [ms, callback = std::move(callback)] { QTimer::singleShot(ms, QCoreApplication::instance(), callback); },
             Qt::AutoConnection);
         return ++m_next;
     }
-    void cancel(TimerId) override {}
+    void cancel(TimerId) override { }
 
 private:
     TimerId m_next = 0;
@@ -54,7 +55,9 @@ private:
 } // namespace
 
 ConsoleRateLimiter::ConsoleRateLimiter(int limit, qint64 windowMs, int maxKeys)
-    : m_limit(limit), m_windowMs(windowMs), m_maxKeys(maxKeys)
+    : m_limit(limit)
+    , m_windowMs(windowMs)
+    , m_maxKeys(maxKeys)
 {
 }
 
@@ -67,7 +70,7 @@ ConsoleRateLimiter::Decision ConsoleRateLimiter::admit(QString key, qint64 now)
         key.clear();
     auto it = m_windows.find(key);
     if (it == m_windows.end())
-        it = m_windows.insert(key, Window{now, 0, 0});
+        it = m_windows.insert(key, Window { now, 0, 0 });
     if (it->written < m_limit) {
         ++it->written;
         decision.write = true;
@@ -86,7 +89,7 @@ std::vector<ConsoleRateLimiter::Suppressed> ConsoleRateLimiter::expire(qint64 no
             continue;
         }
         if (it->suppressed > 0)
-            ended.push_back({it->start, Suppressed{it.key(), it->suppressed}});
+            ended.push_back({ it->start, Suppressed { it.key(), it->suppressed } });
         it = m_windows.erase(it);
     }
     std::stable_sort(ended.begin(), ended.end(), [](const auto &a, const auto &b) {
@@ -109,7 +112,8 @@ std::optional<qint64> ConsoleRateLimiter::nextDeadline() const
 }
 
 WebConsoleLog::WebConsoleLog(Clock clock, Scheduler *scheduler)
-    : m_clock(std::move(clock)), m_scheduler(scheduler)
+    : m_clock(std::move(clock))
+    , m_scheduler(scheduler)
 {
 }
 
@@ -154,7 +158,8 @@ void WebConsoleLog::message(const QString &level, const QString &text, const QSt
     if (decision.write) {
         QString record = level + QLatin1Char(' ');
         if (!source.isEmpty())
-            record += clipped(source, kMaxSourceChars) + QLatin1Char(':') + QString::number(line) + QStringLiteral(": ");
+            record
+                += clipped(source, kMaxSourceChars) + QLatin1Char(':') + QString::number(line) + QStringLiteral(": ");
         record += clipped(text, kMaxMessageChars);
         webLogger().d(record);
     }

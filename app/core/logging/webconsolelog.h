@@ -40,8 +40,7 @@ public:
         std::vector<Suppressed> ended;
     };
 
-    explicit ConsoleRateLimiter(int limit = kWebConsoleLimit, qint64 windowMs = kWebConsoleWindowMs,
-                                int maxKeys = 64);
+    explicit ConsoleRateLimiter(int limit = kWebConsoleLimit, qint64 windowMs = kWebConsoleWindowMs, int maxKeys = 64);
 
     /// One message of key at time now (milliseconds on a monotonic clock).
     Decision admit(QString key, qint64 now);

@@ -19,7 +19,7 @@ namespace {
 
 struct TextElement {
     std::string where; // file:line
-    std::string file;  // file name
+    std::string file; // file name
     std::string format; // the value of its textFormat, empty when it has none
 };
 
@@ -51,8 +51,8 @@ std::vector<TextElement> textElements(const fs::path &root)
             std::smatch m;
             if (trimmed(lines[i]).rfind("//", 0) == 0 || !std::regex_match(lines[i], m, element))
                 continue;
-            TextElement e{fs::relative(entry.path(), root).string() + ":" + std::to_string(i + 1),
-                          entry.path().filename().string(), {}};
+            TextElement e { fs::relative(entry.path(), root).string() + ":" + std::to_string(i + 1),
+                entry.path().filename().string(), {} };
             const std::string rest = trimmed(m[3]);
             std::smatch f;
             if (!rest.empty() && rest != "}" && rest.back() == '}') {
@@ -71,7 +71,8 @@ std::vector<TextElement> textElements(const fs::path &root)
                     if (child == std::string::npos)
                         child = indent;
                     const std::string line = lines[j];
-                    if (indent == child && std::regex_search(line, f, format) && trimmed(line).rfind("textFormat", 0) == 0)
+                    if (indent == child && std::regex_search(line, f, format)
+                        && trimmed(line).rfind("textFormat", 0) == 0)
                         e.format = f[1];
                 }
             }
@@ -86,7 +87,7 @@ std::vector<TextElement> textElements(const fs::path &root)
 TEST(PlainTextLabels, EveryTextElementStatesItsFormatAndAlmostAllArePlain)
 {
     // The rendered document, and two onboarding rows that colour a fixed mark.
-    const std::set<std::string> markup = {"MarkdownView.qml", "OnboardingField.qml", "OnboardingCompletionStep.qml"};
+    const std::set<std::string> markup = { "MarkdownView.qml", "OnboardingField.qml", "OnboardingCompletionStep.qml" };
     const auto elements = textElements(fs::path(ORVANTA_SOURCE_DIR) / "app");
     ASSERT_GT(elements.size(), 150u);
     int plain = 0;
