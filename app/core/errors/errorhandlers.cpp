@@ -16,7 +16,7 @@ namespace {
 
 /// A console message of web content: WebEngineView's default console handler writes them
 /// under the category "js" with the script's URL as the file. QML's own console calls use
-/// the same category with a qrc: or .qml/.js file of the app.
+/// the same category with a qrc: or .qml file of the app.
 bool fromWebConsole(const QMessageLogContext &context)
 {
     if (!context.category || qstrcmp(context.category, "js") != 0)
