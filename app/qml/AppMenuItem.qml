@@ -19,6 +19,7 @@ MenuItem {
     contentItem: RowLayout {
         spacing: 24
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: item.text
             font: Theme.text.bodyMedium.font
@@ -27,6 +28,7 @@ MenuItem {
         }
         Label {
             objectName: "shortcutText"
+            textFormat: Text.PlainText
             text: item.modelData.shortcut
             visible: text.length > 0
             font: Theme.text.bodySmall.font

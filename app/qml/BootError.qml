@@ -24,6 +24,7 @@ Rectangle {
 
             Text {
                 objectName: "bootErrorIcon"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Theme.icon("error")
                 font.family: Theme.iconFont.family
@@ -33,6 +34,7 @@ Rectangle {
             Item { width: 1; height: 16 }
             Text {
                 objectName: "bootErrorTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Shell.bootErrorTitle
@@ -43,6 +45,7 @@ Rectangle {
             Item { width: 1; height: 8 }
             Text {
                 objectName: "bootErrorText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: Shell.errorText

@@ -108,6 +108,11 @@ Page {
     }
 
     Component.onCompleted: {
+        // The attached tooltips (one shared per engine) show slot titles, paths and page
+        // errors: plain text, never markup (the style's default detects rich text).
+        const tip = ToolTip.toolTip
+        if (tip && tip.contentItem && tip.contentItem.textFormat !== undefined)
+            tip.contentItem.textFormat = Text.PlainText
         RootNavigator.attach(rootNavigator)
         appRootFocus.forceActiveFocus()
     }

@@ -32,6 +32,7 @@ Item {
         Text {
             id: label
             objectName: "snackBarText"
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.margins: 14
             anchors.leftMargin: 16

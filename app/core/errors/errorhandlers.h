@@ -13,15 +13,18 @@ class QQmlEngine;
 
 namespace orvanta::app {
 
-/// A failure the toolkit reported (a QML error, a critical Qt message), as an exception
+/// A failure the toolkit reported (a QML error in a binding or handler), as an exception
 /// so that it can be wrapped like any other.
 class ToolkitFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-/// Installs the global handlers: Qt's messages go to the log, and failures the toolkit
-/// reports (critical messages, QML errors) each become one logged UnknownError.
+/// Installs Qt's message handler: every Qt message becomes a record at its own level
+/// (critical and fatal ones at error level) and never an UnknownError; web pages' console
+/// messages (category "js" from web content) go, rate-limited, to WebConsoleLog. The
+/// failures themselves are reported by guardQmlEngine, GuardedApplication and
+/// launchGuarded.
 void setupErrorHandlers();
 
 /// Routes the engine's QML errors into UnknownErrors instead of its own printing.

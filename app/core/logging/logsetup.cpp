@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/logging/logsetup.h"
 
+#include "core/logging/rotatingfilesink.h"
 #include "core/logging/taggedlogger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -39,37 +39,29 @@ QString logFolder()
     return envPath("HOME") + QStringLiteral("/.local/state/orvanta/logs");
 }
 
-bool rotateLogs(const QString &folder)
+bool rotateLogs(const QString &folder, qint64 rotationBytes)
 {
     const QString current = folder + QStringLiteral("/orvanta.log");
     const QFileInfo info(current);
-    if (!info.exists() || info.size() < kLogRotationBytes)
+    if (!info.exists() || info.size() < rotationBytes)
         return true;
-    auto numbered = [&](int n) { return current + QLatin1Char('.') + QString::number(n); };
-    bool ok = true;
-    QFile::remove(numbered(5));
-    for (int n = 4; n >= 1; --n) {
-        if (QFile::exists(numbered(n)) && !QFile::rename(numbered(n), numbered(n + 1)))
-            ok = false;
-    }
-    if (!QFile::rename(current, numbered(1)))
-        ok = false;
+    const bool ok = shiftLogFiles(folder);
     if (!ok)
         logger().w(QStringLiteral("Log rotation incomplete in ") + folder);
     return ok;
 }
 
-QString setupLogging(const QString &folder)
+QString setupLogging(const QString &folder, qint64 rotationBytes)
 {
     auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::vector<spdlog::sink_ptr> sinks{console};
     QString path;
     QString problem;
     if (QDir().mkpath(folder)) {
-        rotateLogs(folder);
+        rotateLogs(folder, rotationBytes);
         path = folder + QStringLiteral("/orvanta.log");
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.toStdString(), false));
+            sinks.push_back(std::make_shared<RotatingLogFileSink>(folder, rotationBytes));
         } catch (const spdlog::spdlog_ex &e) {
             problem = QString::fromUtf8(e.what());
             path.clear();

@@ -1,6 +1,9 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.h ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logsetup.h ${CMAKE_CURRENT_LIST_DIR}/logsetup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rotatingfilesink.h ${CMAKE_CURRENT_LIST_DIR}/rotatingfilesink.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/webconsolelog.h ${CMAKE_CURRENT_LIST_DIR}/webconsolelog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/webconsolebridge.h ${CMAKE_CURRENT_LIST_DIR}/webconsolebridge.cpp
 )
 find_package(spdlog REQUIRED)
 target_link_libraries(orvanta_app PUBLIC spdlog::spdlog)

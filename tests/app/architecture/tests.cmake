@@ -1,4 +1,4 @@
 orvanta_add_test(app_architecture_tests
-    SOURCES featurelayers_test.cpp
+    SOURCES featurelayers_test.cpp plaintext_test.cpp
     LIBS orvanta_app)
 target_compile_definitions(app_architecture_tests PRIVATE ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

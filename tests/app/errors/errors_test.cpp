@@ -2,12 +2,17 @@
 #include "core/errors/errors.h"
 #include "core/logging/logsetup.h"
 #include "core/logging/taggedlogger.h"
+#include "core/logging/webconsolelog.h"
+#include "core/time/scheduler.h"
 #include "support/logcapture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -277,4 +282,184 @@ TEST(Logging, HomeUnsetLogsUnderTmp)
     TaggedLogger(QStringLiteral("Test")).i(QStringLiteral("home unset marker"));
     EXPECT_TRUE(contents(path).contains("[Test] home unset marker"));
     spdlog::set_default_logger(previous);
+}
+
+namespace {
+
+/// Sends stderr (the console sink) to /dev/null while alive, so megabytes of test records
+/// stay out of the test output.
+struct QuietConsole {
+    int saved = dup(2);
+    QuietConsole()
+    {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(null);
+    }
+    ~QuietConsole()
+    {
+        dup2(saved, 2);
+        close(saved);
+    }
+};
+
+} // namespace
+
+TEST(Logging, RotatesDuringTheRunWhenTheFileReachesFiveMebibytes)
+{
+    auto previous = spdlog::default_logger();
+    QTemporaryDir dir;
+    const QString log = dir.filePath("orvanta.log");
+    for (int n = 1; n <= 5; ++n)
+        writeSized(log + "." + QString::number(n), n, char('0' + n));
+    ASSERT_EQ(setupLogging(dir.path()), log);
+    const QString chunk(100 * 1024, QLatin1Char('r'));
+    {
+        QuietConsole quiet;
+        // 51 records of 100 KiB reach 5 MiB on the 52nd: the file turns over during the run.
+        for (int i = 0; i < 60 && QFileInfo(log + ".1").size() == 1; ++i)
+            TaggedLogger(QStringLiteral("Test")).i(chunk);
+    }
+    EXPECT_GE(QFileInfo(log + ".1").size(), kLogRotationBytes);
+    EXPECT_LT(QFileInfo(log + ".1").size(), kLogRotationBytes + 2 * chunk.size());
+    EXPECT_EQ(contents(log + ".2"), "1");
+    EXPECT_EQ(contents(log + ".5"), "4444") << "the old .5 is dropped at the end of the chain";
+    EXPECT_FALSE(QFile::exists(log + ".6"));
+    ASSERT_TRUE(QFile::exists(log)) << "a new current file is started at once";
+    EXPECT_EQ(QFileInfo(log).size(), 0);
+
+    // Logging goes on into the new file.
+    TaggedLogger(QStringLiteral("Test")).i(QStringLiteral("after rotation"));
+    EXPECT_TRUE(contents(log).contains("[Test] after rotation"));
+    spdlog::set_default_logger(previous);
+}
+
+TEST(Logging, KeepsAtMostFiveRotatedFilesHoweverLongTheRun)
+{
+    auto previous = spdlog::default_logger();
+    QTemporaryDir dir;
+    const QString log = dir.filePath("orvanta.log");
+    constexpr qint64 limit = 10 * 1024;
+    ASSERT_EQ(setupLogging(dir.path(), limit), log);
+    {
+        QuietConsole quiet;
+        for (int i = 0; i < 400; ++i)
+            TaggedLogger(QStringLiteral("Test")).i(QStringLiteral("record %1 ").arg(i) + QString(200, QLatin1Char('z')));
+    }
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        const qint64 size = QFileInfo(log + "." + QString::number(n)).size();
+        EXPECT_GE(size, limit);
+        EXPECT_LT(size, limit + 400);
+    }
+    EXPECT_FALSE(QFile::exists(log + ".6"));
+    EXPECT_LT(QFileInfo(log).size(), limit);
+    EXPECT_TRUE(contents(log + ".1").contains("record"));
+    const QByteArray current = contents(log);
+    EXPECT_TRUE(current.isEmpty() || current.contains("record 399") || contents(log + ".1").contains("record 399"));
+    spdlog::set_default_logger(previous);
+}
+
+TEST(WebConsole, RateLimiterPassesTwentyPerPageAndWindowThenCountsTheRest)
+{
+    ConsoleRateLimiter limiter;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(limiter.admit("https://a.test", i).write) << i;
+    for (int i = 0; i < 30; ++i)
+        EXPECT_FALSE(limiter.admit("https://a.test", 100 + i).write);
+    // Another page has a window of its own.
+    EXPECT_TRUE(limiter.admit("https://b.test", 500).write);
+    EXPECT_EQ(limiter.nextDeadline(), std::optional<qint64>(10'000));
+    EXPECT_TRUE(limiter.expire(9'999).empty()) << "the window lasts 10 s from its first message";
+    const auto ended = limiter.expire(10'000);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], (ConsoleRateLimiter::Suppressed{"https://a.test", 30}));
+    EXPECT_EQ(limiter.nextDeadline(), std::nullopt) << "b held nothing back";
+    EXPECT_EQ(limiter.openWindows(), 1);
+
+    // A new window passes twenty again; a message after the end reports the old window first.
+    for (int i = 0; i < 21; ++i)
+        limiter.admit("https://a.test", 12'000);
+    const auto decision = limiter.admit("https://a.test", 22'000);
+    EXPECT_TRUE(decision.write);
+    ASSERT_EQ(decision.ended.size(), 1u);
+    EXPECT_EQ(decision.ended[0].count, 1);
+    EXPECT_EQ(limiter.openWindows(), 1) << "b's window ended and was forgotten";
+}
+
+TEST(WebConsole, ManyPagesShareOneWindowBeyondTheKeyLimit)
+{
+    ConsoleRateLimiter limiter(2, 1000, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(limiter.admit(QString::number(k), 0).write);
+    EXPECT_TRUE(limiter.admit("x", 0).write);
+    EXPECT_TRUE(limiter.admit("y", 0).write);
+    EXPECT_FALSE(limiter.admit("z", 0).write) << "x, y and z share the overflow window";
+    EXPECT_EQ(limiter.openWindows(), 4);
+    const auto ended = limiter.expire(1000);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], (ConsoleRateLimiter::Suppressed{"", 1}));
+}
+
+TEST(WebConsole, PageKeysAreOriginsOrLocalFiles)
+{
+    EXPECT_EQ(WebConsoleLog::pageKey("https://user@Example.test:8443/app/main.js?v=2#x"), "https://example.test:8443");
+    EXPECT_EQ(WebConsoleLog::pageKey("http://a.test/x.js"), "http://a.test");
+    EXPECT_EQ(WebConsoleLog::pageKey("file:///home/p/deck.html?x#y"), "file:///home/p/deck.html");
+    EXPECT_EQ(WebConsoleLog::pageKey(""), "");
+    EXPECT_EQ(WebConsoleLog::pageKey("chrome-error://chromewebdata/"), "");
+}
+
+TEST(WebConsole, LogsTwentyDebugRecordsThenOneSummaryAtTheEndOfTheWindow)
+{
+    LogCapture log;
+    ManualScheduler clock;
+    WebConsoleLog console([&] { return clock.now(); }, &clock);
+    for (int i = 0; i < 5000; ++i)
+        console.message("console.error", QStringLiteral("flood %1").arg(i), "https://a.test/app.js", 7);
+    auto records = log.records();
+    ASSERT_EQ(records.size(), 20u);
+    for (const auto &r : records)
+        EXPECT_EQ(r.level, "debug");
+    EXPECT_EQ(records[0].text, "[orvanta.web.console] console.error https://a.test/app.js:7: flood 0");
+    EXPECT_EQ(records[19].text, "[orvanta.web.console] console.error https://a.test/app.js:7: flood 19");
+    clock.advance(9'999);
+    EXPECT_EQ(log.records().size(), 20u);
+    clock.advance(1);
+    records = log.records();
+    ASSERT_EQ(records.size(), 21u);
+    EXPECT_EQ(records[20].level, "debug");
+    EXPECT_EQ(records[20].text, "[orvanta.web.console] 4980 console messages suppressed (https://a.test)");
+    EXPECT_EQ(clock.pending(), 0);
+
+    // The next window starts fresh; a message with no source shares one page.
+    console.message("console.warn", "no source", "", 0);
+    EXPECT_EQ(log.records().back().text, "[orvanta.web.console] console.warn no source");
+    EXPECT_TRUE(log.matching("UnknownError").empty());
+}
+
+TEST(WebConsole, SummaryIsWrittenBeforeTheNextMessageWithoutATimer)
+{
+    LogCapture log;
+    qint64 now = 0;
+    WebConsoleLog console([&] { return now; }, nullptr);
+    for (int i = 0; i < 22; ++i)
+        console.message("console.log", "m", "file:///deck.html", 1);
+    now = 15'000;
+    console.message("console.log", "later", "file:///deck.html", 2);
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 22u);
+    EXPECT_EQ(records[20].text, "[orvanta.web.console] 2 console messages suppressed (file:///deck.html)");
+    EXPECT_EQ(records[21].text, "[orvanta.web.console] console.log file:///deck.html:2: later");
+}
+
+TEST(WebConsole, LongMessagesAreCut)
+{
+    LogCapture log;
+    WebConsoleLog console([] { return qint64(0); }, nullptr);
+    console.message("console.error", QString(100'000, QLatin1Char('q')), "https://a.test/x.js", 1);
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_LT(records[0].text.size(), 1200u);
+    EXPECT_NE(records[0].text.find("(100000 characters)"), std::string::npos);
 }

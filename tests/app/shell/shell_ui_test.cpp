@@ -27,6 +27,8 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickView>
 #include <QSet>
 #include <QTemporaryDir>
@@ -268,6 +270,16 @@ TEST_F(ShellWindow, MenusFollowTheRecordingState)
     // Choosing the toggle item runs the same action as the key.
     QMetaObject::invokeMethod(object("menuItem:Start Recording"), "triggered");
     EXPECT_EQ(recording.value(), RecState::recording);
+}
+
+TEST_F(ShellWindow, TheSharedToolTipShowsPlainText)
+{
+    // Attached tooltips carry slot titles and paths: their one shared instance never
+    // interprets markup.
+    QQmlExpression expression(qmlContext(view->rootObject()), view->rootObject(),
+                              QStringLiteral("ToolTip.toolTip.contentItem.textFormat === Text.PlainText"));
+    EXPECT_TRUE(expression.evaluate().toBool());
+    EXPECT_FALSE(expression.hasError()) << expression.error().toString().toStdString();
 }
 
 TEST_F(ShellWindow, NoCommandsOnTheBootErrorOrSplash)

@@ -21,7 +21,14 @@
 #include "support/eventloop.h"
 
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orvanta;
@@ -357,4 +364,104 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
 
     panel.toggleExpanded();
     EXPECT_FALSE(panel.expanded());
+}
+
+namespace {
+
+/// Counts the connections made to a loopback port: a label that interprets markup would
+/// fetch an <img> from here.
+struct ImageTrap {
+    QTcpServer server;
+    int connections = 0;
+    ImageTrap()
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                ++connections;
+                socket->close();
+                socket->deleteLater();
+            }
+        });
+        server.listen(QHostAddress::LocalHost);
+    }
+    QString img(const QString &name) const
+    {
+        return QStringLiteral("<img src=\"http://127.0.0.1:%1/%2.png\">").arg(server.serverPort()).arg(name);
+    }
+};
+
+QQuickItem *visualItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = visualItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *labelOf(QQuickItem *row)
+{
+    for (QQuickItem *child : row->childItems())
+        if (child->metaObject()->indexOfProperty("textFormat") >= 0)
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(Sidebar, OutlineLabelsShowHeadingMarkupLiterallyAndFetchNothing)
+{
+    ImageTrap trap;
+    ASSERT_TRUE(trap.server.isListening());
+    const QString heading = trap.img("md") + " Title <b>x</b>";
+    const Workspace w = activeWorkspace();
+    const Slot md = addMarkdown(w.id(), "Deck", ("# " + heading + "\n\n## Two\n\n## Three\n").toUtf8());
+    const Slot web
+        = awaitTask(scope->get<SlotRepo>().add(w.id(), "Site", SlotType::url, "https://example.test/", std::nullopt));
+    const QString webHeading = trap.img("web") + " <i>Launch</i>";
+    scope->get<toc::WebviewTocEntriesProvider>().set(
+        web.id(), { { 1, webHeading, QString("a") }, { 2, "B", QString("b") }, { 2, "C", std::nullopt } });
+
+    AppScope::setCurrent(scope.get());
+    for (const Slot &slot : { md, web }) {
+        SCOPED_TRACE(slot.title().toStdString());
+        const QString expected = slot.id() == md.id() ? heading : webHeading;
+        QQuickView view;
+        view.engine()->addImportPath("qrc:/qt/qml");
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(320, 400);
+        view.setInitialProperties({ { "slotId", slot.id() }, { "slotTitle", trap.img("title") + " <b>Deck</b>" } });
+        view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/outline/qml/TocOutlinePanel.qml"));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        view.show();
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            row = visualItem(view.rootObject(), "tocEntry-" + slot.id() + "-0");
+            return row != nullptr;
+        }));
+        QQuickItem *label = labelOf(row);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->property("textFormat").toInt(), 0) << "Text.PlainText";
+        EXPECT_EQ(label->property("text").toString(), expected);
+        QQuickItem *header = visualItem(view.rootObject(), "tocHeader");
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->property("textFormat").toInt(), 0);
+        EXPECT_TRUE(header->property("text").toString().endsWith("<b>Deck</b>"));
+        QTest::qWait(500);
+    }
+    EXPECT_EQ(trap.connections, 0) << "no label fetched the heading's image";
+
+    // The trap works: a label that detects rich text does fetch the image.
+    QQuickView control;
+    control.engine()->addImportPath("qrc:/qt/qml");
+    QQmlComponent component(control.engine());
+    component.setData("import QtQuick\nText { width: 100; height: 40 }", QUrl("control.qml"));
+    std::unique_ptr<QQuickItem> text(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(text);
+    text->setParentItem(control.contentItem());
+    text->setProperty("text", trap.img("control"));
+    control.show();
+    EXPECT_TRUE(waitUntil([&] { return trap.connections > 0; }, 10000));
+    AppScope::setCurrent(nullptr);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web stage: its scripts and rules, then a real web view on a local file and on a
 // local HTTPS server.
+#include "core/errors/errorhandlers.h"
+#include "core/logging/logsetup.h"
 #include "core/state/appscope.h"
 #include "features/outline/application/tocstate.h"
 #include "features/slots/application/stagestate.h"
@@ -9,13 +11,16 @@
 #include "features/stage/domain/webstagescripts.h"
 #include "support/eventloop.h"
 #include "support/fakewebcontent.h"
+#include "support/logcapture.h"
 #include "web/webcontenthandler.h"
 
 #include <orvanta/channel/messenger.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -23,9 +28,13 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <cctype>
 
 using namespace orvanta::app;
 using namespace orvanta::app::slot;
@@ -380,4 +389,105 @@ Notification.requestPermission().then(function (p) { done('notifications', p); }
     EXPECT_EQ(v.opened, QList<QUrl> { QUrl("https://example.com/elsewhere") });
     orvanta::test::drainEvents();
     EXPECT_EQ(web->property("url").toUrl(), QUrl::fromLocalFile(page)) << "the stage keeps its page";
+}
+
+namespace {
+
+QByteArray fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Console errors of the flood page written to the log, and those counted as suppressed.
+std::pair<int, int> floodRecords(const QByteArray &text)
+{
+    int written = 0;
+    int suppressed = 0;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.contains("[orvanta.web.console] console.error"))
+            ++written;
+        const qsizetype at = line.indexOf(" console messages suppressed");
+        if (at > 0)
+            suppressed += line.left(at).split(' ').last().toInt();
+    }
+    return { written, suppressed };
+}
+
+} // namespace
+
+TEST(WebStageView, AConsoleFloodAddsLittleToTheLogAndNoErrorRecords)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("logs");
+    auto previous = spdlog::default_logger();
+    const QString log = setupLogging(folder);
+    ASSERT_FALSE(log.isEmpty());
+    setupErrorHandlers();
+    const qint64 before = QFileInfo(log).size();
+
+    const QString page = dir.filePath("flood.html");
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><head><title>flood</title></head><body><h1>Flood</h1><script>\n"
+                "for (let i = 0; i < 5000; i++) console.error('flood ' + i + ' ' + 'x'.repeat(100));\n"
+                "document.title = 'done';\n"
+                "</script></body></html>\n");
+    }
+    {
+        WebStageView v("slot_flood", false, QUrl::fromLocalFile(page));
+        QObject *web = v.stage->property("webView").value<QObject *>();
+        ASSERT_TRUE(web);
+        ASSERT_TRUE(waitUntil([&] { return web->property("title").toString() == "done"; }, 30000));
+        // A page's window ends 10 s after its first message; then one line counts the rest.
+        const bool accounted = waitUntil(
+            [&] {
+                const auto [written, suppressed] = floodRecords(fileText(log));
+                return written + suppressed >= 5000;
+            },
+            45000);
+        EXPECT_TRUE(accounted);
+    }
+    qInstallMessageHandler(nullptr);
+    spdlog::set_default_logger(previous);
+
+    const QByteArray text = fileText(log);
+    const qint64 added = QFileInfo(log).size() - before;
+    EXPECT_LT(added, 100 * 1024) << "5,000 console errors added " << added << " bytes";
+    for (const QByteArray &line : text.split('\n')) {
+        // Records start with their date; other lines continue the one before.
+        if (line.size() < 5 || !std::isdigit(static_cast<unsigned char>(line[0])) || line[4] != '-')
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        ASSERT_GE(fields.size(), 4) << line.toStdString();
+        EXPECT_NE(fields[2], "error") << line.toStdString();
+        EXPECT_FALSE(line.contains("UnknownError")) << line.toStdString();
+        if (line.contains("[orvanta.web.console]")) {
+            EXPECT_EQ(fields[2], "debug") << line.toStdString();
+        }
+    }
+    const auto [written, suppressed] = floodRecords(text);
+    EXPECT_GE(written, 20);
+    EXPECT_LE(written, 60) << "twenty per 10 s";
+    EXPECT_EQ(written + suppressed, 5000) << "every message was either written or counted";
+}
+
+TEST(WebStageView, AViewWithItsOwnConsoleHandlerPassesMessagesToTheSameLimit)
+{
+    orvanta::test::LogCapture log;
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/qt/qml");
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Orvanta.App\nQtObject { Component.onCompleted: {\n"
+                      "  for (let i = 0; i < 30; ++i) WebConsoleLog.message(2, 'own ' + i, 4, 'https://own.test/a.js')\n"
+                      "  WebConsoleLog.message(1, 'elsewhere', 1, 'https://else.test/')\n} }",
+        QUrl("bridge.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    const auto records = log.matching("[orvanta.web.console]");
+    ASSERT_EQ(records.size(), 21u);
+    EXPECT_EQ(records[0].level, "debug");
+    EXPECT_EQ(records[0].text, "[orvanta.web.console] console.error https://own.test/a.js:4: own 0");
+    EXPECT_EQ(records[20].text, "[orvanta.web.console] console.warn https://else.test/:1: elsewhere");
 }

@@ -14,6 +14,7 @@ Column {
 
     Text {
         objectName: "identityName"
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         text: labels.visible ? labels.displayName : ""
@@ -25,6 +26,7 @@ Column {
     }
     Text {
         objectName: "identityTitle"
+        textFormat: Text.PlainText
         visible: Format.showsTitle(labels.title)
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter

@@ -15,6 +15,7 @@ Rectangle {
 
     Text {
         objectName: "initialsText"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: Format.initials(plate.displayName)
         color: Theme.tokens.presenterName

@@ -28,6 +28,7 @@ Row {
             visible: logo.status !== Image.Ready
             color: Theme.tokens.workspaceAccentSubtle
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: Format.monogram(badge.workspaceName)
                 font.family: "Manrope"
@@ -62,6 +63,7 @@ Row {
     }
     Text {
         objectName: "workspaceName"
+        textFormat: Text.PlainText
         visible: badge.mode === "badgeAndName"
         anchors.verticalCenter: parent.verticalCenter
         width: badge.width > 48 ? badge.width - 48 : implicitWidth

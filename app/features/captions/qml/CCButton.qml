@@ -29,6 +29,7 @@ Column {
         implicitWidth: Math.max(40, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
         contentItem: Text {
+            textFormat: Text.PlainText
             text: "\ue01c" // closed_caption
             font.family: "Material Icons"
             font.pixelSize: 24
@@ -43,6 +44,7 @@ Column {
     }
     Text {
         objectName: "ccLocaleLabel"
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: button.localeLabel
         font.family: "Inter"

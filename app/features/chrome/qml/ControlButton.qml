@@ -13,6 +13,7 @@ ToolButton {
     implicitHeight: 48
     focusPolicy: Qt.NoFocus
     contentItem: Text {
+        textFormat: Text.PlainText
         text: Theme.icon(button.content.icon || "")
         font.family: Theme.iconFont.family
         font.pixelSize: 28

@@ -11,6 +11,7 @@ ColumnLayout {
     function activate() { nameField.input.forceActiveFocus() }
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.workspaceTitle
         wrapMode: Text.Wrap
@@ -18,6 +19,7 @@ ColumnLayout {
         color: Theme.text.headlineMedium.color
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.workspaceText
         wrapMode: Text.Wrap
@@ -39,6 +41,7 @@ ColumnLayout {
         spacing: 6
         Layout.fillWidth: true
         Text {
+            textFormat: Text.PlainText
             text: Onboarding.texts.storageFolderLabel
             font: Theme.text.labelLarge.font
             color: Theme.text.labelLarge.color
@@ -49,6 +52,7 @@ ColumnLayout {
             readonly property bool hasFolder: OnboardingNotifier.storageFolderPath !== ""
             Text {
                 objectName: "folderPath"
+                textFormat: Text.PlainText
                 visible: parent.hasFolder
                 Layout.fillWidth: true
                 text: OnboardingNotifier.storageFolderPath
@@ -75,11 +79,13 @@ ColumnLayout {
         spacing: 6
         Layout.fillWidth: true
         Text {
+            textFormat: Text.PlainText
             text: Onboarding.texts.themeLabel
             font: Theme.text.labelLarge.font
             color: Theme.text.labelLarge.color
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Onboarding.texts.themeText
             wrapMode: Text.Wrap
@@ -113,6 +119,7 @@ ColumnLayout {
 
     Text {
         objectName: "workspaceIncomplete"
+        textFormat: Text.PlainText
         visible: !CanAdvanceProvider.value
         Layout.fillWidth: true
         text: Onboarding.texts.workspaceIncomplete

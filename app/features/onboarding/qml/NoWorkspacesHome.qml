@@ -29,6 +29,7 @@ Rectangle {
                 radius: 14
                 color: Theme.tokens.primaryContainer
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: Onboarding.glyph("work")
                     font.family: Theme.iconFont.family
@@ -38,6 +39,7 @@ Rectangle {
             }
             Text {
                 objectName: "pageTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: Onboarding.texts.homeTitle
@@ -46,6 +48,7 @@ Rectangle {
                 color: Theme.text.titleLarge.color
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: Onboarding.texts.homeText

@@ -37,6 +37,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             visible: !button.busy && button.iconName !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: Onboarding.glyph(button.iconName)
@@ -45,6 +46,7 @@ Button {
             color: button.foreground
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: button.font

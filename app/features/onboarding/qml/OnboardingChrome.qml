@@ -60,6 +60,7 @@ Rectangle {
             border.color: Theme.tokens.outlineVariant
         }
         header: Text {
+            textFormat: Text.PlainText
             topPadding: 24
             leftPadding: 24
             rightPadding: 24
@@ -69,6 +70,7 @@ Rectangle {
         }
 
         contentItem: Text {
+            textFormat: Text.PlainText
             text: Onboarding.texts.cancelText
             wrapMode: Text.Wrap
             font: Theme.text.bodyMedium.font

@@ -10,6 +10,7 @@ ColumnLayout {
     function activate() { startButton.forceActiveFocus() }
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.completionTitle
         wrapMode: Text.Wrap
@@ -17,6 +18,7 @@ ColumnLayout {
         color: Theme.text.headlineMedium.color
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.completionText
         wrapMode: Text.Wrap
@@ -46,17 +48,19 @@ ColumnLayout {
                 color: Theme.tokens.onSurfaceVariant
             }
 
-            Label { text: Onboarding.texts.summaryWorkspace }
+            Label { textFormat: Text.PlainText; text: Onboarding.texts.summaryWorkspace }
             ColumnLayout {
                 spacing: 2
                 Layout.fillWidth: true
                 Text {
                     objectName: "summaryWorkspace"
+                    textFormat: Text.PlainText
                     text: Onboarding.summaryWorkspace
                     font: Theme.text.bodyMedium.font
                     color: Theme.tokens.onSurface
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: Onboarding.summaryFolder !== ""
                     Layout.fillWidth: true
                     text: Onboarding.summaryFolder
@@ -65,14 +69,15 @@ ColumnLayout {
                     color: Theme.text.bodySmall.color
                 }
             }
-            Label { text: Onboarding.texts.summaryTheme }
+            Label { textFormat: Text.PlainText; text: Onboarding.texts.summaryTheme }
             Text {
                 objectName: "summaryTheme"
+                textFormat: Text.PlainText
                 text: Onboarding.summaryTheme
                 font: Theme.text.bodyMedium.font
                 color: Theme.tokens.onSurface
             }
-            Label { text: Onboarding.texts.summaryPermissions }
+            Label { textFormat: Text.PlainText; text: Onboarding.texts.summaryPermissions }
             Row {
                 spacing: 14
                 Repeater {
@@ -87,11 +92,12 @@ ColumnLayout {
                     }
                 }
             }
-            Label { text: Onboarding.texts.summaryPresenter }
+            Label { textFormat: Text.PlainText; text: Onboarding.texts.summaryPresenter }
             ColumnLayout {
                 spacing: 2
                 Text {
                     objectName: "summaryPresenter"
+                    textFormat: Text.PlainText
                     text: Onboarding.summaryPresenterName
                     font.family: Theme.text.bodyMedium.font.family
                     font.pixelSize: Theme.text.bodyMedium.font.pixelSize
@@ -99,6 +105,7 @@ ColumnLayout {
                     color: Onboarding.summaryHasPresenter ? Theme.tokens.onSurface : Theme.tokens.onSurfaceVariant
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: Onboarding.summaryPresenterTitle !== ""
                     text: Onboarding.summaryPresenterTitle
                     font: Theme.text.bodySmall.font

@@ -35,6 +35,7 @@ ColumnLayout {
         onTextEdited: field.edited(text)
     }
     Text {
+        textFormat: Text.PlainText
         visible: field.helper !== ""
         text: field.helper
         font: Theme.text.bodySmall.font

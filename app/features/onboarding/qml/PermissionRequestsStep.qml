@@ -39,6 +39,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.permissionsTitle
         wrapMode: Text.Wrap
@@ -46,6 +47,7 @@ ColumnLayout {
         color: Theme.text.headlineMedium.color
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.permissionsText
         wrapMode: Text.Wrap

@@ -27,6 +27,7 @@ RowLayout {
         RowLayout {
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 text: row.model.title
                 font: Theme.text.titleSmall.font
                 color: Theme.tokens.onSurface
@@ -38,6 +39,7 @@ RowLayout {
                 color: row.model.optional ? Theme.tokens.surfaceContainerHigh : Theme.tokens.primaryContainer
                 Text {
                     id: badge
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: row.model.badge
                     font: Theme.text.labelSmall.font
@@ -46,6 +48,7 @@ RowLayout {
             }
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.model.text
             wrapMode: Text.Wrap

@@ -10,6 +10,7 @@ ColumnLayout {
     function activate() { nameField.input.forceActiveFocus() }
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.identityTitle
         wrapMode: Text.Wrap
@@ -17,6 +18,7 @@ ColumnLayout {
         color: Theme.text.headlineMedium.color
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: Onboarding.texts.identityText
         wrapMode: Text.Wrap

@@ -26,6 +26,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             visible: chip.iconName !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: Onboarding.glyph(chip.iconName)
@@ -34,6 +35,7 @@ Rectangle {
             color: Theme.roleColor(chip.colorRole)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: chip.label
             font: Theme.text.labelMedium.font

@@ -40,6 +40,7 @@ Rectangle {
         anchors.margins: 14
         spacing: 6
         Text {
+            textFormat: Text.PlainText
             text: card.label
             font: Theme.text.titleSmall.font
             color: Theme.tokens.onSurface
@@ -58,6 +59,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.tagline
             elide: Text.ElideRight
@@ -67,6 +69,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         visible: card.selected
         anchors.top: parent.top
         anchors.right: parent.right

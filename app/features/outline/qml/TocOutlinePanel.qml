@@ -20,6 +20,7 @@ Column {
         visible: panel.shown
         Text {
             objectName: "tocHeader"
+            textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.right: toggle.left
@@ -43,6 +44,7 @@ Column {
             focusPolicy: Qt.TabFocus
             Accessible.name: outline.toggleName
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: Theme.icon(outline.expanded ? "expand_less" : "expand_more")
                 font.family: Theme.iconFont.family
                 font.pixelSize: 18
@@ -111,6 +113,7 @@ Column {
                         }
                         Text {
                             id: label
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             anchors.leftMargin: modelData.indent
                             anchors.right: parent.right

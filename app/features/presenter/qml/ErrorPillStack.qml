@@ -58,6 +58,7 @@ Item {
                     spacing: 10
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Theme.icon("warning")
                         font.family: Theme.iconFont.family
@@ -66,6 +67,7 @@ Item {
                     }
                     Text {
                         objectName: "errorPillText"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: row.width - 18 - 32 - 2 * row.spacing
                         text: pillRow.modelData.text
@@ -81,6 +83,7 @@ Item {
                         Accessible.name: qsTr("Close")
                         onClicked: controller.dismiss(pillRow.modelData.id)
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: Theme.icon("close")
                             font.family: Theme.iconFont.family
                             font.pixelSize: 16

@@ -39,6 +39,7 @@ Item {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: Identity.presenterDisplayName ?? ""
                 font.family: Theme.text.titleSmall.font.family
@@ -47,6 +48,7 @@ Item {
                 color: "white"
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 visible: Format.showsTitle(Identity.presenterTitle)
                 text: Identity.presenterTitle ?? ""

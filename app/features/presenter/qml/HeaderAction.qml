@@ -35,6 +35,7 @@ AbstractButton {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: Theme.icon(action.iconName)
         font.family: Theme.iconFont.family
         font.pixelSize: 22

@@ -62,6 +62,7 @@ Item {
                         Behavior on color { ColorAnimation { duration: 160 } }
                     }
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: stepButton.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter

@@ -4,6 +4,7 @@ import QtQuick
 import Orvanta.App
 
 Text {
+    textFormat: Text.PlainText
     readonly property font baseFont: Theme.text.labelMedium.font
     text: ElapsedTimerModel.text
     font.family: baseFont.family

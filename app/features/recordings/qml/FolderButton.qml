@@ -19,6 +19,7 @@ ToolButton {
     Keys.onEnterPressed: clicked()
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: ThemeScope.theme.icon("folder_open")
         font.family: ThemeScope.theme.iconFont.family
         font.pixelSize: 20

@@ -18,6 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
         Text {
+            textFormat: Text.PlainText
             text: ThemeScope.theme.icon("videocam")
             font.family: ThemeScope.theme.iconFont.family
             font.pixelSize: 22
@@ -28,6 +29,7 @@ ColumnLayout {
             spacing: 0
             Text {
                 objectName: "entryName"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.entry.name
                 elide: Text.ElideRight
@@ -35,6 +37,7 @@ ColumnLayout {
                 color: ThemeScope.theme.tokens.onSurface
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.entry.meta
                 elide: Text.ElideRight
@@ -44,6 +47,7 @@ ColumnLayout {
             Text {
                 id: pathText
                 objectName: "entryPath"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.entry.shortPath
                 elide: Text.ElideLeft
@@ -72,12 +76,14 @@ ColumnLayout {
         Layout.leftMargin: 34
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             text: ThemeScope.theme.icon(sibling.icon)
             font.family: ThemeScope.theme.iconFont.family
             font.pixelSize: 18
             color: ThemeScope.theme.tokens.onSurfaceVariant
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: sibling.line
             elide: Text.ElideRight

@@ -30,6 +30,7 @@ Item {
 
         Text {
             objectName: "recordingsNotConfigured"
+            textFormat: Text.PlainText
             visible: list.view === "notConfigured"
             Layout.fillWidth: true
             Layout.margins: 24
@@ -55,6 +56,7 @@ Item {
             Layout.margins: 24
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: ThemeScope.theme.icon("error")
                 font.family: ThemeScope.theme.iconFont.family
@@ -62,12 +64,14 @@ Item {
                 color: ThemeScope.theme.tokens.recording
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: list.texts.loadFailed
                 font: ThemeScope.theme.text.bodyMedium.font
                 color: ThemeScope.theme.tokens.onSurface
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: list.errorText
@@ -92,6 +96,7 @@ Item {
             Layout.margins: 24
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: ThemeScope.theme.icon("videocam_off")
                 font.family: ThemeScope.theme.iconFont.family
@@ -99,6 +104,7 @@ Item {
                 color: ThemeScope.theme.tokens.onSurfaceVariant
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -135,6 +141,7 @@ Item {
 
         Text {
             objectName: "recordingsMore"
+            textFormat: Text.PlainText
             visible: list.view === "entries" && list.moreText !== ""
             Layout.fillWidth: true
             Layout.topMargin: 8

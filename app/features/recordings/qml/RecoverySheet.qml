@@ -48,6 +48,7 @@ Dialog {
 
     header: Text {
         objectName: "recoverySheetTitle"
+        textFormat: Text.PlainText
         text: sheet.title
         leftPadding: 24
         rightPadding: 24
@@ -149,6 +150,7 @@ Dialog {
                 anchors.margins: 12
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignTop
                     text: Theme.icon("warning")
                     font.family: Theme.iconFont.family
@@ -156,6 +158,7 @@ Dialog {
                     color: Theme.tokens.recording
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: sheetModel.sidecarWarning
                     wrapMode: Text.Wrap
@@ -167,6 +170,7 @@ Dialog {
 
         Text {
             objectName: "sizesFailed"
+            textFormat: Text.PlainText
             visible: sheetModel.sizesFailed
             text: sheet.texts.sizesFailed
             font: Theme.text.bodySmall.font
@@ -231,6 +235,7 @@ Dialog {
             color: Theme.tokens.surfaceContainerHigh
         }
         header: Text {
+            textFormat: Text.PlainText
             text: confirm.title
             leftPadding: 24
             rightPadding: 24
@@ -240,6 +245,7 @@ Dialog {
             color: Theme.tokens.onSurface
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             text: sheet.texts.discardText
             wrapMode: Text.Wrap
             font: Theme.text.bodyMedium.font

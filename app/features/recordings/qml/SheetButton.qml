@@ -26,6 +26,7 @@ Button {
     Keys.onEnterPressed: if (enabled) clicked()
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: button.foreground

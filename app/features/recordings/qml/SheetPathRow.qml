@@ -17,6 +17,7 @@ ColumnLayout {
     Layout.fillWidth: true
 
     Text {
+        textFormat: Text.PlainText
         text: row.label
         font: Theme.text.labelMedium.font
         color: Theme.tokens.onSurfaceVariant
@@ -26,6 +27,7 @@ ColumnLayout {
         spacing: 4
         TextEdit {
             objectName: "pathText"
+            textFormat: TextEdit.PlainText
             Layout.fillWidth: true
             text: row.path
             readOnly: true

@@ -48,6 +48,7 @@ ScrollView {
         GroupTitle { text: "Version" }
         Text {
             objectName: "aboutVersion"
+            textFormat: Text.PlainText
             text: about.version
             font.family: "Inter"
             font.pixelSize: 15
@@ -74,6 +75,7 @@ ScrollView {
         }
         TextEdit {
             objectName: "licenseText"
+            textFormat: TextEdit.PlainText
             visible: about.licenseText.length > 0
             Layout.fillWidth: true
             readOnly: true

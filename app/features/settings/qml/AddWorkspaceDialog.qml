@@ -35,6 +35,7 @@ Dialog {
         color: dialog.theme.tokens.surfaceContainerHigh
     }
     header: Text {
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         text: "Add workspace"
@@ -48,6 +49,7 @@ Dialog {
         spacing: 12
 
         Text {
+            textFormat: Text.PlainText
             text: "Name"
             font.family: "Inter"
             font.pixelSize: 13
@@ -69,6 +71,7 @@ Dialog {
         }
         Text {
             objectName: "addWorkspaceNameError"
+            textFormat: Text.PlainText
             visible: model.nameError.length > 0
             text: model.nameError
             font.family: "Inter"
@@ -76,6 +79,7 @@ Dialog {
             color: dialog.theme.tokens.recording
         }
         Text {
+            textFormat: Text.PlainText
             text: "Storage folder"
             font.family: "Inter"
             font.pixelSize: 13
@@ -83,6 +87,7 @@ Dialog {
             color: dialog.theme.tokens.onSurface
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: "Optional — defaults to an app-managed folder inside your data folder."
@@ -103,6 +108,7 @@ Dialog {
             }
             Text {
                 objectName: "addWorkspaceFolderText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: model.folderText
                 elide: Text.ElideMiddle
@@ -112,6 +118,7 @@ Dialog {
             }
         }
         Text {
+            textFormat: Text.PlainText
             text: "Theme preset"
             font.family: "Inter"
             font.pixelSize: 13
@@ -146,6 +153,7 @@ Dialog {
                     }
                     contentItem: Text {
                         id: chipText
+                        textFormat: Text.PlainText
                         text: (chip.selected ? "✓ " : "") + chip.modelData.label
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -159,6 +167,7 @@ Dialog {
         }
         Text {
             objectName: "addWorkspaceError"
+            textFormat: Text.PlainText
             visible: model.errorText.length > 0
             Layout.fillWidth: true
             wrapMode: Text.Wrap

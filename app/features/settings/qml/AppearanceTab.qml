@@ -55,12 +55,14 @@ ScrollView {
                 anchors.margins: 12
                 spacing: 10
                 Text {
+                    textFormat: Text.PlainText
                     text: page.theme.icon("info")
                     font.family: page.theme.iconFont.family
                     font.pixelSize: 20
                     color: page.theme.tokens.onSurfaceVariant
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: "Preview is disabled while editing an inactive workspace. Activate this workspace to see changes on the main stage."
@@ -162,6 +164,7 @@ ScrollView {
             }
             Text {
                 objectName: "hueLabel"
+                textFormat: Text.PlainText
                 Layout.preferredWidth: 48
                 text: page.model.hueLabel
                 font.family: "Inter"

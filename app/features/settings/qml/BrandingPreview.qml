@@ -25,6 +25,7 @@ Item {
         border.color: preview.theme.tokens.outline
         visible: !preview.showsImage
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: preview.placeholder
             font.family: "Manrope"

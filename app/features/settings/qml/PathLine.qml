@@ -17,6 +17,7 @@ Rectangle {
     border.width: 1
     border.color: theme.tokens.outline
     Text {
+        textFormat: Text.PlainText
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12

@@ -34,6 +34,7 @@ ScrollView {
                 ToolTip.visible: hovered
                 ToolTip.text: "Refresh status"
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: page.theme.icon("refresh")
                     font.family: page.theme.iconFont.family
                     font.pixelSize: 22
@@ -50,6 +51,7 @@ ScrollView {
         }
         Text {
             objectName: "permissionsError"
+            textFormat: Text.PlainText
             visible: permissions.errorText.length > 0
             Layout.fillWidth: true
             wrapMode: Text.Wrap
@@ -77,6 +79,7 @@ ScrollView {
                     Layout.fillWidth: true
                     spacing: 14
                     Text {
+                        textFormat: Text.PlainText
                         text: page.theme.icon(row.modelData.icon)
                         font.family: page.theme.iconFont.family
                         font.pixelSize: 24
@@ -86,6 +89,7 @@ ScrollView {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             text: row.modelData.title
                             font.family: "Inter"
                             font.pixelSize: 15
@@ -93,6 +97,7 @@ ScrollView {
                             color: page.theme.tokens.onSurface
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: row.modelData.description
@@ -124,6 +129,7 @@ ScrollView {
                             anchors.centerIn: parent
                             spacing: 4
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: page.theme.icon(row.modelData.granted ? "check_circle" : "cancel")
                                 font.family: page.theme.iconFont.family
@@ -132,6 +138,7 @@ ScrollView {
                             }
                             Text {
                                 id: badgeText
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.modelData.granted ? "Granted" : "Denied"
                                 font.family: "Inter"

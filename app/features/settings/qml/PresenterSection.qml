@@ -53,6 +53,7 @@ ScrollView {
                     spacing: 2
                     Text {
                         objectName: "previewName"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: presenter.shownName
                         elide: Text.ElideRight
@@ -62,6 +63,7 @@ ScrollView {
                         color: page.theme.tokens.presenterName
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: presenter.title.length > 0
                         Layout.fillWidth: true
                         text: presenter.title

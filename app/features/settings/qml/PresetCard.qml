@@ -70,12 +70,14 @@ AbstractButton {
                                 anchors.leftMargin: 3
                                 anchors.verticalCenter: parent.verticalCenter
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: modelData.name
                                     font.pixelSize: 7
                                     font.weight: 700
                                     color: card.t[modelData.label]
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: "#" + card.t[modelData.main].toString().substring(1).toUpperCase()
                                     font.pixelSize: 6
                                     font.family: "JetBrains Mono"
@@ -112,10 +114,10 @@ AbstractButton {
                     spacing: 4
                     Row {
                         spacing: 6
-                        Text { text: "Headline"; font.family: "Manrope"; font.pixelSize: 11; font.weight: 800; color: card.t.onSurface }
-                        Text { text: "Body"; font.family: "Inter"; font.pixelSize: 9; color: card.t.bodyText }
-                        Text { text: "Label"; font.family: "Inter"; font.pixelSize: 8; font.weight: 600; color: card.t.onSurfaceVariant }
-                        Text { text: "Aa Manrope · Inter"; font.pixelSize: 7; color: card.t.onSurfaceVariant }
+                        Text { textFormat: Text.PlainText; text: "Headline"; font.family: "Manrope"; font.pixelSize: 11; font.weight: 800; color: card.t.onSurface }
+                        Text { textFormat: Text.PlainText; text: "Body"; font.family: "Inter"; font.pixelSize: 9; color: card.t.bodyText }
+                        Text { textFormat: Text.PlainText; text: "Label"; font.family: "Inter"; font.pixelSize: 8; font.weight: 600; color: card.t.onSurfaceVariant }
+                        Text { textFormat: Text.PlainText; text: "Aa Manrope · Inter"; font.pixelSize: 7; color: card.t.onSurfaceVariant }
                     }
                     Row {
                         spacing: 4
@@ -136,6 +138,7 @@ AbstractButton {
                                 border.color: modelData.line ? card.t[modelData.line] : "transparent"
                                 Text {
                                     id: sample
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: modelData.text
                                     font.pixelSize: 7
@@ -153,6 +156,7 @@ AbstractButton {
                         border.width: 1
                         border.color: card.t.outlineVariant
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             x: 6
                             text: "⌕ Search"
@@ -184,6 +188,7 @@ AbstractButton {
                                     required property string modelData
                                     required property int index
                                     Text {
+                                        textFormat: Text.PlainText
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         text: card.theme.icon(modelData)
                                         font.family: card.theme.iconFont.family
@@ -191,6 +196,7 @@ AbstractButton {
                                         color: index === 0 ? card.t.primary : card.t.onSurfaceVariant
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         text: "Label"
                                         font.pixelSize: 5
                                         color: card.t.onSurfaceVariant
@@ -213,6 +219,7 @@ AbstractButton {
             color: card.t.workspaceAccent
             Text {
                 id: badgeText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "Custom"
                 font.pixelSize: 8
@@ -221,6 +228,7 @@ AbstractButton {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: card.effective
             anchors.right: parent.right
             anchors.top: parent.top
@@ -233,6 +241,7 @@ AbstractButton {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.top: frame.bottom
         anchors.topMargin: 6
         width: card.width

@@ -33,6 +33,7 @@ Dialog {
         color: dialog.theme.tokens.surfaceContainerHigh
     }
     header: Text {
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         text: dialog.title
@@ -42,6 +43,7 @@ Dialog {
         color: dialog.theme.tokens.onSurface
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: dialog.text
         wrapMode: Text.Wrap
         font.family: "Inter"

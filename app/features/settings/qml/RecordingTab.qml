@@ -45,6 +45,7 @@ ScrollView {
         }
         Text {
             objectName: "qualityEstimate"
+            textFormat: Text.PlainText
             text: page.model.qualityEstimate
             font.family: "Inter"
             font.pixelSize: 12
@@ -65,6 +66,7 @@ ScrollView {
             onChosen: index => page.model.setFrameRate(index === 0 ? 24 : 30)
         }
         Text {
+            textFormat: Text.PlainText
             visible: page.model.frameRateError.length > 0
             text: page.model.frameRateError
             font.family: "Inter"
@@ -134,6 +136,7 @@ ScrollView {
         }
         Text {
             objectName: "namingPreview"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             elide: Text.ElideRight
             text: page.model.namingPreview

@@ -46,6 +46,7 @@ Row {
             }
             contentItem: Text {
                 id: label
+                textFormat: Text.PlainText
                 text: (segment.index === picker.currentIndex ? "✓ " : "") + segment.modelData
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

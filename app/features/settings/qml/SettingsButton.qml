@@ -39,6 +39,7 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             visible: !button.busy && button.iconName !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: button.theme.icon(button.iconName)
@@ -47,6 +48,7 @@ Button {
             color: button.foreground
         }
         Text {
+            textFormat: Text.PlainText
             visible: !button.busy
             anchors.verticalCenter: parent.verticalCenter
             text: button.text

@@ -28,6 +28,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         text: field.label
         font.family: field.theme.text.labelLarge.font.family
         font.pixelSize: 13
@@ -47,6 +48,7 @@ ColumnLayout {
         onTextEdited: field.edited(text)
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         text: field.error.length > 0 ? field.error : field.helper

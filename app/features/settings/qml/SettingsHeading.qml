@@ -16,6 +16,7 @@ ColumnLayout {
     spacing: 4
     Layout.fillWidth: true
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: heading.title
         wrapMode: Text.Wrap
@@ -27,6 +28,7 @@ ColumnLayout {
         Accessible.name: text
     }
     Text {
+        textFormat: Text.PlainText
         visible: heading.text.length > 0
         Layout.fillWidth: true
         text: heading.text

@@ -29,6 +29,7 @@ Rectangle {
             spacing: 2
 
             Text {
+                textFormat: Text.PlainText
                 leftPadding: 12
                 bottomPadding: 8
                 text: "Settings"
@@ -67,6 +68,7 @@ Rectangle {
                             ToolTip.text: Accessible.name
                             ToolTip.delay: 500
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: rail.theme.icon(row.modelData.active ? "check_circle" : "radio_button_unchecked")
                                 font.family: rail.theme.iconFont.family
                                 font.pixelSize: 20

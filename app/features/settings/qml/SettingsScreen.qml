@@ -89,6 +89,7 @@ FocusScope {
                 ToolTip.visible: hovered
                 ToolTip.text: "Back"
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: screen.theme.icon("arrow_back")
                     font.family: screen.theme.iconFont.family
                     font.pixelSize: 22
@@ -99,6 +100,7 @@ FocusScope {
                 onClicked: settingsModel.cancel()
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "Settings"
                 font.family: screen.theme.text.titleLarge.font.family

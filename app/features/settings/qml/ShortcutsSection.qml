@@ -54,6 +54,7 @@ Item {
                     anchors.rightMargin: 8
                     spacing: 12
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         Layout.preferredWidth: 3
                         text: row.modelData.label
@@ -77,6 +78,7 @@ Item {
                             border.color: page.theme.tokens.outlineVariant
                             Text {
                                 id: keys
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: row.modelData.keys
                                 font.family: "Inter"
@@ -86,6 +88,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: row.modelData.locked
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.theme.icon("lock")
@@ -98,6 +101,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         Layout.preferredWidth: 4
                         text: row.modelData.description

@@ -20,6 +20,7 @@ Item {
         anchors.centerIn: parent
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: tabs.theme.icon("folder_off")
             font.family: tabs.theme.iconFont.family
@@ -27,6 +28,7 @@ Item {
             color: tabs.theme.tokens.onSurfaceVariant
         }
         Text {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "Select a workspace from the left to configure it."
             font.family: "Inter"

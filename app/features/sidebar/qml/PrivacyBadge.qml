@@ -27,6 +27,7 @@ Item {
         Text {
             id: text
             objectName: "privacyBadgeText"
+            textFormat: Text.PlainText
             anchors.fill: parent
             anchors.leftMargin: 10
             anchors.rightMargin: 10
@@ -39,6 +40,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: badge.variant === "semiOpenIcon"
         anchors.centerIn: parent
         text: Theme.icon("security")

@@ -60,6 +60,7 @@ AbstractButton {
             active: tile.active
         }
         Text {
+            textFormat: Text.PlainText
             visible: tile.number <= 0 && tile.iconName.length > 0
             anchors.verticalCenter: parent.verticalCenter
             text: ThemeScope.theme.icon(tile.iconName)
@@ -68,6 +69,7 @@ AbstractButton {
             color: tile.active ? ThemeScope.theme.tokens.primary : ThemeScope.theme.tokens.onSurfaceVariant
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: tile.width - x - 12 - (trailingLoader.item ? trailingLoader.width + 10 : 0)
             text: tile.label

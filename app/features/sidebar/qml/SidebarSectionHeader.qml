@@ -15,6 +15,7 @@ Item {
 
     implicitHeight: 36
     Text {
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
@@ -37,6 +38,7 @@ Item {
         ToolTip.text: header.addName
         ToolTip.delay: 500
         contentItem: Text {
+            textFormat: Text.PlainText
             text: ThemeScope.theme.icon("add")
             font.family: ThemeScope.theme.iconFont.family
             font.pixelSize: 20

@@ -40,6 +40,7 @@ AbstractButton {
         }
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.number
         font.family: Theme.text.labelLarge.font.family
         font.pixelSize: 13

@@ -61,6 +61,7 @@ Rectangle {
                         GradientStop { position: 1; color: Theme.tokens.primary }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: Format.monogram(Identity.workspaceName)
                         font.family: "Manrope"
@@ -84,6 +85,7 @@ Rectangle {
                     width: openLayout.width - 16 - 40 - 12 - 16
                     Text {
                         objectName: "sidebarWorkspaceName"
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: slots.workspaceName
                         elide: Text.ElideRight
@@ -94,6 +96,7 @@ Rectangle {
                         color: Theme.tokens.onSurface
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: SidebarTexts.workspaceCaption
                         font.family: Theme.text.labelSmall.font.family
                         font.pixelSize: 11
@@ -140,6 +143,7 @@ Rectangle {
                     topPadding: 24
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Theme.icon("folder")
                         font.family: Theme.iconFont.family
@@ -147,6 +151,7 @@ Rectangle {
                         color: Theme.tokens.onSurfaceVariant
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: SidebarTexts.emptyNote
                         horizontalAlignment: Text.AlignHCenter
@@ -298,6 +303,7 @@ Rectangle {
             ToolTip.text: SidebarTexts.expandSidebar
             ToolTip.delay: 500
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: Theme.icon("chevron_right")
                 font.family: Theme.iconFont.family
                 font.pixelSize: 22
@@ -316,6 +322,7 @@ Rectangle {
             ToolTip.text: SidebarTexts.hideSidebar
             ToolTip.delay: 500
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: Theme.icon("chevron_left")
                 font.family: Theme.iconFont.family
                 font.pixelSize: 22
@@ -355,6 +362,7 @@ Rectangle {
         modal: true
         contentItem: Text {
             id: confirmText
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.text.bodyMedium.font
             color: Theme.tokens.onSurfaceVariant

@@ -124,6 +124,7 @@ AbstractButton {
 
             Text {
                 objectName: "slotTileTitle"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: content.width - x - trailing.width - 8
                 text: tile.title
@@ -149,6 +150,7 @@ AbstractButton {
                     color: tile.active ? Theme.tint(Theme.tokens.primary, 0.15) : Theme.tokens.surfaceContainerHigh
                     Text {
                         id: chip
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: tile.typeChip
                         font.family: "JetBrains Mono"
@@ -182,6 +184,7 @@ AbstractButton {
                         color: more.hovered ? Theme.tokens.surfaceContainerHighest : "transparent"
                     }
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: Theme.icon("more_vert")
                         font.family: Theme.iconFont.family
                         font.pixelSize: 16

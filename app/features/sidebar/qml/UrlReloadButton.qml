@@ -28,6 +28,7 @@ AbstractButton {
     }
     contentItem: Item {
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: reloadState.status !== "loading"
             text: Theme.icon(reloadState.status === "error" ? "error" : "refresh")

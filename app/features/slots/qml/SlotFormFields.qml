@@ -120,6 +120,7 @@ ColumnLayout {
                         spacing: 6
                         anchors.centerIn: parent
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Theme.icon(segment.modelData.icon)
                             font.family: Theme.iconFont.family
@@ -127,6 +128,7 @@ ColumnLayout {
                             color: segment.selected ? Theme.tokens.onPrimaryContainer : Theme.tokens.onSurfaceVariant
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: fields.texts[segment.modelData.key] || ""
                             font: Theme.text.labelLarge.font
@@ -148,6 +150,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             Layout.leftMargin: 4
             text: fields.texts.url || ""
             font: Theme.text.labelMedium.font
@@ -169,6 +172,7 @@ ColumnLayout {
             onTextEdited: fields.urlEdited(text)
             onAccepted: fields.submitted()
             Text {
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -211,6 +215,7 @@ ColumnLayout {
             contentItem: Row {
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: Theme.icon("folder")
                     font.family: Theme.iconFont.family
@@ -218,6 +223,7 @@ ColumnLayout {
                     color: Theme.tokens.primary
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     width: fileButton.availableWidth - 28
                     text: fileButton.text
@@ -229,6 +235,7 @@ ColumnLayout {
         }
         Text {
             objectName: "slotPickedPath"
+            textFormat: Text.PlainText
             visible: fields.pickedPath.length > 0
             Layout.fillWidth: true
             text: fields.pickedPath
@@ -260,6 +267,7 @@ ColumnLayout {
 
     // 5
     Text {
+        textFormat: Text.PlainText
         Layout.leftMargin: 4
         Layout.bottomMargin: 4
         text: fields.texts.title || ""

@@ -36,6 +36,7 @@ Dialog {
 
     header: Text {
         objectName: "slotSheetTitle"
+        textFormat: Text.PlainText
         text: sheet.title
         leftPadding: 24
         rightPadding: 24
@@ -96,6 +97,7 @@ Dialog {
                     Material.accent: "white"
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: saveButton.text
                     opacity: controller.saving ? 0 : (saveButton.enabled ? 1 : 0.6)
                     font: saveButton.font

@@ -19,6 +19,7 @@ Rectangle {
 
         Text {
             objectName: "emptyStageIcon"
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Theme.icon("slideshow")
             font.family: Theme.iconFont.family
@@ -28,6 +29,7 @@ Rectangle {
         }
         Text {
             objectName: "emptyStageTitle"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: empty.title
@@ -36,6 +38,7 @@ Rectangle {
         }
         Text {
             objectName: "emptyStageBody"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

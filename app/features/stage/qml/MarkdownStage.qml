@@ -59,6 +59,7 @@ Rectangle {
         visible: controller.hasError
 
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Theme.icon("error")
             font.family: Theme.iconFont.family
@@ -67,6 +68,7 @@ Rectangle {
         }
         Text {
             objectName: "markdownStageErrorTitle"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: controller.errorTitle

@@ -37,6 +37,7 @@ Dialog {
         color: dialog.theme.tokens.surfaceContainerHigh
     }
     header: Text {
+        textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
         text: dialog.title
@@ -58,6 +59,7 @@ Dialog {
             implicitHeight: warning.implicitHeight + 24
             Label {
                 id: warning
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 anchors.margins: 12
                 wrapMode: Text.WordWrap
@@ -66,6 +68,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             text: state.explanation
@@ -108,6 +111,7 @@ Dialog {
             Layout.rightMargin: 24
             Layout.bottomMargin: 16
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: deleteButton.text
                 font.family: "Inter"
                 font.pixelSize: 14
