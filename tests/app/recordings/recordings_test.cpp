@@ -385,6 +385,25 @@ TEST_F(RecoverySheetTest, DiscardingASuccessDeletesEveryFileOfTheRecordingOnly)
     EXPECT_EQ(model->title(), "Recording stopped") << "the sheet keeps what it shows while it closes";
 }
 
+TEST_F(RecoverySheetTest, DiscardAlsoDeletesTheFilesTheStopReplyDidNotName)
+{
+    RecordingOutput out = filesWritten(false, false);
+    // A sidecar that failed half-way, a chapters file and a finish's copy, none named.
+    const QString chapters = *out.chapters;
+    out.chapters.reset();
+    const QDir dir(QFileInfo(out.mp4).dir());
+    const QString stem = QFileInfo(out.mp4).completeBaseName();
+    const QStringList unnamed { writeFile(dir, stem + ".m4a", 10), chapters, writeFile(dir, stem + ".mp4.tmp", 10) };
+    const QString neighbour = writeFile(dir, stem + "-notes.txt", 10);
+    open(StopOutcomeSuccess { out });
+    model->discardConfirmed();
+    ASSERT_TRUE(waitUntil([&] { return !sheet().value().has_value(); }));
+    EXPECT_FALSE(QFile::exists(out.mp4));
+    for (const QString &path : unnamed)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(neighbour));
+}
+
 TEST_F(RecoverySheetTest, ADeletionThatFailsIsLoggedAndTheRestGoOn)
 {
     RecordingOutput out = filesWritten(true, false);

@@ -36,6 +36,15 @@ QStringList filesOf(const RecordingOutput &output)
         files << *output.vtt;
     if (output.chapters)
         files << *output.chapters;
+    // What the reply does not name still belongs to the recording: a sidecar that failed
+    // half-way, a transcript or chapters file, a copy left by an interrupted finish.
+    const QFileInfo info(output.mp4);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    for (const QString &suffix :
+        { QStringLiteral(".m4a"), QStringLiteral(".vtt"), QStringLiteral(".chapters.vtt") })
+        files << stem + suffix;
+    files << output.mp4 + QStringLiteral(".tmp");
+    files.removeDuplicates();
     return files;
 }
 

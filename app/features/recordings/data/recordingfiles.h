@@ -11,7 +11,9 @@
 namespace orvanta::app::recordings {
 
 /// Every file of a recording the app wrote: the video, then the audio sidecar and the
-/// caption transcript and the chapters file when there are any.
+/// caption transcript and the chapters file when there are any, and those beside the
+/// video with its name whether the stop reply named them or not (an unfinished sidecar, a
+/// leftover ".tmp" of the finish).
 QStringList filesOf(const RecordingOutput &output);
 
 /// The files of a recording that failed on the way: the part of the video that was saved,
