@@ -3,7 +3,6 @@
 
 #include "window/logcategories.h"
 
-#include <QWebEngineDownloadRequest>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 namespace orvanta::host {
@@ -25,15 +24,8 @@ void WebContentGuard::install(QQuickWebEngineProfile *profile)
         return;
     m_profile = profile;
     profile->setUrlRequestInterceptor(this);
-    connect(profile, &QQuickWebEngineProfile::downloadRequested, this, [](QQuickWebEngineDownloadRequest *request) {
-        // The Quick request type has no public header; it is a QWebEngineDownloadRequest,
-        // its only base, so the pointer is the QObject's.
-        auto *download = qobject_cast<QWebEngineDownloadRequest *>(reinterpret_cast<QObject *>(request));
-        if (!download)
-            return;
-        qCInfo(lcWeb) << "Refused a download from a shown page:" << download->url().toDisplayString(QUrl::RemoveQuery);
-        download->cancel();
-    });
+    // Downloads need no guard of their own: the engine drops every download nobody
+    // accepts, and nothing in the program accepts one.
 }
 
 int WebContentGuard::addGrant(PageGrant grant)

@@ -11,7 +11,7 @@ class QQuickWebEngineProfile;
 namespace orvanta::host {
 
 /// Keeps web content to what the user granted: every request of the web engine passes
-/// allowWebRequest against the grants of the pages on screen, and downloads are refused.
+/// allowWebRequest against the grants of the pages on screen.
 /// Installed on the engine's profile when the first page is about to show, so the
 /// engine is not loaded for a presenter who never shows a web page.
 class WebContentGuard : public QWebEngineUrlRequestInterceptor {

@@ -13,6 +13,7 @@
 #include "features/settings/application/workspacesettingsmodel.h"
 #include "features/settings/domain/configoperations.h"
 #include "features/settings/domain/settingsrules.h"
+#include "core/errors/errors.h"
 #include "features/settings/domain/validation.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
@@ -364,8 +365,9 @@ TEST_F(SettingsForm, EveryWriterRunningAtOnceKeepsEveryChangeInAnyOrder)
         QFile(note).open(QIODevice::WriteOnly);
         const WebcamPlacement placed(WebcamPlacement::Fields { .dx = double(round), .dy = 2.0, .scale = 1.5 });
         const SidebarState sidebar = round % 2 ? SidebarState::semiOpen : SidebarState::hidden;
+        const int fps = round % 2 ? 24 : 30;
         // The form is edited first, so every other writer lands while it is open.
-        form().updateWorking([&](const AppConfig &c) { return withPolicy(renamed(c, a.id(), name), a.id(), 20 + round % 10, "{date}"); });
+        form().updateWorking([&](const AppConfig &c) { return withPolicy(renamed(c, a.id(), name), a.id(), fps, "{date}_{time}"); });
         const std::function<QCoro::Task<>()> writers[] = {
             [&]() -> QCoro::Task<> {
                 QCoro::Task<> saving = form().save();
@@ -395,7 +397,7 @@ TEST_F(SettingsForm, EveryWriterRunningAtOnceKeepsEveryChangeInAnyOrder)
             awaitTask(std::move(task));
         const Workspace &stored = current().workspaces().at(0);
         EXPECT_EQ(stored.name(), name) << "round " << round;
-        EXPECT_EQ(stored.recordingPolicy().frameRate(), 20 + round % 10) << "round " << round;
+        EXPECT_EQ(stored.recordingPolicy().frameRate(), fps) << "round " << round;
         EXPECT_TRUE(std::any_of(stored.slotList().begin(), stored.slotList().end(),
             [&](const Slot &s) { return s.source() == note; })) << "round " << round;
         EXPECT_EQ(stored.sidebarState(), sidebar) << "round " << round;
