@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "instance/instanceguard.h"
+#include "speech/documentmodel.h"
 #include "window/hostchannels.h"
 #include "window/logcategories.h"
 #include "window/mainwindow.h"
+#include "window/shutdownsignals.h"
 
 #include "main/entry.h"
 
 #include <orvanta/channel/messenger.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
@@ -68,6 +72,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", orvanta::host::InstanceGuard::notRespondingMessage());
         return 1;
     }
+    // Speech models a crashed run left in the temporary folder (other runs' stay).
+    orvanta::host::removeOrphanedDocumentModels(QDir::tempPath());
     // The web engine must be set up before the application object exists.
     QtWebEngineQuick::initialize();
     orvanta::app::GuardedApplication<QApplication> app(argc, argv);
@@ -78,6 +84,27 @@ int main(int argc, char *argv[])
     orvanta::host::HostChannels channels(messenger.host(), &window);
     if (!orvanta::app::runApp(window, messenger.app()))
         return 1;
+    // Closing, logging out or shutting down lets the application finish a recording and
+    // its saves first; it answers "quit".
+    channels.lifecycle().setQuit([&window, &app] {
+        window.allowClose();
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    });
+    window.setCloseHandler([&channels] { return channels.lifecycle().requestQuit(QStringLiteral("window")); });
+    orvanta::host::ShutdownSignals shutdownSignals;
+    QTimer lastResort;
+    lastResort.setSingleShot(true);
+    QObject::connect(&lastResort, &QTimer::timeout, &app, [&app] {
+        qCWarning(lcWindow) << "The application did not finish within 25 s; quitting";
+        app.quit();
+    });
+    QObject::connect(&shutdownSignals, &orvanta::host::ShutdownSignals::received, &app, [&](int signalNumber) {
+        qCInfo(lcWindow) << "Signal" << signalNumber << "received: finishing before quitting";
+        if (!channels.lifecycle().requestQuit(QStringLiteral("signal")))
+            app.quit();
+        // A logout waits a while, not forever.
+        lastResort.start(25000);
+    });
     window.show();
     instance.serve(&window, [&window] {
         window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);

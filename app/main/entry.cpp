@@ -3,6 +3,7 @@
 
 #include "features/recording/application/recordingcontroller.h"
 #include "features/settings/application/settingscommands.h"
+#include "features/shell/application/quitcontroller.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
 #include "main/appservices.h"
 
@@ -57,6 +58,7 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     guardQmlEngine(*view.engine());
     scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
     scope->get<RecordingController>(); // recording control lives for the whole run
+    scope->get<QuitController>(); // hears the window's close button and a logout's signal
     scope->get<sidebar::SidebarStateNotifier>(); // registers the cycle step of Ctrl+\\ and the menu
     scope->get<settings::SettingsCommands>(); // registers Ctrl+, Ctrl+N and the deletion dialog
     prepareQmlEngine(*view.engine());

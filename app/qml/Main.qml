@@ -100,6 +100,23 @@ Page {
         onActivated: AppMenus.quit()
     }
 
+    QuestionDialog {
+        id: quitUnsavedDialog
+        objectName: "quitUnsavedChangesDialog"
+        title: "Unsaved changes"
+        text: "You have unsaved changes. Discard them?"
+        keepText: "Keep editing"
+        confirmText: "Discard"
+        onAnswered: confirmed => QuitController.answerUnsavedChanges(confirmed)
+    }
+
+    Connections {
+        target: QuitController
+        function onUnsavedChangesAsked() {
+            quitUnsavedDialog.open()
+        }
+    }
+
     Connections {
         target: RootNavigator
         function onPushRequested(page) {

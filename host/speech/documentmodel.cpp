@@ -3,10 +3,16 @@
 
 #include "speech/speechdecoder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cmath>
 #include <map>
@@ -448,7 +454,7 @@ std::shared_ptr<const DocumentModel> buildDocumentModel(
         line(log10Of(counts.prob(g)), g, std::nullopt);
     arpa += "\n\\end\\\n";
 
-    model->folder = std::make_shared<QTemporaryDir>();
+    model->folder = std::make_shared<QTemporaryDir>(documentModelFolderTemplate());
     if (!model->folder->isValid())
         return nullptr;
     model->arpaPath = model->folder->filePath(QStringLiteral("documents.arpa"));
@@ -554,6 +560,30 @@ void DocumentModelBuilder::loop()
         }
         m_done(std::move(decoder));
     }
+}
+
+QString documentModelFolderTemplate()
+{
+    return QDir::tempPath() + QStringLiteral("/orvanta-speech-%1-XXXXXX").arg(QCoreApplication::applicationPid());
+}
+
+int removeOrphanedDocumentModels(const QString &tempFolder)
+{
+    static const QRegularExpression name(QStringLiteral("^orvanta-speech-([0-9]+)-[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    const auto entries = QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        const auto match = name.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        // Only folders whose process is gone: another running Orvanta keeps its own.
+        if (pid == QCoreApplication::applicationPid() || (::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+            continue;
+        if (QDir(entry.absoluteFilePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace orvanta::host

@@ -71,6 +71,12 @@ using CommonWord = std::function<bool(const QByteArray &word)>;
 /// without a pronunciation break the n-grams, so the model only speaks for the words and
 /// phrases the general model finds unlikely. None when no such word is left or the file
 /// cannot be written.
+/// Where a model's files go: the temporary folder, named with this process's id, so a
+/// later start can tell which ones a crashed process left.
+QString documentModelFolderTemplate();
+/// Removes the model folders in tempFolder whose process is gone; returns how many.
+int removeOrphanedDocumentModels(const QString &tempFolder);
+
 std::shared_ptr<const DocumentModel> buildDocumentModel(
     const QStringList &texts, const QString &dictionaryPath, const CommonWord &common = {});
 

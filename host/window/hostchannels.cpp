@@ -22,7 +22,7 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
           devices.speechAudio ? std::move(devices.speechAudio) : std::make_unique<MicrophoneInput>())),
       m_speechEventChannel(endpoint, names::speechEvents)
 {
-    // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam, web content.
+    // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam, web content, lifecycle.
     m_speechRecognizer->onTranscription = [this](const QString &text) { m_speechStreamHandler.send(text); };
     m_speechEventChannel.setStreamHandler(&m_speechStreamHandler);
     // The recorder writes the caption transcript of a recording from the same results.
@@ -39,6 +39,7 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
                                                                           : std::make_unique<FileManagerRevealer>());
     m_webcam = std::make_unique<WebcamService>(endpoint, std::move(devices.cameraSource));
     m_webContent = std::make_unique<WebContentHandler>(endpoint, std::move(devices.webOpener));
+    m_lifecycle = std::make_unique<LifecycleHandler>(endpoint);
 }
 
 HostChannels::~HostChannels()

@@ -10,6 +10,7 @@
 #include "speech/speechstreamhandler.h"
 #include "web/webcontenthandler.h"
 #include "webcam/webcamservice.h"
+#include "window/lifecyclehandler.h"
 #include "window/pendinghandler.h"
 
 #include <orvanta/channel/eventchannel.h>
@@ -54,6 +55,7 @@ public:
     WindowRecorder *recorder() const { return m_recorder.recorder(); }
     WebcamService &webcam() { return *m_webcam; }
     WebContentHandler &webContent() { return *m_webContent; }
+    LifecycleHandler &lifecycle() { return *m_lifecycle; }
 
 private:
     QPointer<QWindow> m_window;
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<FinderHandler> m_finder;
     std::unique_ptr<WebcamService> m_webcam;
     std::unique_ptr<WebContentHandler> m_webContent;
+    std::unique_ptr<LifecycleHandler> m_lifecycle;
     // Services not built yet answer "not implemented".
     std::vector<std::unique_ptr<PendingHandler>> m_pending;
 };

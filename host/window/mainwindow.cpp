@@ -3,6 +3,7 @@
 
 #include "window/logcategories.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 
 namespace orvanta::host {
@@ -23,6 +24,15 @@ MainWindow::MainWindow(QElapsedTimer sinceStart)
             Q_EMIT firstFrameShown();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeAllowed && m_closeHandler && m_closeHandler()) {
+        event->ignore();
+        return;
+    }
+    QQuickView::closeEvent(event);
 }
 
 } // namespace orvanta::host

@@ -35,7 +35,7 @@ TEST(HostChannels, EveryRegistryChannelAnswersWhileTheWindowLives)
     auto window = std::make_unique<orvanta::host::MainWindow>();
     HostChannels channels(messenger.host(), window.get());
     for (const QString &name : {names::windowCapture, names::recorder, names::speech, names::bookmarks,
-                                names::permissions, names::finder, names::webcamControl, names::webContent}) {
+                                names::permissions, names::finder, names::webcamControl, names::webContent, names::lifecycle}) {
         EXPECT_EQ(call(messenger, name, "someMethod"), MethodResult::notImplemented()) << name.toStdString();
     }
 }

@@ -14,7 +14,11 @@
 #include "speech/speechrecognizer.h"
 #include "speech/wavfileinput.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sphinxbase/err.h>
@@ -232,3 +236,27 @@ TEST(SpeechSetDocumentsArguments, TextsListWithBlankAndNonTextItemsLeftOut)
     EXPECT_FALSE(SpeechMethodHandler::documentTextsOf(Value()).has_value());
 }
 
+
+TEST(DocumentModel, StartUpRemovesOnlyTheModelFoldersOfProcessesThatAreGone)
+{
+    QTemporaryDir temp;
+    // The id of a process that has ended and been reaped.
+    QProcess probe;
+    probe.start("true");
+    ASSERT_TRUE(probe.waitForStarted());
+    const qint64 ended = probe.processId();
+    ASSERT_TRUE(probe.waitForFinished());
+    const QStringList folders { QStringLiteral("orvanta-speech-%1-abc123").arg(ended),
+        QStringLiteral("orvanta-speech-%1-def456").arg(QCoreApplication::applicationPid()),
+        QStringLiteral("orvanta-speech-1-ghi789"), QStringLiteral("orvanta-speech-x-abc123"),
+        QStringLiteral("unrelated-%1").arg(ended) };
+    for (const QString &f : folders)
+        ASSERT_TRUE(QDir(temp.path()).mkpath(f + "/inside"));
+    EXPECT_EQ(orvanta::host::removeOrphanedDocumentModels(temp.path()), 1);
+    EXPECT_FALSE(QDir(temp.filePath(folders[0])).exists()) << "its process is gone";
+    for (int i = 1; i < folders.size(); ++i)
+        EXPECT_TRUE(QDir(temp.filePath(folders[i])).exists()) << folders[i].toStdString();
+    EXPECT_TRUE(QFileInfo(orvanta::host::documentModelFolderTemplate())
+                    .fileName()
+                    .startsWith(QStringLiteral("orvanta-speech-%1-").arg(QCoreApplication::applicationPid())));
+}

@@ -5,4 +5,6 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.h ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/orvantaapp.h ${CMAKE_CURRENT_LIST_DIR}/application/orvantaapp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.h ${CMAKE_CURRENT_LIST_DIR}/application/shortcutmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/quitcontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/quitcontroller.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/data/hostlifecycle.h ${CMAKE_CURRENT_LIST_DIR}/data/hostlifecycle.cpp
 )

@@ -5,6 +5,7 @@
 #include "core/state/appscope.h"
 #include "core/state/recordingstatenotifier.h"
 #include "features/shell/application/orvantaapp.h"
+#include "features/shell/application/quitcontroller.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
@@ -76,7 +77,8 @@ std::vector<MenuSpec> buildAppMenus(RecState state, bool commandsAvailable)
 }
 
 AppMenus::AppMenus(AppScope &scope)
-    : m_recording(scope.get<RecordingStateNotifier>())
+    : m_scope(scope)
+    , m_recording(scope.get<RecordingStateNotifier>())
     , m_actions(scope.get<ShortcutActions>())
     , m_navigator(scope.get<RootNavigator>())
     , m_shell(scope.get<OrvantaApp>())
@@ -103,8 +105,8 @@ void AppMenus::rebuild()
 
 void AppMenus::quit()
 {
-    // Leave the menu's event handling before the loop ends.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    // Leave the menu's event handling before the way out starts.
+    QTimer::singleShot(0, this, [this] { m_scope.get<QuitController>().requestQuit(); });
 }
 
 void AppMenus::trigger(int menu, int item)

@@ -68,6 +68,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    AppScope &m_scope;
     RecordingStateNotifier &m_recording;
     ShortcutActions &m_actions;
     RootNavigator &m_navigator;

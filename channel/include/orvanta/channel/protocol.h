@@ -32,6 +32,15 @@ inline const QString reveal = QStringLiteral("reveal");
 inline const QString path = QStringLiteral("path");
 } // namespace finder
 
+namespace lifecycle {
+inline const QString quit = QStringLiteral("quit");
+inline const QString event = QStringLiteral("event");
+inline const QString quitRequested = QStringLiteral("quitRequested");
+inline const QString reason = QStringLiteral("reason");
+inline const QString signal = QStringLiteral("signal");
+inline const QString window = QStringLiteral("window");
+} // namespace lifecycle
+
 namespace webContent {
 inline const QString beginPage = QStringLiteral("beginPage");
 inline const QString endPage = QStringLiteral("endPage");
