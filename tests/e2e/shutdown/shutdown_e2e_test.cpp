@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,8 +102,18 @@ TEST(ShutdownEndToEnd, SigtermDuringARecordingFinishesItsFilesAndExits)
     app.start(ORVANTA_BINARY, {});
     ASSERT_TRUE(app.waitForStarted());
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return log.contains("first frame"); }, 60000)) << log.toStdString();
+    // Whatever happens below, the program does not outlive the test.
+    const auto cleanup = qScopeGuard([&] {
+        if (app.state() != QProcess::NotRunning) {
+            app.kill();
+            app.waitForFinished();
+        }
+    });
     orvanta::test::pause(1500);
-    orvanta::test::xdotool({ "search", "--sync", "--name", "^Orvanta$", "windowactivate", "--sync" });
+    // No window manager here: focus the window itself, as a person's click would.
+    orvanta::test::xdotool({ "search", "--name", "^Orvanta$", "windowfocus" });
+    orvanta::test::xdotool({ "mousemove", "720", "450", "click", "1" });
+    orvanta::test::pause(500);
     orvanta::test::keys({ "ctrl+r" });
 
     const QString mp4 = recordings + "/talk.mp4";
