@@ -2,6 +2,7 @@
 // Starts the real orvanta binary on the test X server and checks that its window shows
 // something. Prints the start-up figures; asserts nothing about time.
 #include "support/eventloop.h"
+#include "support/realbinary.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -34,13 +35,7 @@ TEST(Startup, WindowShowsItsFirstFrame)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_STATE_HOME", home.filePath("state"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = orvanta::test::realBinaryEnvironment(home.path());
 
     QProcess app;
     app.setProcessEnvironment(env);
@@ -96,13 +91,7 @@ TEST(Startup, ASecondLaunchRaisesTheFirstWindowAndExits)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_STATE_HOME", home.filePath("state"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = orvanta::test::realBinaryEnvironment(home.path());
 
     QProcess first;
     first.setProcessEnvironment(env);

@@ -3,6 +3,7 @@
 // completes it with the keyboard (xdotool), picking the folder in the real file dialog,
 // and the presenter screen follows with the new workspace active in config.json.
 #include "support/eventloop.h"
+#include "support/realbinary.h"
 #include "support/xdotool.h"
 
 #include <QColor>
@@ -60,13 +61,7 @@ TEST(OnboardingEndToEnd, FirstStartToPresenterScreenWithTheKeyboard)
     QTemporaryDir home;
     const QString storage = home.filePath("Recordings/Acme");
     ASSERT_TRUE(QDir().mkpath(storage));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_STATE_HOME", home.filePath("state"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = orvanta::test::realBinaryEnvironment(home.path());
     const QString configFile = home.filePath("data/orvanta/config.json");
 
     QProcess app;

@@ -2,6 +2,7 @@
 // The real orvanta binary ends the way a logout ends it: SIGTERM during a recording leaves
 // a finished video with its chapters file, and the program exits by itself.
 #include "support/eventloop.h"
+#include "support/realbinary.h"
 #include "support/xdotool.h"
 
 #include <QDir>
@@ -88,13 +89,7 @@ TEST(ShutdownEndToEnd, SigtermDuringARecordingFinishesItsFilesAndExits)
     write(workspace + "/plan.md", "# The plan\n\nWhat we do next.\n\n## Steps\n\nOne, two, three.\n");
     write(home.filePath("data/orvanta/config.json"), configFor(workspace + "/plan.md"));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_STATE_HOME", home.filePath("state"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = orvanta::test::realBinaryEnvironment(home.path());
     QProcess app;
     app.setProcessEnvironment(env);
     QByteArray log;

@@ -4,6 +4,7 @@
 // button, keyboard everywhere else), shows on the stage, and a save to the file on disk
 // changes what the stage shows.
 #include "support/eventloop.h"
+#include "support/realbinary.h"
 #include "support/xdotool.h"
 
 #include <QDir>
@@ -71,13 +72,7 @@ TEST(SlotsEndToEnd, AddAMarkdownSlotThroughTheSheetAndSeeItsSavesOnStage)
     ASSERT_TRUE(QDir().mkpath(home.filePath("docs")));
     const QString notes = home.filePath("docs/notes.md");
     write(notes, "# Notes for the talk\n\nFirst draft.\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_STATE_HOME", home.filePath("state"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = orvanta::test::realBinaryEnvironment(home.path());
     const QString configFile = home.filePath("data/orvanta/config.json");
 
     QProcess app;
