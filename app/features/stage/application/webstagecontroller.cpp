@@ -123,9 +123,8 @@ bool WebStageController::accessLoading() const
 QString WebStageController::accessErrorText() const
 {
     const auto *failure = m_access ? m_access->value().failure() : nullptr;
-    if (failure)
-        return QStringLiteral("Failed to access slot source: ") + failure->text;
-    return m_pageError.isEmpty() ? QString() : QStringLiteral("Failed to access slot source: ") + m_pageError;
+    const QString reason = failure ? failure->text : m_pageError;
+    return reason.isEmpty() ? QString() : QStringLiteral("Failed to access slot source: ") + reason;
 }
 
 void WebStageController::start()

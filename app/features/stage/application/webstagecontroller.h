@@ -71,8 +71,6 @@ public:
     Q_INVOKABLE void newWindowRequested(const QUrl &url, bool userInitiated);
     /// Camera, microphone, location, notifications, screen capture: pages get none.
     Q_INVOKABLE bool featureAllowed(int feature) const;
-    /// The folder a local page may read (empty for a web page or before start).
-    QString grantFolder() const { return m_grantFolder; }
 
     void classBegin() override { }
     void componentComplete() override;
