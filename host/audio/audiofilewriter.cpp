@@ -2,6 +2,7 @@
 #include "audio/audiofilewriter.h"
 
 #include "media/ffmpeg.h"
+#include "media/mp4finish.h"
 
 #include "audio/aacencoder.h"
 #include "audio/audiosamplerules.h"
@@ -114,97 +115,10 @@ void AudioFileWriter::finish()
         check(trailer, "cannot finish the audio file");
         check(closed, "cannot close the audio file");
     }
-    // Same extension, so the muxer knows the file type.
-    const QString regular = m_path + QStringLiteral(".tmp.") + QFileInfo(m_path).suffix();
-    std::optional<QString> failure;
-    try {
-        remuxToRegularFile(m_path, regular, m_format.toLatin1().constData(), m_priming, m_end);
-        failure = replaceDurably(*m_fileOperations, regular, m_path);
-    } catch (const AudioError &error) {
-        failure = error.text();
-    }
-    if (failure) {
-        // The fragmented file is whole and plays; losing it over the rewrite would lose the audio.
-        QFile::remove(regular);
+    // Finished where it lies; when that fails the fragmented file is whole and plays.
+    if (const std::optional<QString> failure
+        = finishFragmentedMp4InPlace(m_path, Mp4FinishOptions { m_priming, m_end, -1, {} }, *m_fileOperations))
         qCWarning(lcRecorderAudio).noquote() << "kept the fragmented audio file:" << *failure;
-    }
-}
-
-void remuxToRegularFile(const QString &source, const QString &target, const char *format,
-    std::int64_t audioPrimingTicks, std::int64_t audioEndTicks, const std::function<void(AVFormatContext *)> &beforeHeader)
-{
-    AVFormatContext *rawIn = nullptr;
-    check(avformat_open_input(&rawIn, source.toUtf8().constData(), nullptr, nullptr), "cannot reopen the audio file");
-    std::unique_ptr<AVFormatContext, InputCloser> in(rawIn);
-    check(avformat_find_stream_info(in.get(), nullptr), "cannot read the audio file");
-
-    AVFormatContext *rawOut = nullptr;
-    check(avformat_alloc_output_context2(&rawOut, nullptr, format, target.toUtf8().constData()),
-        "cannot create the audio file muxer");
-    std::unique_ptr<AVFormatContext, OutputCloser> out(rawOut);
-    auto fail = [&](int code, const char *what) {
-        if (code < 0) {
-            out.reset();
-            QFile::remove(target);
-            check(code, what);
-        }
-    };
-    for (unsigned i = 0; i < in->nb_streams; ++i) {
-        AVStream *s = avformat_new_stream(out.get(), nullptr);
-        if (!s)
-            fail(AVERROR(ENOMEM), "cannot add a stream");
-        fail(avcodec_parameters_copy(s->codecpar, in->streams[i]->codecpar), "cannot copy stream parameters");
-        s->time_base = in->streams[i]->time_base;
-    }
-    if (beforeHeader)
-        beforeHeader(out.get());
-    fail(avio_open(&out->pb, target.toUtf8().constData(), AVIO_FLAG_WRITE), "cannot open the final audio file");
-    fail(avformat_write_header(out.get(), nullptr), "cannot write the audio file header");
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    // The last audio packet is held back until the end is known, to give it its real length.
-    std::unique_ptr<AVPacket, PacketFree> heldAudio(av_packet_alloc());
-    bool holding = false;
-    auto writeHeld = [&](bool last) {
-        if (!holding)
-            return;
-        holding = false;
-        AVStream *to = out->streams[heldAudio->stream_index];
-        if (last && audioEndTicks >= 0) {
-            const std::int64_t end = av_rescale_q(audioEndTicks, AVRational { 1, kMicrophoneRate }, to->time_base);
-            if (end > heldAudio->pts && end < heldAudio->pts + heldAudio->duration)
-                heldAudio->duration = end - heldAudio->pts;
-        }
-        fail(av_interleaved_write_frame(out.get(), heldAudio.get()), "cannot write a packet");
-    };
-    for (;;) {
-        const int read = av_read_frame(in.get(), packet.get());
-        if (read == AVERROR_EOF)
-            break;
-        fail(read, "cannot read the audio file");
-        AVStream *from = in->streams[packet->stream_index];
-        AVStream *to = out->streams[packet->stream_index];
-        if (from->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && audioPrimingTicks > 0) {
-            const std::int64_t shift
-                = av_rescale_q(audioPrimingTicks, AVRational { 1, kMicrophoneRate }, from->time_base);
-            if (packet->pts != AV_NOPTS_VALUE)
-                packet->pts -= shift;
-            if (packet->dts != AV_NOPTS_VALUE)
-                packet->dts -= shift;
-        }
-        av_packet_rescale_ts(packet.get(), from->time_base, to->time_base);
-        packet->pos = -1;
-        if (from->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
-            writeHeld(false);
-            av_packet_move_ref(heldAudio.get(), packet.get());
-            holding = true;
-            continue;
-        }
-        fail(av_interleaved_write_frame(out.get(), packet.get()), "cannot write a packet");
-        av_packet_unref(packet.get());
-    }
-    writeHeld(true);
-    fail(av_write_trailer(out.get()), "cannot finish the audio file");
-    fail(avio_closep(&out->pb), "cannot close the audio file");
 }
 
 } // namespace orvanta::host

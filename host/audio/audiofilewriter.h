@@ -37,9 +37,9 @@ public:
     void start();
     /// Writes a packet whose times are 48 kHz ticks of this file's timeline. Throws AudioError.
     void write(const AVPacket *packet);
-    /// Writes the trailer and rewrites the file as a regular one. Throws AudioError when the
-    /// trailer fails. When only the rewrite fails, the fragmented file stays (it plays) and
-    /// finish succeeds.
+    /// Writes the trailer and makes the file a regular one in place. Throws AudioError when
+    /// the trailer fails. When only that last step fails, the fragmented file stays (it
+    /// plays) and finish succeeds.
     void finish();
 
     const QString &path() const { return m_path; }
@@ -57,15 +57,5 @@ private:
     bool m_started = false;
     bool m_finished = false;
 };
-
-/// Copies the streams of a (fragmented) file into a regular file of the given format at
-/// target, without re-encoding. Audio streams are moved earlier by their encoder's priming
-/// (48 kHz ticks), which a fragmented file cannot trim, so the regular file's edit list
-/// cuts it again; when audioEndTicks is given, the last audio packet ends there (the
-/// padding of the last frame is cut the same way). Throws AudioError; target is removed
-/// on failure. beforeHeader, when given, may add to the output (chapters) before its header.
-void remuxToRegularFile(const QString &source, const QString &target, const char *format,
-                        std::int64_t audioPrimingTicks = 0, std::int64_t audioEndTicks = -1,
-                        const std::function<void(AVFormatContext *)> &beforeHeader = {});
 
 } // namespace orvanta::host

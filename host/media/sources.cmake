@@ -1,4 +1,6 @@
 target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ffmpeg.h
     ${CMAKE_CURRENT_LIST_DIR}/durablefile.h
-    ${CMAKE_CURRENT_LIST_DIR}/durablefile.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/durablefile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mp4finish.h
+    ${CMAKE_CURRENT_LIST_DIR}/mp4finish.cpp)

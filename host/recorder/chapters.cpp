@@ -6,11 +6,6 @@
 
 #include <QFile>
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/mem.h>
-}
-
 namespace orvanta::host {
 
 std::vector<ChapterMark> withChapterMark(std::vector<ChapterMark> chapters, ChapterMark mark)
@@ -74,26 +69,6 @@ std::optional<QString> writeChaptersVtt(const QString &path, const std::vector<C
         return std::nullopt;
     }
     return path;
-}
-
-void addChapters(AVFormatContext *context, const std::vector<Chapter> &chapters)
-{
-    for (std::size_t i = 0; i < chapters.size(); ++i) {
-        auto *chapter = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));
-        if (!chapter)
-            return; // the video matters more than its chapters
-        chapter->id = std::int64_t(i);
-        chapter->time_base = AVRational { 1, 1000 };
-        chapter->start = chapters[i].startMs;
-        chapter->end = chapters[i].endMs;
-        av_dict_set(&chapter->metadata, "title", chapters[i].title.toUtf8().constData(), 0);
-        // Owned by the context from here on; avformat_free_context frees it.
-        if (av_dynarray_add_nofree(&context->chapters, reinterpret_cast<int *>(&context->nb_chapters), chapter) < 0) {
-            av_dict_free(&chapter->metadata);
-            av_free(chapter);
-            return;
-        }
-    }
 }
 
 } // namespace orvanta::host

@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-struct AVFormatContext;
-
 namespace orvanta::host {
 
 /// A chapter as marked while recording: from startMs on the recording's timeline (paused
@@ -47,9 +45,5 @@ QByteArray chaptersVtt(const std::vector<Chapter> &chapters);
 /// Writes the chapters file at path, which must not exist. Returns the path, or none when
 /// it cannot be written (logged).
 std::optional<QString> writeChaptersVtt(const QString &path, const std::vector<Chapter> &chapters);
-
-/// Gives an output context (before its header is written) the chapters, titled, in ms.
-/// Out of memory, the rest are left out.
-void addChapters(AVFormatContext *context, const std::vector<Chapter> &chapters);
 
 } // namespace orvanta::host

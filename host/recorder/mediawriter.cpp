@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/mediawriter.h"
 
-#include "audio/aacencoder.h"
-#include "audio/audiofilewriter.h"
 #include "media/durablefile.h"
 #include "media/ffmpeg.h"
 #include "window/logcategories.h"
@@ -161,17 +159,6 @@ void MediaWriter::finish()
         if (::truncate(QFile::encodeName(m_path).constData(), m_wholeSize) != 0)
             qCWarning(lcRecorder).noquote() << "cannot cut the torn fragment off" << m_path;
         throw MediaError(*m_writeFailure);
-    }
-}
-
-void remuxToRegularMp4(
-    const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim, const std::vector<Chapter> &chapters)
-{
-    try {
-        remuxToRegularFile(source, target, "mp4", audioTrim.priming, audioTrim.end,
-            [&chapters](AVFormatContext *out) { addChapters(out, chapters); });
-    } catch (const AudioError &error) {
-        throw MediaError(error.text());
     }
 }
 

@@ -84,10 +84,4 @@ private:
     std::int64_t m_wholeSize = 0; // bytes on disk after the last successful write
 };
 
-/// Copies the streams of a (fragmented) MP4 into a regular MP4 at target, without
-/// re-encoding; the audio track is trimmed as audioTrim says and the file gets chapters.
-/// Throws MediaError; target is removed on failure.
-void remuxToRegularMp4(const QString &source, const QString &target, MediaWriter::AudioTrim audioTrim = {},
-                       const std::vector<Chapter> &chapters = {});
-
 } // namespace orvanta::host

@@ -3,6 +3,7 @@
 
 #include "window/logcategories.h"
 
+#include "media/mp4finish.h"
 #include "recorder/mediawriter.h"
 #include "recorder/mp4audiooutput.h"
 #include "recorder/recordingfiles.h"
@@ -589,23 +590,18 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
     result.durationMs = std::max<std::int64_t>(0, durationNs / 1'000'000);
 
     if (!m_failure) {
-        // The fragmented file is playable as it is; a regular MP4 plays everywhere.
-        const QString regular = m_settings.path + QStringLiteral(".tmp");
+        // The fragmented file is playable as it is; a regular MP4 plays everywhere. It is
+        // finished where it lies, so stopping takes the same time whatever the length.
+        Mp4FinishOptions finish { audioTrim.priming, audioTrim.end, durationNs / 1000, {} };
         {
             std::lock_guard lock(m_mutex);
             result.chapters = finishedChapters(m_chapterMarks, result.durationMs);
         }
-        std::optional<QString> failure;
-        try {
-            remuxToRegularMp4(m_settings.path, regular, audioTrim, result.chapters);
-            failure = replaceDurably(*m_settings.fileOperations, regular, m_settings.path);
-        } catch (const MediaError &error) {
-            failure = error.text();
-        }
-        if (failure) {
-            QFile::remove(regular);
+        for (const Chapter &chapter : result.chapters)
+            finish.chapters.push_back({ chapter.startMs, chapter.title });
+        if (const std::optional<QString> failure
+            = finishFragmentedMp4InPlace(m_settings.path, finish, *m_settings.fileOperations))
             qCWarning(lcRecorder).noquote() << "kept the fragmented MP4:" << *failure;
-        }
     }
     return result;
 }

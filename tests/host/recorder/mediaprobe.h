@@ -2,6 +2,7 @@
 #pragma once
 
 // Real media checks for recorded files: ffprobe's view of a file and decoded frames.
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -90,6 +91,60 @@ inline bool decodesCleanly(const QString &path, QString *errors = nullptr)
     if (errors)
         *errors = err;
     return p.exitCode() == 0 && err.trimmed().isEmpty();
+}
+
+/// The top-level boxes of an MP4 file, as (type, offset, size).
+struct TopBox {
+    QByteArray type;
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+inline std::vector<TopBox> topLevelBoxes(const QString &path)
+{
+    std::vector<TopBox> boxes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return boxes;
+    const QByteArray bytes = file.readAll();
+    auto be = [&](qint64 at, int n) {
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | quint8(bytes[at + i]);
+        return v;
+    };
+    for (qint64 at = 0; at + 8 <= bytes.size();) {
+        qint64 size = qint64(be(at, 4));
+        if (size == 1 && at + 16 <= bytes.size())
+            size = qint64(be(at + 8, 8));
+        if (size < 8 || at + size > bytes.size())
+            break;
+        boxes.push_back({ bytes.mid(at + 4, 4), at, size });
+        at += size;
+    }
+    return boxes;
+}
+
+/// A regular MP4: its boxes span the whole file, no fragment is left and its one index
+/// has no fragment declarations.
+inline bool isRegularMp4(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    qint64 end = 0;
+    int indexes = 0;
+    bool fragmentsDeclared = false;
+    for (const TopBox &box : topLevelBoxes(path)) {
+        end = box.offset + box.size;
+        if (box.type == "moof" || box.type == "mfra")
+            return false;
+        if (box.type == "moov") {
+            ++indexes;
+            fragmentsDeclared = bytes.mid(box.offset, box.size).contains("mvex");
+        }
+    }
+    return end == bytes.size() && indexes == 1 && !fragmentsDeclared;
 }
 
 /// Colours compared with the tolerance of 4:2:0 limited-range video.

@@ -77,7 +77,7 @@ TEST_F(RecorderChannel, DefaultRecordingIsHevcHvc1Bt709AtTheWindowSize)
     EXPECT_EQ(stopped.value["mp4"], Value(path));
     EXPECT_FALSE(stopped.value.asMap()->contains("m4a")); // no sidecar asked for
     EXPECT_FALSE(stopped.value.asMap()->contains("sidecarFailureReason"));
-    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    EXPECT_TRUE(isRegularMp4(path)); // finished where it was written, nothing beside it
 
     const ProbeResult p = probe(path, true);
     ASSERT_TRUE(p.ok) << p.error.toStdString();

@@ -111,26 +111,30 @@ TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
     EXPECT_EQ(events.size(), 1u);
 }
 
-TEST_F(RecorderFaults, FinishedFilesReachTheDiskBeforeTheyReplaceTheFragmentedCopies)
+TEST_F(RecorderFaults, FinishedIndexesReachTheDiskBeforeTheFragmentsAreRetired)
 {
     auto operations = std::make_shared<WatchedFileOperations>();
     const MethodResult stopped = recordThrough(operations, "durable.mp4");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     ASSERT_EQ(stopped.value["m4a"], Value(dir.filePath("durable.m4a")));
+    // Each file: its complete index flushed, then the fragments' boxes retired and flushed.
     EXPECT_EQ(operations->steps,
-        QStringList({ "sync durable.mp4.tmp", "rename durable.mp4.tmp durable.mp4", "sync folder",
-            "sync durable.m4a.tmp.m4a", "rename durable.m4a.tmp.m4a durable.m4a", "sync folder" }));
+        QStringList({ "sync durable.mp4", "sync durable.mp4", "sync durable.m4a", "sync durable.m4a" }));
+    for (const char *name : { "durable.mp4", "durable.m4a" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(isRegularMp4(dir.filePath(name)));
+    }
 }
 
-TEST_F(RecorderFaults, AFinishedFileThatCannotReachTheDiskLeavesThePlayableFragmentedCopy)
+TEST_F(RecorderFaults, AFinishedIndexThatCannotReachTheDiskLeavesThePlayableFragmentedFile)
 {
-    // The video's and the sidecar's final copies both fail to flush: neither replaces its
-    // fragmented file, which is kept and reported like a finished one.
+    // The video's and the sidecar's finished indexes both fail to flush: both are taken
+    // off again, and the fragmented files are kept and reported like finished ones.
     auto operations = std::make_shared<WatchedFileOperations>();
-    operations->failSyncOf = QStringLiteral(".tmp");
+    operations->failSyncOf = QStringLiteral("kept.");
     const MethodResult stopped = recordThrough(operations, "kept.mp4");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
-    EXPECT_EQ(operations->steps, QStringList({ "sync kept.mp4.tmp", "sync kept.m4a.tmp.m4a" }));
+    EXPECT_EQ(operations->steps, QStringList({ "sync kept.mp4", "sync kept.m4a" }));
     EXPECT_EQ(stopped.value["mp4"], Value(dir.filePath("kept.mp4")));
     EXPECT_EQ(stopped.value["m4a"], Value(dir.filePath("kept.m4a")));
     EXPECT_FALSE(stopped.value.asMap()->contains("sidecarFailureReason"));
@@ -140,6 +144,7 @@ TEST_F(RecorderFaults, AFinishedFileThatCannotReachTheDiskLeavesThePlayableFragm
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains("moof")); // still the fragmented copy
+        EXPECT_FALSE(isRegularMp4(dir.filePath(name)));
         QString errors;
         EXPECT_TRUE(decodesCleanly(dir.filePath(name), &errors)) << errors.toStdString();
     }
