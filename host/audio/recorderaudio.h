@@ -22,7 +22,7 @@ namespace orvanta::host {
 /// Call the steps from the recorder's start and stop, in the order they are declared.
 class RecorderAudio {
 public:
-    static constexpr std::chrono::milliseconds kStopDrainLimit{1000};
+    static constexpr std::chrono::milliseconds kStopDrainLimit{200};
     /// Audio held while the first frame is on its way (its time is learnt a little later).
     static constexpr std::int64_t kEarlyAudioFrames = kMicrophoneRate / 2;
 

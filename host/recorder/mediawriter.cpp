@@ -16,6 +16,8 @@ extern "C" {
 
 #include <algorithm>
 #include <memory>
+#include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace orvanta::host {
@@ -28,7 +30,10 @@ constexpr auto check = &ffmpeg::check<MediaError>;
 
 MediaWriter::MediaWriter(QString path)
     : m_path(std::move(path))
+    , m_heldVideo(av_packet_alloc())
 {
+    if (!m_heldVideo)
+        throw MediaError(QStringLiteral("out of memory"));
     check(avformat_alloc_output_context2(&m_context, nullptr, "mp4", m_path.toUtf8().constData()),
         "cannot create the MP4 muxer");
 }
@@ -47,6 +52,7 @@ MediaWriter::~MediaWriter()
             avio_closep(&m_context->pb);
         avformat_free_context(m_context);
     }
+    av_packet_free(&m_heldVideo);
 }
 
 int MediaWriter::addStream(const AVCodecContext *encoder)
@@ -73,13 +79,55 @@ bool MediaWriter::needsGlobalHeader() const
 void MediaWriter::start()
 {
     std::lock_guard lock(m_mutex);
-    // The muxer cuts a fragment at the first packet past this length; frames come at
-    // least every half second, so a crash loses about a second at most. Cutting by hand
-    // instead would lose the real gap before the next frame.
+    // Fragments are cut here, every half second of wall time, so what was given reaches the
+    // file then whatever the frame rate (the muxer's own cut waits for a packet past the
+    // fragment's length, which a still page sends only every half second). The last frame's
+    // length is a guess until the next fragment's start time corrects it.
     ffmpeg::startFragmentedMp4<MediaError>(
-        m_context, m_path, "500000", "cannot open the output file", "cannot write the MP4 header");
+        m_context, m_path, nullptr, "cannot open the output file", "cannot write the MP4 header");
     m_started = true;
     m_wholeSize = avio_tell(m_context->pb);
+    m_lastCut = std::chrono::steady_clock::now();
+    m_syncThread = std::thread([this] { syncLoop(); });
+}
+
+void MediaWriter::syncLoop()
+{
+    pthread_setname_np(pthread_self(), "orvanta-sync");
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    std::unique_lock lock(m_mutex);
+    while (!m_syncStop) {
+        m_syncWake.wait_for(lock, std::chrono::seconds(1), [this] { return m_syncStop; });
+        if (m_syncStop || fd < 0)
+            continue;
+        lock.unlock();
+        ::fdatasync(fd);
+        lock.lock();
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void MediaWriter::setWrittenHandler(std::function<void(std::int64_t)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_writtenHandler = std::move(handler);
+}
+
+void MediaWriter::cutFragmentLocked()
+{
+    const int cut = av_write_frame(m_context, nullptr);
+    if (cut < 0) {
+        m_writeFailure = writeFailureReason(cut);
+        qCWarning(lcRecorder).noquote() << "writing failed:" << ffmpegErrorText(cut);
+        if (m_failureHandler)
+            m_failureHandler(*m_writeFailure);
+        throw MediaError(*m_writeFailure);
+    }
+    m_lastCut = std::chrono::steady_clock::now();
+    m_wholeSize = avio_tell(m_context->pb);
+    if (m_writtenHandler)
+        m_writtenHandler(m_pendingEndUs);
 }
 
 void MediaWriter::setFailureHandler(std::function<void(const QString &)> handler)
@@ -110,16 +158,62 @@ void MediaWriter::writeLocked(int stream, AVPacket *packet, const AVCodecContext
     if (stream == m_audioStream) {
         if (packet->pts != AV_NOPTS_VALUE)
             m_audioTrim.end = std::max(m_audioTrim.end, packet->pts + packet->duration);
+        notePendingEnd(packet, encoder->time_base);
         // The encoder's priming starts before zero, which a fragmented file cannot hold: the
         // muxer would move every track later, the video with it. The audio alone is moved
-        // here, and back by the final rewrite, whose edit list cuts the priming.
+        // here, and back by the finished file's edit list, which cuts the priming. A first
+        // packet that starts earlier still (its first samples were before the first frame)
+        // moves it further.
+        if (!m_audioStarted && packet->pts != AV_NOPTS_VALUE) {
+            m_audioStarted = true;
+            m_audioTrim.priming = std::max(m_audioTrim.priming, -std::min<std::int64_t>(packet->pts, packet->dts));
+        }
         if (packet->pts != AV_NOPTS_VALUE)
             packet->pts += m_audioTrim.priming;
         if (packet->dts != AV_NOPTS_VALUE)
             packet->dts += m_audioTrim.priming;
+        giveLocked(packet, encoder->time_base);
+    } else {
+        // A frame's length is known once the next one comes; the muxer starts each fragment
+        // where the previous one's last frame ends, so a guessed length would move every
+        // later frame. The newest frame waits here for the next.
+        if (m_heldVideo->data) {
+            if (packet->dts != AV_NOPTS_VALUE && m_heldVideo->dts != AV_NOPTS_VALUE)
+                m_heldVideo->duration = std::max<std::int64_t>(1, packet->dts - m_heldVideo->dts);
+            writeHeldVideoLocked();
+        }
+        ffmpeg::check<MediaError>(av_packet_ref(m_heldVideo, packet), "cannot keep a video packet");
+        m_heldTimeBase = encoder->time_base;
     }
-    av_packet_rescale_ts(packet, encoder->time_base, m_context->streams[stream]->time_base);
-    const int written = av_interleaved_write_frame(m_context, packet);
+    if (std::chrono::steady_clock::now() - m_lastCut >= std::chrono::milliseconds(500))
+        cutFragmentLocked();
+}
+
+void MediaWriter::writeHeldVideoLocked()
+{
+    notePendingEnd(m_heldVideo, m_heldTimeBase);
+    try {
+        giveLocked(m_heldVideo, m_heldTimeBase);
+    } catch (...) {
+        av_packet_unref(m_heldVideo);
+        throw;
+    }
+    av_packet_unref(m_heldVideo);
+}
+
+void MediaWriter::notePendingEnd(const AVPacket *packet, AVRational timeBase)
+{
+    if (packet->pts != AV_NOPTS_VALUE)
+        m_pendingEndUs = std::max(m_pendingEndUs,
+            av_rescale_q(packet->pts + std::max<std::int64_t>(packet->duration, 0), timeBase, AVRational { 1, 1'000'000 }));
+}
+
+void MediaWriter::giveLocked(AVPacket *packet, AVRational timeBase)
+{
+    av_packet_rescale_ts(packet, timeBase, m_context->streams[packet->stream_index]->time_base);
+    // Not interleaved: a fragment holds each track's samples apart, so the order across
+    // tracks does not matter, and nothing waits in memory for the other track.
+    const int written = av_write_frame(m_context, packet);
     if (written < 0) {
         // A full disk: writing on would only tear the file further.
         m_writeFailure = writeFailureReason(written);
@@ -128,8 +222,6 @@ void MediaWriter::writeLocked(int stream, AVPacket *packet, const AVCodecContext
             m_failureHandler(*m_writeFailure);
         throw MediaError(*m_writeFailure);
     }
-    // Fragments are flushed whole as they are cut, so this is a fragment boundary.
-    m_wholeSize = avio_tell(m_context->pb);
 }
 
 MediaWriter::AudioTrim MediaWriter::audioTrim() const
@@ -144,13 +236,27 @@ void MediaWriter::finish()
     if (!m_started || m_finished)
         return;
     m_finished = true;
+    m_syncStop = true;
+    m_syncWake.notify_all();
     // The trailer writes the last fragment, so a full disk can stop it too.
+    if (!m_writeFailure && m_heldVideo->data) {
+        try {
+            writeHeldVideoLocked();
+        } catch (const MediaError &) {
+            // m_writeFailure says why
+        }
+    }
     if (!m_writeFailure) {
         const int trailer = av_write_trailer(m_context);
         if (trailer < 0)
             m_writeFailure = writeFailureReason(trailer);
     }
     const int closed = avio_closep(&m_context->pb);
+    // The thread takes the mutex to see the stop.
+    m_mutex.unlock();
+    if (m_syncThread.joinable())
+        m_syncThread.join();
+    m_mutex.lock();
     if (!m_writeFailure && closed < 0)
         m_writeFailure = writeFailureReason(closed);
     if (m_writeFailure) {

@@ -6,11 +6,14 @@
 
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -56,6 +59,9 @@ public:
 
     /// Called once, on the writing thread, with the reason of the first failed write.
     void setFailureHandler(std::function<void(const QString &reason)> handler);
+    /// Called on the writing thread after each fragment reached the file with the time (µs
+    /// of the file's timeline) up to which the file now plays.
+    void setWrittenHandler(std::function<void(std::int64_t us)> handler);
     /// The reason of the first failed write, if any (any thread).
     std::optional<QString> writeFailure() const;
 
@@ -71,6 +77,11 @@ public:
 
 private:
     void writeLocked(int stream, AVPacket *packet, const AVCodecContext *encoder);
+    void cutFragmentLocked();
+    void giveLocked(AVPacket *packet, AVRational timeBase);
+    void writeHeldVideoLocked();
+    void notePendingEnd(const AVPacket *packet, AVRational timeBase);
+    void syncLoop();
 
     QString m_path;
     mutable std::mutex m_mutex;
@@ -78,10 +89,20 @@ private:
     bool m_started = false;
     bool m_finished = false;
     int m_audioStream = -1;
+    bool m_audioStarted = false;
     AudioTrim m_audioTrim;
     std::function<void(const QString &)> m_failureHandler;
     std::optional<QString> m_writeFailure;
     std::int64_t m_wholeSize = 0; // bytes on disk after the last successful write
+    std::function<void(std::int64_t)> m_writtenHandler;
+    std::int64_t m_pendingEndUs = 0; // end of the packets given to the muxer
+    AVPacket *m_heldVideo = nullptr;  // the newest frame, until the next one gives its length
+    AVRational m_heldTimeBase { 1, 1'000'000 };
+    std::chrono::steady_clock::time_point m_lastCut;
+    // Written fragments reach the disk about once a second, off the writing threads.
+    std::thread m_syncThread;
+    std::condition_variable m_syncWake;
+    bool m_syncStop = false;
 };
 
 } // namespace orvanta::host

@@ -71,6 +71,7 @@ void RecorderHandler::handle(const channel::MethodCall &call, const channel::Met
             { proto::isRecording, m_recorder && m_recorder->isRecording() },
             { proto::isPaused, m_recorder && m_recorder->isPaused() },
             { proto::frames, m_recorder ? m_recorder->frameCount() : std::int64_t { 0 } },
+            { proto::writtenMs, m_recorder ? m_recorder->writtenMs() : std::int64_t { 0 } },
         });
     }
     result.notImplemented();

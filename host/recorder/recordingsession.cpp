@@ -61,12 +61,13 @@ struct RecordingSession::Writer {
     MediaWriter file;
     VideoEncoder video;
     Mp4AudioOutput audio { file };
-    Writer(const Settings &settings)
+    Writer(const Settings &settings, std::atomic<std::int64_t> &writtenUs)
         : file(settings.path)
         , video(VideoEncoderSettings { settings.size, settings.averageBitRate, 60, 30 }, file)
     {
         if (settings.writeFailed)
             file.setFailureHandler(settings.writeFailed);
+        file.setWrittenHandler([&writtenUs](std::int64_t us) { writtenUs = us; });
         if (settings.addAudioTrack)
             settings.addAudioTrack(audio);
         file.start();
@@ -93,6 +94,12 @@ RecordingSession::~RecordingSession()
     join();
     for (AVFrame *frame : m_freeFrames)
         av_frame_free(&frame);
+}
+
+std::int64_t RecordingSession::minFrameUs() const
+{
+    // Rounded up, so two frames never share a slot of the rate.
+    return std::max<std::int64_t>(1, (m_settings.minInterval.count() + 999) / 1000);
 }
 
 std::int64_t RecordingSession::nowNs()
@@ -200,8 +207,10 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
         recycle(std::move(frame));
         return;
     }
-    const std::int64_t now
-        = takenAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(takenAt->time_since_epoch()).count() : nowNs();
+    // A frame rendered before a pause but handed over after its resume shows the moment
+    // the pause began: it goes at the resume, not before the frames already written.
+    const std::int64_t now = std::max(m_resumedAtNs,
+        takenAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(takenAt->time_since_epoch()).count() : nowNs());
     m_lastTakenNs = std::max(m_lastTakenNs, now);
     if (!m_haveContent) {
         // The file starts at this frame (the first the worker will write). The microphone
@@ -269,7 +278,8 @@ void RecordingSession::resume()
     std::lock_guard lock(m_mutex);
     if (!m_paused || m_closed)
         return;
-    m_offsetNs += nowNs() - m_pauseStartNs;
+    m_resumedAtNs = nowNs();
+    m_offsetNs += m_resumedAtNs - m_pauseStartNs;
     m_paused = false;
     m_missed = true; // the window may have changed meanwhile: take a fresh frame
 }
@@ -337,7 +347,7 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
             m_settings.path = path;
             m_settings.reservePath = false;
         }
-        m_writer = std::make_unique<Writer>(m_settings);
+        m_writer = std::make_unique<Writer>(m_settings, m_writtenUs);
         m_converter = std::make_unique<FrameConverter>(m_settings.size);
     } catch (const MediaError &error) {
         m_writer.reset();
@@ -434,7 +444,9 @@ void RecordingSession::convertLoop()
             }
             // A still window sends no frames: repeat the last one at the stop so the video
             // lasts as long as the recording did.
-            if (m_sessionStarted && !m_last.isNull() && job.adjustedNs - m_lastVideoNs >= 1'000'000)
+            // Closer to the last frame, that frame's own length reaches the stop.
+            if (m_sessionStarted && !m_last.isNull()
+                && (job.adjustedNs - m_sessionSourceNs) / 1000 - m_lastPtsUs >= minFrameUs())
                 convertLast(job.adjustedNs, m_lastCursor, false);
             if (!m_last.isNull())
                 recycle(std::move(m_last));
@@ -495,9 +507,13 @@ void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &c
         m_sessionStarted = true;
         m_sessionSourceNs = adjustedNs;
     }
+    // No frame shorter than a frame at the highest rate: tools that re-time frames to the
+    // file's rate (ffmpeg's own command line does) take two frames in one slot for broken
+    // timestamps. Such a frame (one rendered across a pause, a repeat next to a render)
+    // shows a few milliseconds late instead.
     std::int64_t ptsUs = (adjustedNs - m_sessionSourceNs) / 1000;
-    if (ptsUs <= m_lastPtsUs)
-        ptsUs = m_lastPtsUs + 1;
+    if (m_lastPtsUs >= 0 && ptsUs < m_lastPtsUs + minFrameUs())
+        ptsUs = m_lastPtsUs + minFrameUs();
     m_lastCursor = cursor;
     AVFrame *frame = nullptr;
     try {

@@ -143,6 +143,8 @@ public:
     void observeAudioEnd(MediaTime end);
 
     std::int64_t framesEncoded() const { return m_framesEncoded.load(); }
+    /// How far the file on disk plays, in ms (any thread): what a crash now would keep.
+    std::int64_t writtenMs() const { return m_writtenUs.load() / 1000; }
     RecordingStats stats() const;
 
 private:
@@ -162,6 +164,7 @@ private:
     };
 
     static std::int64_t nowNs();
+    std::int64_t minFrameUs() const;
     void pushLocked(Job job);
     void run(std::function<void(std::optional<QString>)> opened);
     void convertLoop();
@@ -198,6 +201,7 @@ private:
     bool m_missed = false;
     bool m_cursorDirty = false;
     std::int64_t m_pauseStartNs = 0;
+    std::int64_t m_resumedAtNs = 0;       // raw time of the last resume
     std::int64_t m_offsetNs = 0;
     std::int64_t m_lastTakenNs = 0;
     std::int64_t m_stopNs = 0;            // adjusted stop time, once closed
@@ -226,6 +230,7 @@ private:
     void raiseLastObserved(std::int64_t ns);
     std::int64_t m_lastPtsUs = -1;
     std::atomic<std::int64_t> m_framesEncoded{0};
+    std::atomic<std::int64_t> m_writtenUs{0};
     std::atomic<std::int64_t> m_contentEncoded{0};
     std::atomic<std::int64_t> m_workerCpuNs{0};
     std::atomic<std::int64_t> m_encoderCpuNs{0};

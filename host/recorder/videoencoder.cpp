@@ -34,7 +34,8 @@ AVPixelFormat sourceFormat(QImage::Format format)
 
 } // namespace
 
-const char *const VideoEncoder::kX265Params = "frame-threads=2:bframes=0:log-level=error";
+const char *const VideoEncoder::kX265Params
+    = "frame-threads=1:rc-lookahead=0:bframes=0:b-adapt=0:scenecut=0:cutree=0:log-level=error";
 
 VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &writer)
     : m_settings(settings)
@@ -64,8 +65,10 @@ VideoEncoder::VideoEncoder(const VideoEncoderSettings &settings, MediaWriter &wr
     if (writer.needsGlobalHeader())
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(m_codec->priv_data, "preset", "ultrafast", 0);
-    // A file has no latency goal: no zerolatency tune, so the lookahead and two frame
-    // threads keep both cores busy. No B-frames: frames keep their order in the file.
+    // Each frame leaves the encoder as soon as it is encoded: with a lookahead or a second
+    // frame thread, a still page (a frame every half second) kept seconds of video in
+    // memory that a crash lost. Rows are still encoded in parallel. No B-frames: frames
+    // keep their order in the file.
     av_opt_set(m_codec->priv_data, "x265-params", kX265Params, 0);
     check(avcodec_open2(m_codec, codec, nullptr), "cannot open the HEVC encoder");
     m_stream = writer.addStream(m_codec);

@@ -207,13 +207,13 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     };
     settings.size = size;
     settings.averageBitRate = options.averageBitRate;
-    // Window images wait briefly (conversion keeps up); the encoder's backlog waits as
-    // converted frames, which take 3/8 of the memory: about 2 s of frames in 192 MB.
+    // Short queues: at stop what waits is encoded before the files are final, and a crash
+    // loses it. Window images wait briefly (conversion keeps up); the encoder's backlog
+    // is about 0.2 s of frames, so a stop drains in a fraction of a second.
     const QSize pixels = pixelSizeOf(m_window);
     const qint64 frameBytes = qint64(pixels.width()) * pixels.height() * 4;
-    settings.queueFrames = int(std::clamp<qint64>((96LL << 20) / std::max<qint64>(frameBytes, 1), 4, 8));
-    const qint64 convertedBytes = qint64(size.width()) * size.height() * 3 / 2;
-    settings.encodeQueueFrames = int(std::clamp<qint64>((192LL << 20) / std::max<qint64>(convertedBytes, 1), 4, 60));
+    settings.queueFrames = int(std::clamp<qint64>((96LL << 20) / std::max<qint64>(frameBytes, 1), 3, 4));
+    settings.encodeQueueFrames = 5;
     auto session = std::make_shared<RecordingSession>(settings, m_compositor);
     m_session = session;
     m_outputSize = size;

@@ -86,6 +86,8 @@ public:
     bool isPaused() const { return m_session && m_session->isPaused(); }
     /// Frames written to the current (or last) recording.
     std::int64_t frameCount() const;
+    /// How far the current recording's file plays on disk, in ms (0 when idle).
+    std::int64_t writtenMs() const { return m_session ? m_session->writtenMs() : 0; }
     /// Figures of the current (or last) recording.
     RecordingStats stats() const;
     /// GUI-thread time spent taking frames and following the pointer, and how often.

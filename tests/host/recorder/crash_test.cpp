@@ -1,24 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A recording process killed with SIGKILL leaves a playable file missing at most the
-// last two seconds of what it had encoded (30 frames a second at most: 60 frames).
+// A recording process killed with SIGKILL leaves a playable file that plays at least as far
+// as the recorder said was written, and that is at most a second before the kill, on a
+// still page (a frame every half second) as on a moving one.
 #include "mediaprobe.h"
 #include "support/eventloop.h"
 
 #include <QFile>
+#include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orvanta::test;
 
-TEST(RecorderCrash, KilledRecordingStaysPlayable)
+namespace {
+
+struct Progress {
+    int encoded = -1;
+    qint64 writtenMs = -1;
+    qint64 elapsedMs = -1;
+};
+
+Progress lastProgress(const QByteArray &out)
+{
+    static const QRegularExpression line(QStringLiteral("ENCODED (\\d+) WRITTEN (\\d+) ELAPSED (\\d+)"));
+    Progress p;
+    for (const QByteArray &l : out.trimmed().split('\n')) {
+        const auto m = line.match(QString::fromUtf8(l));
+        if (m.hasMatch())
+            p = { m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLongLong() };
+    }
+    return p;
+}
+
+} // namespace
+
+class RecorderCrash : public ::testing::TestWithParam<const char *> { };
+
+TEST_P(RecorderCrash, KilledRecordingPlaysToWithinASecondOfTheKill)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("killed.mp4");
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QStringLiteral(ORVANTA_CRASH_HELPER), {path});
+    helper.start(QStringLiteral(ORVANTA_CRASH_HELPER), { path, QString::fromLatin1(GetParam()) });
     ASSERT_TRUE(helper.waitForStarted());
     QByteArray out;
     ASSERT_TRUE(waitUntil(
@@ -28,23 +56,29 @@ TEST(RecorderCrash, KilledRecordingStaysPlayable)
         },
         30000));
     ASSERT_TRUE(out.contains("RECORDING"));
-    QTest::qWait(4000);
+    // Killed between two progress lines, at an arbitrary moment of a fragment.
+    QTest::qWait(4000 + QRandomGenerator::global()->bounded(500));
     out += helper.readAllStandardOutput();
     helper.kill(); // SIGKILL: no chance to finish the file
     ASSERT_TRUE(helper.waitForFinished());
-    const QList<QByteArray> lines = out.trimmed().split('\n');
-    ASSERT_TRUE(lines.last().startsWith("ENCODED ")) << lines.last().toStdString();
-    const int encoded = lines.last().mid(8).toInt();
+    const Progress progress = lastProgress(out);
+    ASSERT_GE(progress.encoded, 0) << out.right(200).toStdString();
     EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
 
-    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    EXPECT_EQ(QDir(dir.path()).entryList({ "*.tmp*" }, QDir::Files), QStringList());
     const ProbeResult p = probe(path, true);
     ASSERT_TRUE(p.ok) << p.error.toStdString();
     EXPECT_EQ(p.video["codec_name"], "hevc");
     EXPECT_EQ(p.video["codec_tag_string"], "hvc1");
     EXPECT_GT(p.frames, 0);
-    EXPECT_GE(p.frames, encoded - 60) << p.frames << " frames in the file, " << encoded << " encoded";
+    // The last progress line came at most 100 ms before the kill.
+    EXPECT_GE(p.duration * 1000, progress.writtenMs - 1) << "the file plays less far than was reported written";
+    EXPECT_GE(progress.writtenMs, progress.elapsedMs - 1000) << "more than a second was lost";
     const std::vector<double> times = frameTimes(path);
     ASSERT_FALSE(times.empty());
     EXPECT_FALSE(frameAt(path, times.back(), QSize(p.video["width"].toInt(), p.video["height"].toInt())).isNull());
+    const QString errors = plainDecodeErrors(path);
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RecorderCrash, ::testing::Values("animated", "still"));

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Records its animated window to argv[1] (with the audio sidecar when argv[2] is
-// "sidecar") until it is killed; prints "RECORDING" once frames flow and "ENCODED <frames>"
-// ten times a second. The crash tests kill it.
+// Records its window to argv[1] until it is killed: animated, or still when an argument
+// says "still"; with the audio sidecar when one says "sidecar". Prints "RECORDING" once
+// frames flow, then ten times a second "ENCODED <frames> WRITTEN <ms the file on disk
+// plays> ELAPSED <ms since RECORDING>". The crash tests kill it.
 #include "testscene.h"
 #include "recorder/windowrecorder.h"
 #include "window/mainwindow.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,27 +30,31 @@ int main(int argc, char **argv)
     if (!root)
         return 3;
     window.setContent(QUrl(), &component, root);
-    root->setProperty("animate", true);
+    const QStringList flags = QCoreApplication::arguments().mid(2);
+    root->setProperty("animate", !flags.contains(QStringLiteral("still")));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 4;
     orvanta::host::WindowRecorder recorder(&window);
     orvanta::host::RecorderStartOptions options;
     options.outputPath = QString::fromLocal8Bit(argv[1]);
-    options.audioSidecar = argc > 2 && QByteArray(argv[2]) == "sidecar";
-    recorder.start(options, [](std::optional<orvanta::host::RecorderError> error) {
+    options.audioSidecar = flags.contains(QStringLiteral("sidecar"));
+    QElapsedTimer sinceStart;
+    recorder.start(options, [&sinceStart](std::optional<orvanta::host::RecorderError> error) {
         if (error) {
             std::fprintf(stderr, "%s\n", qPrintable(error->description()));
             QCoreApplication::exit(5);
             return;
         }
+        sinceStart.start();
         std::printf("RECORDING\n");
         std::fflush(stdout);
     });
     // How many frames the encoder has taken so far, for the test to compare with the file.
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, [&] {
-        std::printf("ENCODED %lld\n", static_cast<long long>(recorder.frameCount()));
+        std::printf("ENCODED %lld WRITTEN %lld ELAPSED %lld\n", static_cast<long long>(recorder.frameCount()),
+            static_cast<long long>(recorder.writtenMs()), static_cast<long long>(sinceStart.isValid() ? sinceStart.elapsed() : 0));
         std::fflush(stdout);
     });
     progress.start(100);

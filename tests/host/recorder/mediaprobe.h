@@ -147,6 +147,16 @@ inline bool isRegularMp4(const QString &path)
     return end == bytes.size() && indexes == 1 && !fragmentsDeclared;
 }
 
+/// What `ffmpeg -v error -i file -f null -` prints: nothing for a clean file (no option
+/// hides timestamp complaints here).
+inline QString plainDecodeErrors(const QString &path)
+{
+    QProcess p;
+    p.start("ffmpeg", { "-v", "error", "-i", path, "-f", "null", "-" });
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardError()).trimmed() + (p.exitCode() == 0 ? QString() : QStringLiteral(" (failed)"));
+}
+
 /// Colours compared with the tolerance of 4:2:0 limited-range video.
 inline bool near(QColor a, QColor b, int tolerance = 24)
 {

@@ -48,7 +48,7 @@ TEST_F(RecorderChannel, RefusesBadStartArguments)
     };
     for (const auto &c : cases)
         EXPECT_EQ(call("start", c.args), c.expected) << c.name;
-    EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false}, {"frames", 0}}));
+    EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false}, {"frames", 0}, {"writtenMs", 0}}));
 }
 
 TEST_F(RecorderChannel, IdleRecorderIgnoresPauseResumeAndRefusesStop)
@@ -57,7 +57,7 @@ TEST_F(RecorderChannel, IdleRecorderIgnoresPauseResumeAndRefusesStop)
     EXPECT_EQ(call("resume"), MethodResult::success(Value()));
     EXPECT_EQ(call("stop"), MethodResult::failure("STOP_FAILED", "Not currently recording"));
     EXPECT_EQ(call("rewind"), MethodResult::notImplemented());
-    EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false}, {"frames", 0}}));
+    EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false}, {"frames", 0}, {"writtenMs", 0}}));
 }
 
 TEST_F(RecorderChannel, DefaultRecordingIsHevcHvc1Bt709AtTheWindowSize)
@@ -134,6 +134,30 @@ TEST_F(RecorderChannel, PausedTimeIsCutOut)
     EXPECT_NEAR(p.duration, durationMs / 1000.0, 1.0 / 30 + 0.01);
 }
 
+TEST_F(RecorderChannel, QuickPausesLeaveCleanTimestamps)
+{
+    // Pauses and resumes while the page moves: a frame rendered just before a pause can be
+    // handed over after its resume.
+    ASSERT_EQ(startRecording("quick-pauses.mp4"), MethodResult::success(Value()));
+    setAnimating(true);
+    for (int i = 0; i < 12; ++i) {
+        QTest::qWait(120 + 10 * i);
+        ASSERT_EQ(call("pause"), MethodResult::success(Value()));
+        QTest::qWait(30 + 15 * (i % 3));
+        ASSERT_EQ(call("resume"), MethodResult::success(Value()));
+    }
+    QTest::qWait(300);
+    const MethodResult stopped = call("stop");
+    ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
+    const QString path = dir.filePath("quick-pauses.mp4");
+    const std::vector<double> times = frameTimes(path);
+    ASSERT_GT(times.size(), 12u);
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], 0.001 - 1e-6) << "frame " << i << " at " << times[i];
+    const QString errors = plainDecodeErrors(path);
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+}
+
 TEST_F(RecorderChannel, StopWhilePausedEndsAtThePause)
 {
     QElapsedTimer clock;
@@ -147,7 +171,7 @@ TEST_F(RecorderChannel, StopWhilePausedEndsAtThePause)
     ASSERT_TRUE(stopped.ok());
     EXPECT_NEAR(double(stopped.value["durationMs"].toInt().value_or(0)), double(active), 500.0);
     EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false},
-                                                             {"frames", call("status").value["frames"]}}));
+                                                             {"frames", call("status").value["frames"]}, {"writtenMs", 0}}));
 }
 
 TEST_F(RecorderChannel, LongEdgeLimitAndOddSizesGiveEvenFrames)

@@ -80,6 +80,7 @@ inline const QString chapterCount = QStringLiteral("chapterCount");
 inline const QString isRecording = QStringLiteral("isRecording");
 inline const QString isPaused = QStringLiteral("isPaused");
 inline const QString frames = QStringLiteral("frames");
+inline const QString writtenMs = QStringLiteral("writtenMs");
 // orvanta/recorder_events: one map per event
 inline const QString event = QStringLiteral("event");
 inline const QString failed = QStringLiteral("failed");
