@@ -86,7 +86,7 @@ RecordingSession::~RecordingSession()
         std::lock_guard lock(m_mutex);
         if (!m_closed) {
             m_closed = true;
-            Job stop { Job::Kind::Stop, {}, false, m_paused ? m_pauseStartNs - m_offsetNs : nowNs() - m_offsetNs, {} };
+            Job stop { Job::Kind::Stop, {}, false, {}, m_paused ? m_pauseStartNs - m_offsetNs : nowNs() - m_offsetNs, {} };
             m_jobs.push_back(std::move(stop));
             m_wake.notify_one();
         }
@@ -130,7 +130,7 @@ QString RecordingSession::path() const
 bool RecordingSession::wantsFrame()
 {
     std::lock_guard lock(m_mutex);
-    if (m_closed || m_paused)
+    if (m_closed || m_paused || m_frozen)
         return false;
     if (m_haveContent && nowNs() - m_lastTakenNs < m_settings.minInterval.count()) {
         m_missed = true;
@@ -224,7 +224,7 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     m_imageBytes = std::max<std::int64_t>(m_imageBytes, frame.sizeInBytes());
     ++m_stats.framesTaken;
     ++m_stats.contentFrames;
-    pushLocked({ Job::Kind::Content, std::move(frame), bottomUp, now - m_offsetNs, m_cursor });
+    pushLocked({ Job::Kind::Content, std::move(frame), bottomUp, m_area, now - m_offsetNs, m_cursor });
 }
 
 RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
@@ -260,7 +260,7 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
     m_cursorDirty = false;
     m_lastTakenNs = now;
     ++m_stats.framesTaken;
-    pushLocked({ Job::Kind::Repeat, {}, false, now - m_offsetNs, m_cursor });
+    pushLocked({ Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor });
     return TickAction::None;
 }
 
@@ -294,6 +294,20 @@ std::optional<std::int64_t> RecordingSession::recordingTimeNowMs() const
     return std::max<std::int64_t>(0, (nowNs() - m_offsetNs - m_sharedSessionSourceNs) / 1'000'000);
 }
 
+void RecordingSession::setContentArea(QRect area)
+{
+    std::lock_guard lock(m_mutex);
+    m_area = area;
+}
+
+void RecordingSession::setContentFrozen(bool frozen)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_frozen && !frozen)
+        m_missed = true; // what the menu covered may have changed meanwhile
+    m_frozen = frozen;
+}
+
 bool RecordingSession::hasContent() const
 {
     std::lock_guard lock(m_mutex);
@@ -322,7 +336,7 @@ void RecordingSession::end(std::function<void(RecordingResult)> done)
     // Stopped while paused: the pause is never added, the file ends where it began.
     const std::int64_t stop = (m_paused ? m_pauseStartNs : nowNs()) - m_offsetNs;
     m_stopNs = stop;
-    pushLocked({ Job::Kind::Stop, {}, false, stop, {} });
+    pushLocked({ Job::Kind::Stop, {}, false, {}, stop, {} });
 }
 
 RecordingStats RecordingSession::stats() const
@@ -466,6 +480,7 @@ void RecordingSession::process(Job &job)
             recycle(std::move(m_last));
         m_last = std::move(job.image);
         m_lastBottomUp = job.bottomUp;
+        m_lastArea = job.area;
     } else if (m_last.isNull()) {
         return;
     }
@@ -523,7 +538,7 @@ void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &c
         // The cursor is drawn into the kept frame and taken out again after conversion.
         const CursorCompositor::SavedArea saved = m_compositor.draw(m_last, m_lastBottomUp, cursor);
         try {
-            m_converter->convert(m_last, m_lastBottomUp, frame);
+            m_converter->convert(m_last, m_lastBottomUp, frame, m_lastArea);
         } catch (...) {
             saved.restore(m_last);
             throw;

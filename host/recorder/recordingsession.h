@@ -8,6 +8,7 @@
 #include "media/durablefile.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -122,6 +123,13 @@ public:
     void pause();
     void resume();
     bool isPaused() const;
+    /// The part of the window images that is recorded, in top-down pixels (empty: all);
+    /// it applies to frames submitted from now on (any thread).
+    void setContentArea(QRect area);
+    /// While frozen (a menu of the window's menu bar is open) no content frame is taken:
+    /// the video keeps the last one, with the pointer still moving. Unfreezing asks for a
+    /// fresh frame at the next tick (any thread).
+    void setContentFrozen(bool frozen);
     /// A content frame was taken.
     bool hasContent() const;
     /// Now on the recording's timeline in ms (paused time cut out; 0 before the first
@@ -152,6 +160,7 @@ private:
         enum class Kind { Content, Repeat, Stop } kind;
         QImage image;
         bool bottomUp = false;
+        QRect area;
         std::int64_t adjustedNs = 0;
         CursorState cursor;
     };
@@ -197,6 +206,8 @@ private:
     bool m_failed = false;                // no more frames are encoded
     bool m_closed = false;
     bool m_paused = false;
+    bool m_frozen = false;
+    QRect m_area;
     bool m_haveContent = false;
     bool m_missed = false;
     bool m_cursorDirty = false;
@@ -222,6 +233,7 @@ private:
     std::optional<QString> m_convertFailure;
     QImage m_last;
     bool m_lastBottomUp = false;
+    QRect m_lastArea;
     CursorState m_lastCursor;
     bool m_sessionStarted = false;
     std::int64_t m_sessionSourceNs = 0;

@@ -114,35 +114,38 @@ std::int64_t FrameConverter::frameBytes() const
     return std::int64_t(m_size.width()) * m_size.height() * 3 / 2;
 }
 
-void FrameConverter::convert(const QImage &image, bool bottomUp, AVFrame *frame)
+void FrameConverter::convert(const QImage &image, bool bottomUp, AVFrame *frame, QRect area)
 {
     const AVPixelFormat format = sourceFormat(image.format());
     if (format == AV_PIX_FMT_NONE)
         throw MediaError(QStringLiteral("unsupported frame format %1").arg(int(image.format())));
-    if (!m_sws || m_swsSource != image.size() || m_swsFormat != format) {
+    area = area.isEmpty() ? image.rect() : area.intersected(image.rect());
+    if (area.isEmpty())
+        throw MediaError(QStringLiteral("the recorded area is outside the frame"));
+    if (!m_sws || m_swsSource != area.size() || m_swsFormat != format) {
         sws_freeContext(m_sws);
-        const bool sameSize = image.size() == m_size;
-        m_sws = sws_getContext(image.width(), image.height(), format, m_size.width(), m_size.height(), AV_PIX_FMT_YUV420P,
+        const bool sameSize = area.size() == m_size;
+        m_sws = sws_getContext(area.width(), area.height(), format, m_size.width(), m_size.height(), AV_PIX_FMT_YUV420P,
             sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!m_sws)
             throw MediaError(QStringLiteral("cannot set up the colour conversion"));
         // Full-range RGB in, BT.709 limited range out.
         const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
         sws_setColorspaceDetails(m_sws, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-        m_swsSource = image.size();
+        m_swsSource = area.size();
         m_swsFormat = format;
     }
     // The encoder may still hold a reference to the frame's buffers.
     check(av_frame_make_writable(frame), "cannot write a frame");
-    const uint8_t *src = image.constBits();
     int stride = int(image.bytesPerLine());
-    if (bottomUp) {
-        src += std::ptrdiff_t(stride) * (image.height() - 1);
+    // The area's top row: stored last-first, it is counted from the end.
+    const int topRow = bottomUp ? image.height() - 1 - area.y() : area.y();
+    const uint8_t *src = image.constBits() + std::ptrdiff_t(stride) * topRow + std::ptrdiff_t(area.x()) * 4;
+    if (bottomUp)
         stride = -stride;
-    }
     const uint8_t *planes[4] = { src, nullptr, nullptr, nullptr };
     const int strides[4] = { stride, 0, 0, 0 };
-    sws_scale(m_sws, planes, strides, 0, image.height(), frame->data, frame->linesize);
+    sws_scale(m_sws, planes, strides, 0, area.height(), frame->data, frame->linesize);
 }
 
 void VideoEncoder::encode(AVFrame *frame, std::int64_t ptsUs)

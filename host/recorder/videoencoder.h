@@ -4,6 +4,7 @@
 #include "recorder/mediawriter.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -33,9 +34,10 @@ public:
 
     /// A frame of the output size and format, to convert into and hand to the encoder.
     AVFrame *allocateFrame() const;
-    /// Converts image into frame (made writable first). bottomUp: rows are stored last
-    /// row first (OpenGL read-back). Throws MediaError.
-    void convert(const QImage &image, bool bottomUp, AVFrame *frame);
+    /// Converts image (only its area, in top-down pixels, when one is given) into frame
+    /// (made writable first). bottomUp: rows are stored last row first (OpenGL read-back).
+    /// Throws MediaError.
+    void convert(const QImage &image, bool bottomUp, AVFrame *frame, QRect area = {});
     /// Bytes of one converted frame.
     std::int64_t frameBytes() const;
 

@@ -14,8 +14,11 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QQmlListReference>
+#include <QQuickItem>
 #include <QSGRendererInterface>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -45,6 +48,8 @@ struct WindowRecorder::CaptureHub {
     std::mutex mutex;
     std::shared_ptr<RecordingSession> session;
     QSize pixelSize;
+    // The menu bar's menus (read while the GUI thread waits for the scene graph's sync).
+    std::vector<QPointer<QObject>> menus;
     std::atomic<std::int64_t> renderNs { 0 };
 
     std::shared_ptr<RecordingSession> current(QSize *size)
@@ -62,6 +67,59 @@ const QString kChaptersSuffix = QStringLiteral(".chapters.vtt");
 QSize pixelSizeOf(const QQuickWindow *window)
 {
     return (QSizeF(window->size()) * window->devicePixelRatio()).toSize();
+}
+
+// The page's header: the window's menu bar, which the video leaves out.
+QQuickItem *headerOf(QQuickWindow *window)
+{
+    for (QQuickItem *child : window->contentItem()->childItems()) {
+        const QVariant header = child->property("header");
+        if (header.isValid())
+            return header.value<QQuickItem *>();
+    }
+    return nullptr;
+}
+
+// What the video shows: the window below its menu bar, in points.
+QRectF contentAreaOf(QQuickWindow *window)
+{
+    const QRectF whole(QPointF(), QSizeF(window->size()));
+    QQuickItem *header = headerOf(window);
+    if (!header || !header->isVisible() || header->height() <= 0)
+        return whole;
+    const qreal top = header->mapToScene(QPointF(0, header->height())).y();
+    if (top <= 0 || top >= whole.height() - 2)
+        return whole;
+    return QRectF(0, top, whole.width(), whole.height() - top);
+}
+
+QRect contentPixelsOf(QQuickWindow *window)
+{
+    const QRectF area = contentAreaOf(window);
+    const qreal dpr = window->devicePixelRatio();
+    return QRectF(area.topLeft() * dpr, area.size() * dpr).toAlignedRect().intersected(QRect(QPoint(), pixelSizeOf(window)));
+}
+
+std::vector<QPointer<QObject>> menusOf(QQuickWindow *window)
+{
+    std::vector<QPointer<QObject>> menus;
+    QQuickItem *header = headerOf(window);
+    if (!header)
+        return menus;
+    const QQmlListReference list(header, "menus");
+    if (!list.isValid())
+        return menus;
+    for (qsizetype i = 0; i < list.count(); ++i)
+        if (QObject *menu = list.at(i))
+            menus.emplace_back(menu);
+    return menus;
+}
+
+bool anyMenuOpen(const std::vector<QPointer<QObject>> &menus)
+{
+    return std::any_of(menus.begin(), menus.end(), [](const QPointer<QObject> &menu) {
+        return menu && menu->property("visible").toBool();
+    });
 }
 
 // Render thread, right after the scene graph recorded its frame and before the swap.
@@ -147,7 +205,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
         return done(RecorderError::windowNotFound());
     if (options.maxLongEdge <= 0)
         return done(RecorderError::writerStartFailed(QStringLiteral("maxLongEdge must be above zero")));
-    const QSize size = recordingSize(m_window->size(), m_window->devicePixelRatio(), options.maxLongEdge);
+    const QSize size = recordingSize(contentAreaOf(m_window).size(), m_window->devicePixelRatio(), options.maxLongEdge);
     if (size.width() < 2 || size.height() < 2)
         return done(RecorderError::writerStartFailed(QStringLiteral("the window is too small to record")));
 
@@ -264,10 +322,22 @@ void WindowRecorder::attach()
         std::lock_guard lock(m_hub->mutex);
         m_hub->session = m_session;
         m_hub->pixelSize = pixelSizeOf(m_window);
+        m_hub->menus = menusOf(m_window);
     }
+    m_session->setContentArea(contentPixelsOf(m_window));
     if (m_capturePath == CapturePath::GlReadBack) {
         auto hub = m_hub;
         QQuickWindow *window = m_window;
+        // Whether a menu is open is read while the GUI thread waits for the sync, before
+        // the frame that shows it is rendered.
+        m_syncConnection = connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [hub] {
+                std::lock_guard lock(hub->mutex);
+                if (hub->session)
+                    hub->session->setContentFrozen(anyMenuOpen(hub->menus));
+            },
+            Qt::DirectConnection);
         m_renderConnection = connect(
             window, &QQuickWindow::afterRendering, window,
             [hub, window] {
@@ -294,6 +364,7 @@ void WindowRecorder::detach()
         m_hub->session.reset();
     }
     disconnect(m_renderConnection);
+    disconnect(m_syncConnection);
     disconnect(m_swapConnection);
     m_tick.stop();
 }
@@ -304,6 +375,10 @@ void WindowRecorder::onFrameSwapped()
         return;
     QElapsedTimer timer;
     timer.start();
+    {
+        std::lock_guard lock(m_hub->mutex);
+        m_session->setContentFrozen(anyMenuOpen(m_hub->menus));
+    }
     if (m_session->wantsFrame() && m_session->reserve()) {
         const auto renderedAt = RecordingSession::Clock::now();
         m_grabbing = true;
@@ -329,7 +404,9 @@ void WindowRecorder::onTick()
     {
         std::lock_guard lock(m_hub->mutex);
         m_hub->pixelSize = pixelSizeOf(m_window);
+        m_hub->menus = menusOf(m_window);
     }
+    m_session->setContentArea(contentPixelsOf(m_window));
     if (m_session->tick(readCursor()) == RecordingSession::TickAction::RenderAgain)
         m_window->update();
     noteGuiTime(timer.nsecsElapsed());

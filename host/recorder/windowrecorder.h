@@ -48,7 +48,8 @@ enum class CapturePath {
     WindowGrab,   ///< any other graphics API: a full grab on the GUI thread (slow)
 };
 
-/// Records the window it was made for, and nothing else, to an HEVC MP4. Frames come
+/// Records the window it was made for, and nothing else, to an HEVC MP4: the content below
+/// its menu bar (the page's header), which stays still while one of its menus is open. Frames come
 /// from Qt's own rendering when the content changes or the pointer moves (at most 30 a
 /// second); conversion and encoding run on the recording's thread. All public functions
 /// are called on the GUI thread; callbacks come back on it.
@@ -139,6 +140,7 @@ private:
     std::shared_ptr<CaptureHub> m_hub;
     std::shared_ptr<AudioLink> m_audioLink;
     QMetaObject::Connection m_renderConnection;
+    QMetaObject::Connection m_syncConnection;
     QMetaObject::Connection m_swapConnection;
     QTimer m_tick;
     QSize m_outputSize;

@@ -30,13 +30,13 @@ protected:
         openWindow(QSize(1440, 900));
     }
 
-    void openWindow(QSize size)
+    void openWindow(QSize size, const QByteArray &scene = kScene)
     {
         channels.reset();
         window = std::make_unique<host::MainWindow>();
         window->setResizeMode(QQuickView::SizeRootObjectToView);
         QQmlComponent component(window->engine());
-        component.setData(kScene, QUrl());
+        component.setData(scene, QUrl());
         auto *root = qobject_cast<QQuickItem *>(component.create());
         ASSERT_TRUE(root) << component.errorString().toStdString();
         window->setContent(QUrl(), &component, root);
