@@ -286,10 +286,13 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
                     (long long)reply->durationMs, reply->m4a ? "written" : "none", reply->vtt ? "written" : "none", captionRuns);
     else
         std::printf("stop failed: %s\n", qPrintable(std::get<orvanta::host::RecorderError>(*outcome).description()));
-    const std::int64_t offered = stats.contentFrames + stats.contentDropped;
-    std::printf("content frames offered %lld, encoded %lld, dropped %lld: %.2f %% in the file\n", (long long)offered,
-                (long long)stats.contentEncoded, (long long)stats.contentDropped,
-                offered ? 100.0 * stats.contentEncoded / offered : 0.0);
+    const std::int64_t offered = stats.contentOffered();
+    std::printf("content frames offered %lld, encoded %lld, left out %lld (%lld at the encoder's pace, %lld at a full "
+                "queue): %.2f %% in the file, %.1f content frames a second; longest gap between frames %.0f ms\n",
+                (long long)offered, (long long)stats.contentEncoded, (long long)stats.contentLost(),
+                (long long)stats.contentPaced, (long long)stats.contentDropped,
+                offered ? 100.0 * stats.contentEncoded / offered : 0.0, stats.contentEncoded / double(seconds),
+                stats.longestGapUs / 1000.0);
     std::printf("all frames (content, pointer and keep-alive repeats) taken %lld, encoded %lld, dropped %lld\n",
                 (long long)stats.framesTaken, (long long)stats.framesEncoded, (long long)stats.framesDropped);
     std::printf("frame queues' peak memory %.1f MB\n", stats.peakQueueBytes / 1048576.0);

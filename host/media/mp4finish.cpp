@@ -534,7 +534,7 @@ QByteArray finalMoov(Box moov, std::vector<std::pair<std::int64_t, Box>> moofs, 
         movieDuration = std::max(movieDuration, trackDuration);
         // Last: inserting moves the track's boxes.
         trak.remove(fourcc("edts"));
-        if (t.audio || edits.size() > 1 || zero != 0)
+        if (t.audio || edits.size() > 1 || zero != 0 || mediaDuration < t.totalDuration())
             trak.children.insert(trak.children.begin() + 1, editBox(edits));
     }
     setDuration(*mvhd, 16, 24, std::uint64_t(movieDuration));

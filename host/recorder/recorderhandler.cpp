@@ -35,6 +35,8 @@ RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> 
                     { proto::path, path },
                 });
             });
+        QObject::connect(m_recorder.get(), &WindowRecorder::droppingFrames, m_recorder.get(),
+            [this] { m_eventsHandler.send(ValueMap { { proto::event, proto::droppingFrames } }); });
     }
     m_channel.setMethodCallHandler(
         [this](const channel::MethodCall &call, const channel::MethodResultSink &result) { handle(call, result); });

@@ -127,14 +127,49 @@ QString RecordingSession::path() const
     return m_settings.path;
 }
 
+std::int64_t RecordingSession::intervalLocked() const
+{
+    // Never slower than 10 frames a second: beyond that the encoder's pace would show as
+    // stutter, and dropping at a full queue is no worse.
+    return std::clamp<std::int64_t>(m_encodeNs, m_settings.minInterval.count(), 3 * m_settings.minInterval.count());
+}
+
+void RecordingSession::noteOfferLocked(bool lost)
+{
+    const std::int64_t now = nowNs();
+    m_recentOffers.emplace_back(now, lost);
+    m_recentLost += lost ? 1 : 0;
+    while (!m_recentOffers.empty() && now - m_recentOffers.front().first > 5'000'000'000) {
+        m_recentLost -= m_recentOffers.front().second ? 1 : 0;
+        m_recentOffers.pop_front();
+    }
+    // A handful of frames says little; 20 in 5 s is a page that moves.
+    if (!m_droppingReported && m_recentOffers.size() >= 20 && m_recentLost * 10 > std::int64_t(m_recentOffers.size())) {
+        m_droppingReported = true;
+        qCWarning(lcRecorder).noquote() << "dropping frames:" << m_recentLost << "of" << m_recentOffers.size()
+                                        << "content frames of the last 5 s did not reach the file";
+        if (m_settings.droppingFrames)
+            m_settings.droppingFrames();
+    }
+}
+
 bool RecordingSession::wantsFrame()
 {
     std::lock_guard lock(m_mutex);
     if (m_closed || m_paused || m_frozen)
         return false;
-    if (m_haveContent && nowNs() - m_lastTakenNs < m_settings.minInterval.count()) {
-        m_missed = true;
-        return false;
+    if (m_haveContent) {
+        const std::int64_t since = nowNs() - m_lastTakenNs;
+        if (since < intervalLocked()) {
+            // Within the rate cap this is a faster window, not a loss; beyond it, the
+            // encoder's pace leaves the frame out.
+            if (since >= m_settings.minInterval.count()) {
+                ++m_stats.contentPaced;
+                noteOfferLocked(true);
+            }
+            m_missed = true;
+            return false;
+        }
     }
     return true;
 }
@@ -147,6 +182,7 @@ bool RecordingSession::reserve()
     if (m_inFlight >= m_settings.queueFrames) {
         ++m_stats.framesDropped;
         ++m_stats.contentDropped;
+        noteOfferLocked(true);
         m_missed = true; // ask again once the queue has room
         return false;
     }
@@ -224,6 +260,7 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     m_imageBytes = std::max<std::int64_t>(m_imageBytes, frame.sizeInBytes());
     ++m_stats.framesTaken;
     ++m_stats.contentFrames;
+    noteOfferLocked(false);
     pushLocked({ Job::Kind::Content, std::move(frame), bottomUp, m_area, now - m_offsetNs, m_cursor });
 }
 
@@ -237,15 +274,14 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
         return TickAction::None;
     const std::int64_t now = nowNs();
     const std::int64_t since = now - m_lastTakenNs;
-    if (since < m_settings.minInterval.count())
-        return TickAction::None;
-    if (m_missed) {
-        // A render now would find the queue full again and only take CPU from the encoder.
-        if (m_inFlight >= m_settings.queueFrames)
-            return TickAction::None;
+    // A render now would find the queue full again and only take CPU from the encoder.
+    if (m_missed && since >= intervalLocked() && m_inFlight < m_settings.queueFrames) {
         m_missed = false;
         return TickAction::RenderAgain;
     }
+    // Otherwise the pointer and the keep-alive go on, whatever the window does.
+    if (since < m_settings.minInterval.count())
+        return TickAction::None;
     if (!m_cursorDirty && since < m_settings.keepAlive.count())
         return TickAction::None;
     // While the encoder is behind, the pointer moves at a lower rate so the window's own
@@ -413,7 +449,15 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
         }
         if (!m_failure) {
             try {
+                const std::int64_t encodeStart = nowNs();
                 m_writer->video.encode(item.frame, item.ptsUs);
+                if (m_framesEncoded > 2) {
+                    // A running average, so a slow key frame does not set the pace alone;
+                    // the first frames (the encoder warming up) do not count.
+                    std::lock_guard lock(m_mutex);
+                    const std::int64_t spent = nowNs() - encodeStart;
+                    m_encodeNs = m_encodeNs == 0 ? spent : (m_encodeNs * 7 + spent) / 8;
+                }
                 ++m_framesEncoded;
                 if (item.content)
                     ++m_contentEncoded;
@@ -552,6 +596,10 @@ void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &c
             m_freeFrames.push_back(frame);
         }
         return;
+    }
+    if (m_lastPtsUs >= 0) {
+        std::lock_guard lock(m_mutex);
+        m_stats.longestGapUs = std::max(m_stats.longestGapUs, ptsUs - m_lastPtsUs);
     }
     m_lastPtsUs = ptsUs;
     m_lastVideoNs = std::max(m_lastVideoNs, adjustedNs);

@@ -42,6 +42,12 @@ struct RecordingStats {
     std::int64_t workerCpuNs = 0;    ///< CPU time of the conversion thread (cursor, colour conversion)
     std::int64_t encoderCpuNs = 0;   ///< CPU time of that thread, the encoding thread and the encoder's own threads
     std::int64_t peakQueueBytes = 0; ///< most memory the frame queues (window images and converted frames) held
+    std::int64_t contentPaced = 0;   ///< content renders refused because the encoder runs slower than 30 a second
+    std::int64_t longestGapUs = 0;   ///< longest time between two consecutive frames of the file
+    /// Content frames the window offered: taken, refused by a full queue or by the pace.
+    std::int64_t contentOffered() const { return contentFrames + contentDropped + contentPaced; }
+    /// Of those, the ones that never reached the file.
+    std::int64_t contentLost() const { return contentDropped + contentPaced; }
 };
 
 /// How one recording ended.
@@ -88,6 +94,9 @@ public:
         std::shared_ptr<FileOperations> fileOperations = FileOperations::system();
         /// On the thread once the file is open, before opened is called: path is the file.
         std::function<void(const QString &path)> afterOpen;
+        /// Called once per recording (on a capturing thread) when more than a tenth of the
+        /// content frames of the last 5 s did not reach the file.
+        std::function<void()> droppingFrames;
     };
 
     RecordingSession(Settings settings, CursorCompositor &compositor);
@@ -174,6 +183,12 @@ private:
 
     static std::int64_t nowNs();
     std::int64_t minFrameUs() const;
+    /// The shortest time between two content frames now: the rate cap, or longer while
+    /// the encoder takes longer per frame, so frames are left out evenly rather than in
+    /// bursts when the queues fill.
+    std::int64_t intervalLocked() const;
+    /// Counts a content frame offered by the window (lost: it will not reach the file).
+    void noteOfferLocked(bool lost);
     void pushLocked(Job job);
     void run(std::function<void(std::optional<QString>)> opened);
     void convertLoop();
@@ -213,6 +228,10 @@ private:
     bool m_cursorDirty = false;
     std::int64_t m_pauseStartNs = 0;
     std::int64_t m_resumedAtNs = 0;       // raw time of the last resume
+    std::int64_t m_encodeNs = 0;          // the encoder's recent wall time per frame (average)
+    std::deque<std::pair<std::int64_t, bool>> m_recentOffers; // (time, lost), the last 5 s
+    std::int64_t m_recentLost = 0;
+    bool m_droppingReported = false;
     std::int64_t m_offsetNs = 0;
     std::int64_t m_lastTakenNs = 0;
     std::int64_t m_stopNs = 0;            // adjusted stop time, once closed

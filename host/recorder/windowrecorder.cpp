@@ -247,6 +247,15 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     };
     settings.fileOperations = m_fileOperations;
     const quint64 number = ++m_recordingNumber;
+    settings.droppingFrames = [this, number] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, number] {
+                if (number == m_recordingNumber && m_state == State::Recording)
+                    Q_EMIT droppingFrames();
+            },
+            Qt::QueuedConnection);
+    };
     settings.writeFailed = [this, number](const QString &reason) {
         // On the thread that wrote; the recording ends on the GUI thread. The recorder
         // outlives the recording's threads (its destructor waits for them).
@@ -280,10 +289,11 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     m_hub->renderNs = 0;
     m_state = State::Starting;
     m_audioLink->set(session);
-    session->begin([this, session, done = std::move(done), sidecar](std::optional<QString> failure) {
+    const std::int64_t bitRate = options.averageBitRate;
+    session->begin([this, session, done = std::move(done), sidecar, bitRate](std::optional<QString> failure) {
         QMetaObject::invokeMethod(
             this,
-            [this, session, done, failure, sidecar] {
+            [this, session, done, failure, sidecar, bitRate] {
                 if (m_session != session)
                     return;
                 std::optional<StopDone> pendingStop = std::exchange(m_pendingStop, std::nullopt);
@@ -298,6 +308,16 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                     return;
                 }
                 const QString path = session->path();
+                static const char *const renderers[]
+                    = { "OpenGL, read back after each frame", "software scene graph", "window grab" };
+                qCInfo(lcRecorder).noquote()
+                    << QStringLiteral("recording started: %1, %2x%3 (the content below the menu bar), at most 30 "
+                                      "frames a second, libx265 at %4 kbit/s, renderer: %5")
+                           .arg(path)
+                           .arg(m_outputSize.width())
+                           .arg(m_outputSize.height())
+                           .arg(bitRate / 1000)
+                           .arg(QLatin1String(renderers[int(m_capturePath)]));
                 m_sidecarRequested = sidecar;
                 m_transcript.begin(companionPath(path, QStringLiteral(".vtt")));
                 m_captionStartMs.reset();
@@ -617,8 +637,18 @@ void WindowRecorder::closeRecording(std::function<void(Closed)> done)
                     m_session.reset();
                 m_state = State::Idle;
                 m_compositor.clearCache();
-                qCInfo(lcRecorder).noquote() << "stopped:" << closed.result.path << "frames"
-                                             << m_lastStats.framesEncoded << "dropped" << m_lastStats.framesDropped;
+                const RecordingStats &st = m_lastStats;
+                qCInfo(lcRecorder).noquote()
+                    << QStringLiteral("stopped: %1, %2 ms; content frames offered %3, encoded %4, left out %5 (%6 "
+                                      "for a full queue); longest gap %7 ms; encoder %8 ms of CPU per frame")
+                           .arg(closed.result.path)
+                           .arg(closed.result.durationMs)
+                           .arg(st.contentOffered())
+                           .arg(st.contentEncoded)
+                           .arg(st.contentLost())
+                           .arg(st.contentDropped)
+                           .arg(st.longestGapUs / 1000)
+                           .arg(st.framesEncoded > 0 ? double(st.encoderCpuNs) / st.framesEncoded / 1e6 : 0.0, 0, 'f', 1);
                 m_audio->reset();
                 m_captionStartMs.reset();
                 done(std::move(closed));

@@ -107,6 +107,9 @@ Q_SIGNALS:
     /// Writing failed mid-recording (a full disk): the recording has ended by itself and
     /// the recorder is idle. path: the MP4 holding what was written before (it plays).
     void recordingFailed(const QString &reason, const QString &path);
+    /// More than a tenth of the content frames of the last 5 s did not reach the file (at
+    /// most once per recording).
+    void droppingFrames();
 
 private:
     enum class State { Idle, Starting, Recording, Stopping };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "webcam/cameracapture.h"
 
+#include <utility>
+
 namespace orvanta::host {
 
 CameraCapture::CameraCapture(std::unique_ptr<FrameSource> source)
@@ -9,7 +11,21 @@ CameraCapture::CameraCapture(std::unique_ptr<FrameSource> source)
     m_thread.setObjectName(QStringLiteral("orvanta-camera"));
     m_source->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_source, &QObject::deleteLater);
-    connect(m_source, &FrameSource::frameReady, this, &CameraCapture::frameArrived, Qt::QueuedConnection);
+    // A mailbox, not a queue: the camera thread keeps only the newest frame and wakes the
+    // GUI thread once; a busy GUI thread skips frames instead of working through a backlog.
+    connect(
+        m_source, &FrameSource::frameReady, this,
+        [this](const QImage &frame) {
+            bool wake = false;
+            {
+                QMutexLocker lock(&m_mailboxMutex);
+                wake = m_mailbox.isNull();
+                m_mailbox = frame;
+            }
+            if (wake)
+                QMetaObject::invokeMethod(this, &CameraCapture::deliver, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     m_thread.start();
 }
 
@@ -18,6 +34,23 @@ CameraCapture::~CameraCapture()
     QMetaObject::invokeMethod(m_source, [source = m_source] { source->stop(); });
     m_thread.quit();
     m_thread.wait();
+}
+
+void CameraCapture::deliver()
+{
+    QImage frame;
+    {
+        QMutexLocker lock(&m_mailboxMutex);
+        frame = std::exchange(m_mailbox, QImage());
+    }
+    if (!frame.isNull())
+        Q_EMIT frameArrived(frame);
+}
+
+QImage CameraCapture::latestFrame() const
+{
+    QMutexLocker lock(&m_mailboxMutex);
+    return m_mailbox;
 }
 
 void CameraCapture::want(const void *view)

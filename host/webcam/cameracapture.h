@@ -4,6 +4,7 @@
 #include "webcam/framesource.h"
 
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QThread>
@@ -15,7 +16,7 @@ namespace orvanta::host {
 /// One capture of the camera, shared by every preview view: a Linux camera usually streams
 /// to one client at a time, so views take their frames from here rather than each opening
 /// the camera. The source runs on its own thread ("orvanta-camera") while at least one view
-/// wants frames; frames come back on the GUI thread through frameArrived.
+/// wants frames; the newest frame comes back on the GUI thread through frameArrived.
 class CameraCapture : public QObject {
     Q_OBJECT
 public:
@@ -28,10 +29,18 @@ public:
     void release(const void *view);
     bool running() const { return !m_wanting.isEmpty(); }
 
+    /// The frame waiting in the mailbox, if the GUI thread has not taken it yet (any thread).
+    QImage latestFrame() const;
+
 Q_SIGNALS:
+    /// The newest frame; frames that came while the GUI thread was busy are skipped.
     void frameArrived(const QImage &frame);
 
 private:
+    void deliver();
+
+    mutable QMutex m_mailboxMutex;
+    QImage m_mailbox;
     QThread m_thread;
     FrameSource *m_source; // lives on m_thread, deleted there
     QSet<const void *> m_wanting;

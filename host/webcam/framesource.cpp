@@ -7,17 +7,48 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
 namespace orvanta::host {
 
+std::optional<GeneratedSourceSpec> parseGeneratedSource(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^generated(?::(\\d+)x(\\d+)(?:@(\\d+))?)?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    GeneratedSourceSpec spec;
+    if (m.hasCaptured(1)) {
+        const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+        if (size.width() < 16 || size.height() < 16 || size.width() > 4096 || size.height() > 4096)
+            return std::nullopt;
+        spec.size = size;
+    }
+    if (m.hasCaptured(3)) {
+        const int rate = m.captured(3).toInt();
+        if (rate < 1 || rate > 120)
+            return std::nullopt;
+        spec.frameRate = rate;
+    }
+    return spec;
+}
+
 std::unique_ptr<FrameSource> FrameSource::fromEnvironment()
 {
-    if (qEnvironmentVariable("ORVANTA_CAMERA_SOURCE") == QLatin1String("generated")) {
-        qCInfo(lcWebcam) << "camera: generated test pattern";
-        return std::make_unique<GeneratedFrameSource>();
+    const QString wanted = qEnvironmentVariable("ORVANTA_CAMERA_SOURCE");
+    if (wanted.startsWith(QLatin1String("generated"))) {
+        if (const std::optional<GeneratedSourceSpec> spec = parseGeneratedSource(wanted)) {
+            qCInfo(lcWebcam).noquote() << QStringLiteral("camera: generated test pattern, %1x%2 at %3 frames a second")
+                                              .arg(spec->size.width())
+                                              .arg(spec->size.height())
+                                              .arg(spec->frameRate);
+            return std::make_unique<GeneratedFrameSource>(spec->size, 1000 / spec->frameRate);
+        }
+        qCWarning(lcWebcam).noquote() << "camera: cannot read ORVANTA_CAMERA_SOURCE" << wanted
+                                      << "(generated or generated:WIDTHxHEIGHT@RATE); using the system camera";
     }
     return std::make_unique<SystemCameraSource>();
 }
@@ -34,6 +65,7 @@ void GeneratedFrameSource::start()
 {
     if (!m_timer) {
         m_timer = new QTimer(this);
+        m_timer->setTimerType(Qt::PreciseTimer);
         m_timer->setInterval(m_intervalMs);
         connect(m_timer, &QTimer::timeout, this, &GeneratedFrameSource::tick);
     }

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -23,14 +24,24 @@ public:
     virtual void stop() = 0;
 
     /// The product's source (the system camera), or the generated pattern when the
-    /// environment variable ORVANTA_CAMERA_SOURCE is "generated" (tests).
+    /// environment variable ORVANTA_CAMERA_SOURCE asks for it (tests, benchmarks; see
+    /// parseGeneratedSource).
     static std::unique_ptr<FrameSource> fromEnvironment();
 
 Q_SIGNALS:
     void frameReady(const QImage &frame);
 };
 
-/// A moving test pattern at 15 frames a second: a colour sweep with a bar that crosses
+/// The generated source's picture: "generated" (320x240 at 15 frames a second) or
+/// "generated:WIDTHxHEIGHT" or "generated:WIDTHxHEIGHT@RATE"; none for anything else.
+struct GeneratedSourceSpec {
+    QSize size { 320, 240 };
+    int frameRate = 15;
+    friend bool operator==(const GeneratedSourceSpec &, const GeneratedSourceSpec &) = default;
+};
+std::optional<GeneratedSourceSpec> parseGeneratedSource(const QString &text);
+
+/// A moving test pattern (15 frames a second unless told otherwise): a colour sweep with a bar that crosses
 /// the picture, so successive frames differ.
 class GeneratedFrameSource : public FrameSource {
     Q_OBJECT

@@ -29,17 +29,20 @@ double streamDuration(const QString &file, const QString &type)
     return firstStream(probeJson(file), type).value(QStringLiteral("duration")).toString().toDouble();
 }
 
-/// When the recording ends in the video: the time of its last frame (the one shown at the
-/// stop). The stream's duration adds that frame's own display time on top.
+/// When the recording ends in the video: where its last frame stops showing.
 double videoEnd(const QString &file)
 {
+    // Where the last frame stops showing: its start plus its length (cut by the file's edit list).
     const QByteArray out = runTool(QStringLiteral("ffprobe"),
                                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                    QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
+                                    QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,duration_time"),
                                     QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
     double end = 0;
-    for (const QByteArray &line : out.split('\n'))
-        end = std::max(end, line.trimmed().toDouble());
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        if (fields.size() == 2)
+            end = std::max(end, fields[0].toDouble() + fields[1].toDouble());
+    }
     return end;
 }
 
@@ -155,8 +158,10 @@ TEST_F(RecordingAudio, SpeechGoesIntoTheTrackAndTheSidecar)
     const double side = streamDuration(m4a, QStringLiteral("audio"));
     std::printf("video ends %.3f s, MP4 audio %.3f s, sidecar %.3f s, durationMs %lld\n", video, track, side,
                 static_cast<long long>(stopped.value["durationMs"].toInt().value_or(0)));
-    EXPECT_NEAR(track, video, 1.0 / 30);
-    EXPECT_NEAR(side, video, 1.0 / 30);
+    // Within a frame (the last one may start up to a frame late to keep its distance from
+    // the one before) and the file's millisecond timescale.
+    EXPECT_NEAR(track, video, 1.0 / 30 + 0.005);
+    EXPECT_NEAR(side, video, 1.0 / 30 + 0.005);
 
     const auto played = envelope(readWav(wav), 480);
     int lag = 0;
@@ -193,11 +198,14 @@ TEST_F(RecordingAudio, TenSecondPauseLeavesNoGapNorTheAudioOfThePause)
                 resumedAt - pausedAt, video);
     // The pause is cut out of the video (it would add 10 s)...
     EXPECT_LT(video, stoppedAt - (resumedAt - pausedAt) + 5.0);
+    // The video lasts until the stop.
+    const double duration = stopped.value["durationMs"].toInt().value_or(0) / 1000.0;
+    EXPECT_NEAR(video, duration, 1.0 / 30 + 0.005);
     for (const QString &file : {mp4, dir.filePath("paused.m4a")}) {
         const auto pcm = decodeAudio(file);
         const double seconds = double(pcm.size()) / 48000;
         // ...and out of the audio, with nothing doubled: it lasts as long as the video.
-        EXPECT_NEAR(seconds, video, 1.0 / 30) << qPrintable(file);
+        EXPECT_NEAR(seconds, duration, 1.0 / 30) << qPrintable(file);
         EXPECT_FALSE(onsetSeconds(pcm, 4000)) << qPrintable(file) << ": the pause's tone is in the file";
         // No silent hole: the room's noise floor runs through (an inserted gap decodes to zeros).
         for (std::size_t w = 2400; w + 480 < pcm.size() - 2400; w += 480)

@@ -15,6 +15,7 @@
 #include <QCameraDevice>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,15 +82,16 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(MethodResult::failure("timeout", ""));
     }
-    /// Frames as the camera thread would send them; waits until they were handed out.
+    /// Frames as the camera thread would send them, each handed out before the next comes
+    /// (the capture keeps only the newest one).
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) {
             QImage frame(64, 48, QImage::Format_RGB32);
             frame.fill(QColor::fromHsv(i * 40 % 360, 200, 200));
             Q_EMIT current->frameReady(frame);
+            drainEvents();
         }
-        drainEvents();
     }
 
     Messenger messenger;
@@ -188,6 +190,40 @@ TEST(GeneratedFrameSource, DrawsAMovingPattern)
     });
     capture.want(&arrived);
     EXPECT_TRUE(waitUntil([&] { return arrived >= 3; }));
+    capture.release(&arrived);
+}
+
+TEST(GeneratedFrameSource, TakesASizeAndARate)
+{
+    using Spec = GeneratedSourceSpec;
+    const struct {
+        const char *text;
+        std::optional<Spec> spec;
+    } cases[] = {
+        { "generated", Spec {} },
+        { "generated:640x480", Spec { { 640, 480 }, 15 } },
+        { "generated:640x480@30", Spec { { 640, 480 }, 30 } },
+        { "generated:640x480@0", std::nullopt },
+        { "generated:8x8@30", std::nullopt },
+        { "generated:640x480@30;rm", std::nullopt },
+        { "camera", std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseGeneratedSource(QString::fromLatin1(c.text)), c.spec) << c.text;
+}
+
+TEST(CameraCapture, ABusyGuiThreadGetsTheNewestFrameNotABacklog)
+{
+    // 200 frames a second while this thread sleeps: nothing queues up behind it.
+    CameraCapture capture(std::make_unique<GeneratedFrameSource>(QSize(32, 24), 5));
+    std::vector<QImage> arrived;
+    QObject::connect(&capture, &CameraCapture::frameArrived, [&](const QImage &frame) { arrived.push_back(frame); });
+    capture.want(&arrived);
+    ASSERT_TRUE(waitUntil([&] { return !arrived.empty(); }));
+    QThread::msleep(300); // about 60 frames made meanwhile
+    arrived.clear();
+    QCoreApplication::processEvents();
+    EXPECT_LE(arrived.size(), 1u);
     capture.release(&arrived);
 }
 

@@ -182,6 +182,17 @@ TEST_F(RecordingControllerTest, AFailedStopIsShownWithTheCodeWhenThereIsNoMessag
     EXPECT_EQ(pills(), QStringList({ "Recording failed: STOP_FAILED" }));
 }
 
+TEST_F(RecordingControllerTest, AHostDroppingFramesShowsAPillAndTheRecordingGoesOn)
+{
+    go(&RecordingController::toggle);
+    host.eventsHandler.send(ValueMap { { "event", "droppingFrames" } });
+    host.eventsHandler.send(ValueMap { { "event", "someNewerKind" } });
+    test::drainEvents();
+    EXPECT_EQ(pills(), QStringList({ "Recording is dropping frames: the computer is too busy" }));
+    EXPECT_EQ(state.value(), RecState::recording);
+    EXPECT_TRUE(controller->nativeActive());
+}
+
 TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePillAndTheSavedPart)
 {
     const ValueMap failed { { "event", "failed" }, { "reason", "No space left on the device" },

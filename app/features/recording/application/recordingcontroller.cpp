@@ -84,6 +84,14 @@ RecordingController::RecordingController(Deps deps)
 
 RecordingController::~RecordingController() = default;
 
+void RecordingController::droppingFramesOnHost()
+{
+    if (!m_nativeActive)
+        return;
+    m_log.w(QStringLiteral("The host is dropping frames of the recording"));
+    m_deps.notices.pushErrorPill(QStringLiteral("Recording is dropping frames: the computer is too busy"));
+}
+
 void RecordingController::recordingFailedOnHost(const QString &reason, const QString &path)
 {
     m_log.w(QStringLiteral("Recording failed on the host: %1 (kept: %2)").arg(reason, path));
@@ -242,6 +250,7 @@ QCoro::Task<> RecordingController::startRecording(std::optional<ShownSlot> first
         // without a host, as in tests, may never record).
         m_events = m_deps.recorder.events();
         connect(m_events.get(), &RecorderEvents::failed, this, &RecordingController::recordingFailedOnHost);
+        connect(m_events.get(), &RecorderEvents::droppingFrames, this, &RecordingController::droppingFramesOnHost);
     }
     const RecordingPolicy &policy = workspace->recordingPolicy();
     QCoro::Task<> starting = m_deps.recorder.start(*path, policy.audioSidecar(), maxLongEdge(policy.recordingQuality()),

@@ -85,6 +85,8 @@ private:
     QCoro::Task<> markChapter(ShownSlot slot);
     QCoro::Task<> stopRecording();
     void failStart(const QString &message);
+    /// The host leaves out many frames of the running recording: a pill says so.
+    void droppingFramesOnHost();
     /// The host ended the recording by itself (writing failed).
     void recordingFailedOnHost(const QString &reason, const QString &path);
 

@@ -62,7 +62,10 @@ RecorderEvents::RecorderEvents(std::unique_ptr<channel::EventSubscription> event
 {
     connect(m_events.get(), &channel::EventSubscription::event, this, [this](const Value &event) {
         // Other kinds of event may come from a newer host; they are not ours to read.
-        if (event[proto::event].toText() != proto::failed)
+        const std::optional<QString> kind = event[proto::event].toText();
+        if (kind == proto::droppingFrames)
+            Q_EMIT droppingFrames();
+        if (kind != proto::failed)
             return;
         Q_EMIT failed(event[proto::reason].toText().value_or(QString()), event[proto::path].toText().value_or(QString()));
     });

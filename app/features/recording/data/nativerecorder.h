@@ -25,6 +25,8 @@ Q_SIGNALS:
     /// The recording ended by itself on the host (writing failed); path: the file holding
     /// what was written before (empty when none).
     void failed(const QString &reason, const QString &path);
+    /// The recording goes on but leaves out many frames: the computer is too busy.
+    void droppingFrames();
 
 private:
     std::unique_ptr<channel::EventSubscription> m_events;

@@ -84,6 +84,7 @@ inline const QString writtenMs = QStringLiteral("writtenMs");
 // orvanta/recorder_events: one map per event
 inline const QString event = QStringLiteral("event");
 inline const QString failed = QStringLiteral("failed");
+inline const QString droppingFrames = QStringLiteral("droppingFrames");
 inline const QString reason = QStringLiteral("reason");
 inline const QString path = QStringLiteral("path");
 } // namespace recorder
