@@ -60,6 +60,9 @@ int main(int argc, char **argv)
                 "frag_keyframe+empty_moov+default_base_moof", "-frag_duration", "500000", path }))
             return 1;
         const qint64 size = QFile(path).size();
+        // The recorder flushes its file about once a second while recording, so at the stop
+        // only the last second is unwritten: flush the copy before timing.
+        orvanta::host::FileOperations::system()->syncFile(path);
         QElapsedTimer timer;
         timer.start();
         const auto failure = orvanta::host::finishFragmentedMp4InPlace(

@@ -33,11 +33,27 @@ public:
         Q_EMIT changed(s);
     }
 
+    /// While recording: the host has not answered the start yet (the clock waits for it);
+    /// finishingPrevious: it is still finishing the recording before.
+    bool startPending() const { return m_startPending; }
+    bool finishingPrevious() const { return m_startPending && m_finishingPrevious; }
+    void setStartPending(bool pending, bool finishingPrevious = false)
+    {
+        if (pending == m_startPending && finishingPrevious == m_finishingPrevious)
+            return;
+        m_startPending = pending;
+        m_finishingPrevious = pending && finishingPrevious;
+        Q_EMIT startPendingChanged(pending);
+    }
+
 Q_SIGNALS:
     void changed(orvanta::app::RecState state);
+    void startPendingChanged(bool pending);
 
 private:
     RecState m_state = RecState::idle;
+    bool m_startPending = false;
+    bool m_finishingPrevious = false;
 };
 
 } // namespace orvanta::app

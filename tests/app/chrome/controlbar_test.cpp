@@ -30,6 +30,8 @@ TEST(ControlBarContent, EachButtonFollowsTheStateAndFlags)
         { recordButtonContent(RecState::idle, "Ctrl+R"),
             { "fiber_manual_record", "Start recording (Ctrl+R)", "recording" } },
         { recordButtonContent(RecState::recording, "Ctrl+R"), { "pause", "Pause (Ctrl+R)", "primary" } },
+        { recordButtonContent(RecState::recording, "Ctrl+R", true),
+            { "pause", "Finishing the previous recording…", "primary" } },
         { recordButtonContent(RecState::paused, "Ctrl+R"), { "play_arrow", "Resume (Ctrl+R)", "primary" } },
         { *stopButtonContent(RecState::recording, "Ctrl+."), { "stop", "Stop (Ctrl+.)", "recording" } },
         { *stopButtonContent(RecState::paused, "Ctrl+."), { "stop", "Stop (Ctrl+.)", "recording" } },

@@ -144,6 +144,27 @@ TEST_F(RecordingControllerTest, AStopWhileTheStartIsOpeningEndsThatRecording)
     EXPECT_FALSE(controller->nativeActive());
 }
 
+TEST_F(RecordingControllerTest, AStartBehindAFinishingStopWaitsVisiblyForTheHost)
+{
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 10 } });
+    go(&RecordingController::toggle);
+    EXPECT_FALSE(state.startPending()); // answered
+    host.holdReplies = true; // the stop is still finishing
+    controller->stop();
+    test::waitUntil([&] { return host.calls.size() == 2; }, 2000);
+    controller->toggle(); // part two, at once
+    EXPECT_EQ(state.value(), RecState::recording);
+    EXPECT_TRUE(state.startPending());
+    EXPECT_TRUE(state.finishingPrevious());
+    host.holdReplies = false;
+    host.releaseHeld();
+    settle();
+    EXPECT_EQ(host.methods(), QStringList({ "start", "stop", "start" }));
+    EXPECT_FALSE(state.startPending());
+    EXPECT_FALSE(state.finishingPrevious());
+    EXPECT_TRUE(controller->nativeActive());
+}
+
 TEST_F(RecordingControllerTest, SidecarFailureBecomesWarningPillAndLog)
 {
     host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 3000 },
@@ -414,4 +435,29 @@ TEST(RecordingElapsed, CountsEachStretchFromZeroAndShowsZeroWhilePaused)
     EXPECT_EQ(timer.text(), "00:00");
     EXPECT_FALSE(timer.active());
     EXPECT_EQ(scheduler.pending(), 0);
+}
+
+TEST(RecordingElapsed, AStartCountsFromTheHostsAnswer)
+{
+    AppScope scope;
+    ManualScheduler scheduler;
+    qint64 now = 1'000'000;
+    RecordingStateNotifier state(scope);
+    RecordingElapsedProvider elapsed(state, scheduler, [&] { return now; });
+    ElapsedTimerModel timer(state, elapsed);
+    auto advance = [&](int ms) {
+        now += ms;
+        scheduler.advance(ms);
+    };
+    state.start();
+    state.setStartPending(true, true);
+    EXPECT_EQ(timer.text(), "Starting…");
+    EXPECT_TRUE(timer.active());
+    advance(1000);
+    advance(1000);
+    EXPECT_EQ(timer.text(), "Starting…");
+    state.setStartPending(false);
+    EXPECT_EQ(timer.text(), "00:00");
+    advance(1000);
+    EXPECT_EQ(timer.text(), "00:01");
 }

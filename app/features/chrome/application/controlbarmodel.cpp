@@ -42,6 +42,7 @@ ControlBarModel::ControlBarModel(AppScope &scope, QObject *parent)
     , m_stopGlyph(glyphOf(StopRecordingIntent {}))
 {
     connect(&m_state, &RecordingStateNotifier::changed, this, &ControlBarModel::contentChanged);
+    connect(&m_state, &RecordingStateNotifier::startPendingChanged, this, &ControlBarModel::contentChanged);
 }
 
 void ControlBarModel::setWebcamShown(bool shown)
@@ -72,7 +73,7 @@ bool ControlBarModel::recordingOrPaused() const
 
 QVariantMap ControlBarModel::record() const
 {
-    return toMap(recordButtonContent(m_state.value(), m_toggleGlyph));
+    return toMap(recordButtonContent(m_state.value(), m_toggleGlyph, m_state.finishingPrevious()));
 }
 
 QVariantMap ControlBarModel::stop() const

@@ -10,10 +10,13 @@ QString withGlyph(const QString &text, const QString &glyph)
 }
 } // namespace
 
-ControlButtonContent recordButtonContent(RecState state, const QString &toggleGlyph)
+ControlButtonContent recordButtonContent(RecState state, const QString &toggleGlyph, bool finishingPrevious)
 {
     switch (state) {
     case RecState::recording:
+        if (finishingPrevious)
+            return { QStringLiteral("pause"), QStringLiteral("Finishing the previous recording…"),
+                QStringLiteral("primary") };
         return { QStringLiteral("pause"), withGlyph(QStringLiteral("Pause"), toggleGlyph), QStringLiteral("primary") };
     case RecState::paused:
         return { QStringLiteral("play_arrow"), withGlyph(QStringLiteral("Resume"), toggleGlyph),

@@ -18,8 +18,9 @@ struct ControlButtonContent {
     friend bool operator==(const ControlButtonContent &, const ControlButtonContent &) = default;
 };
 
-/// Record / pause / resume, with the toggle shortcut's glyph ("Ctrl+R") in the tooltip.
-ControlButtonContent recordButtonContent(RecState state, const QString &toggleGlyph);
+/// Record / pause / resume, with the toggle shortcut's glyph ("Ctrl+R") in the tooltip;
+/// while the previous recording is still being finished the tooltip says so.
+ControlButtonContent recordButtonContent(RecState state, const QString &toggleGlyph, bool finishingPrevious = false);
 /// The stop button; none while idle, where an empty space of the same size stands in.
 std::optional<ControlButtonContent> stopButtonContent(RecState state, const QString &stopGlyph);
 ControlButtonContent webcamButtonContent(bool webcamShown);

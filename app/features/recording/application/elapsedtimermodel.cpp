@@ -26,10 +26,13 @@ ElapsedTimerModel::ElapsedTimerModel(RecordingStateNotifier &state, RecordingEla
         m_shown = value;
         Q_EMIT changed();
     });
+    connect(&m_state, &RecordingStateNotifier::startPendingChanged, this, &ElapsedTimerModel::changed);
 }
 
 QString ElapsedTimerModel::text() const
 {
+    if (m_state.value() == RecState::recording && m_state.startPending())
+        return QStringLiteral("Starting…");
     return recording::formatElapsed(active() ? m_shown : milliseconds(0));
 }
 

@@ -18,7 +18,8 @@ class RecordingElapsedProvider;
 class RecordingStateNotifier;
 
 /// The control bar's clock: "mm:ss" of the latest elapsed value since the last state
-/// change while not idle; "00:00" otherwise.
+/// change while not idle; "Starting…" while the host has not answered a start; "00:00"
+/// otherwise.
 class ElapsedTimerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

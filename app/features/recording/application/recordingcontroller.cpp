@@ -144,8 +144,13 @@ void RecordingController::request(RecState to)
     if (from == to)
         return;
     m_deps.state.set(to);
-    if (from == RecState::idle)
+    if (from == RecState::idle) {
         m_marked = m_shown;
+        // The clock waits for the host; a stop still finishing makes that noticeable.
+        m_deps.state.setStartPending(true, m_stopsUnderWay > 0);
+    }
+    if (to == RecState::idle)
+        ++m_stopsUnderWay;
     launchGuarded(run(from, to, from == RecState::idle ? m_shown : std::nullopt));
 }
 
@@ -178,6 +183,20 @@ QCoro::Task<> RecordingController::markChapter(ShownSlot slot)
 QCoro::Task<> RecordingController::run(RecState from, RecState to, std::optional<ShownSlot> firstChapter)
 {
     QPointer<RecordingController> self(this);
+    // Whichever way this ends, a start is answered and a stop is over.
+    struct Done {
+        QPointer<RecordingController> self;
+        RecState from, to;
+        ~Done()
+        {
+            if (!self)
+                return;
+            if (to == RecState::idle)
+                --self->m_stopsUnderWay;
+            if (from == RecState::idle && to == RecState::recording)
+                self->m_deps.state.setStartPending(false);
+        }
+    } done { self, from, to };
     QCoro::Task<SerialQueue::Turn> waiting = m_queue.turn();
     SerialQueue::Turn turn = co_await std::move(waiting);
     // The native work always begins from the event loop, after the caller has seen the

@@ -94,6 +94,7 @@ private:
     TaggedLogger m_log;
     SerialQueue m_queue;
     int m_pending = 0;
+    int m_stopsUnderWay = 0; // stops asked for whose native work has not ended
     bool m_nativeActive = false;
     std::optional<ShownSlot> m_shown;
     std::optional<ShownSlot> m_marked; // the last chapter asked for in this recording

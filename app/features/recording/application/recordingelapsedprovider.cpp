@@ -22,6 +22,11 @@ RecordingElapsedProvider::RecordingElapsedProvider(RecordingStateNotifier &state
     , m_clock(std::move(clock))
 {
     connect(&m_state, &RecordingStateNotifier::changed, this, &RecordingElapsedProvider::rebuild);
+    // The clock counts from the host's answer to the start, not from the request.
+    connect(&m_state, &RecordingStateNotifier::startPendingChanged, this, [this] {
+        if (m_state.value() == RecState::recording)
+            rebuild(RecState::recording);
+    });
     rebuild(m_state.value());
 }
 
@@ -39,7 +44,8 @@ void RecordingElapsedProvider::rebuild(RecState state)
     case RecState::recording:
         m_startMs = m_clock();
         publish(milliseconds(0));
-        scheduleTick();
+        if (!m_state.startPending())
+            scheduleTick();
         break;
     }
 }

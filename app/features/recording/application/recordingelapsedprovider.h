@@ -21,7 +21,7 @@ class RecordingStateNotifier;
 /// recordingElapsedProvider: rebuilt on every change of the recording state. Idle
 /// publishes zero once; paused publishes nothing; recording publishes zero at once and
 /// then, every second, the time since that stretch began (each start or resume counts
-/// from zero again).
+/// from zero again); a start counts from the host's answer, zero until then.
 class RecordingElapsedProvider : public QObject {
     Q_OBJECT
 public:
