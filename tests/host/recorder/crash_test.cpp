@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A recording process killed with SIGKILL leaves a playable file that plays at least as far
-// as the recorder said was written, and that is at most a second before the kill, on a
-// still page (a frame every half second) as on a moving one.
+// The recorder as a separate process: killed with SIGKILL it leaves a playable file that
+// plays at least as far as the recorder said was written, and that is at most a second
+// before the kill, on a still page (a frame every half second) as on a moving one; on a
+// core it shares with a busy loop it leaves frames out evenly.
 #include "mediaprobe.h"
 #include "support/eventloop.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace orvanta::test;
 
@@ -82,3 +87,56 @@ TEST_P(RecorderCrash, KilledRecordingPlaysToWithinASecondOfTheKill)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RecorderCrash, ::testing::Values("animated", "still"));
+
+TEST(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
+{
+    // The recorder pinned to one core next to a busy loop on the same core: it gets about
+    // half a core, far less than 30 frames a second need.
+    if (QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty())
+        GTEST_SKIP() << "needs taskset";
+    QProcess busy;
+    busy.start(QStringLiteral("taskset"), { "-c", "0", "sh", "-c", "while :; do :; done" });
+    ASSERT_TRUE(busy.waitForStarted());
+    struct Stop {
+        QProcess &p;
+        ~Stop()
+        {
+            p.kill();
+            p.waitForFinished();
+        }
+    } stopBusy { busy };
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("busy.mp4");
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral("taskset"), { "-c", "0", QStringLiteral(ORVANTA_CRASH_HELPER), path });
+    ASSERT_TRUE(helper.waitForStarted());
+    QByteArray out;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            out += helper.readAllStandardOutput();
+            return out.contains("RECORDING") || helper.state() == QProcess::NotRunning;
+        },
+        60000));
+    QTest::qWait(8000);
+    helper.kill();
+    ASSERT_TRUE(helper.waitForFinished());
+
+    // Every frame of the moving scene is new content. After the first second (the encoder
+    // finds its pace), no gap is longer than three times the mean.
+    const std::vector<double> times = frameTimes(path);
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        if (times[i - 1] >= 1.0)
+            gaps.push_back(times[i] - times[i - 1]);
+    ASSERT_GT(gaps.size(), 10u);
+    double sum = 0;
+    for (double g : gaps)
+        sum += g;
+    const double mean = sum / double(gaps.size());
+    const double longest = *std::max_element(gaps.begin(), gaps.end());
+    std::printf("on a shared core: %zu frames, %.1f a second, longest gap %.0f ms (mean %.0f ms)\n", times.size(),
+        1.0 / mean, longest * 1000, mean * 1000);
+    EXPECT_LE(longest, 3 * mean) << "frames were dropped in bursts";
+}
