@@ -5,7 +5,7 @@
 //  2. A/V offset over a long recording through the virtual microphone (needs
 //     scripts/testenv.sh): tone bursts handed to the server at known host times, found
 //     again in the file. ORVANTA_AUDIO_DRIFT_SECONDS sets the length (default 60).
-#include "audio/audiofilewriter.h"
+#include "media/audiofilewriter.h"
 #include "audio/clockcorrector.h"
 #include "audio/recordermicrophone.h"
 #include "audio/recorderaudio.h"

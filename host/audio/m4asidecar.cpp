@@ -17,20 +17,22 @@ QString M4aSidecar::pathFor(const QString &mp4Path)
 
 M4aSidecar::M4aSidecar(
     const QString &path, std::shared_ptr<SharedAacStream> stream, std::shared_ptr<FileOperations> fileOperations)
-    : m_file(path, "ipod", std::move(fileOperations))
-{
+try : m_file(path, "ipod", std::move(fileOperations)) {
     try {
         m_file.addStream(stream->context());
-    } catch (const AudioError &) {
+    } catch (const MediaError &) {
         throw AudioError(QStringLiteral("cannot add input"), true);
     }
     m_input = std::make_unique<EncodedAudioInput>(std::move(stream), *this);
     try {
         m_file.start();
-    } catch (const AudioError &error) {
+    } catch (const MediaError &error) {
         throw AudioError(QStringLiteral("startWriting failed: ") + error.text(), true);
     }
     m_status = WriterStatus::Writing;
+} catch (const MediaError &error) {
+    // The file could not be created (one exists already, the folder is not writable).
+    throw AudioError(error.text());
 }
 
 M4aSidecar::~M4aSidecar() = default;
@@ -44,10 +46,10 @@ void M4aSidecar::writeAudioPacket(const AVPacket *packet)
 {
     try {
         m_file.write(packet);
-    } catch (const AudioError &error) {
+    } catch (const MediaError &error) {
         // The writer stays open: what was written before can still be finished.
         m_error = error.text();
-        throw;
+        throw AudioError(error.text());
     }
 }
 
@@ -58,7 +60,7 @@ void M4aSidecar::finishWriting()
     try {
         m_file.finish();
         m_status = WriterStatus::Completed;
-    } catch (const AudioError &error) {
+    } catch (const MediaError &error) {
         m_status = WriterStatus::Failed;
         m_error = error.text();
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "audio/audiofilewriter.h"
+#include "media/audiofilewriter.h"
 #include "audio/audiotrackinput.h"
 #include "audio/encodedaudioinput.h"
 

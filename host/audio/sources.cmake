@@ -6,7 +6,6 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/audiotrackinput.h
     ${CMAKE_CURRENT_LIST_DIR}/audiosamplerules.h ${CMAKE_CURRENT_LIST_DIR}/audiosamplerules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/aacencoder.h ${CMAKE_CURRENT_LIST_DIR}/aacencoder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/audiofilewriter.h ${CMAKE_CURRENT_LIST_DIR}/audiofilewriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/encodedaudioinput.h ${CMAKE_CURRENT_LIST_DIR}/encodedaudioinput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/m4asidecar.h ${CMAKE_CURRENT_LIST_DIR}/m4asidecar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/microphonesource.h

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "audio/encodedaudioinput.h"
-#include "recorder/mediawriter.h"
+#include "media/mediawriter.h"
 
 namespace orvanta::host {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/recordingfiles.h"
 
-#include "recorder/mediawriter.h"
+#include "media/mediawriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "window/logcategories.h"
 
 #include "media/mp4finish.h"
-#include "recorder/mediawriter.h"
+#include "media/mediawriter.h"
 #include "recorder/mp4audiooutput.h"
 #include "recorder/recordingfiles.h"
 #include "recorder/videoencoder.h"

@@ -1,7 +1,6 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale)
 target_sources(orvanta_host PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/mediawriter.h ${CMAKE_CURRENT_LIST_DIR}/mediawriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mp4audiooutput.h ${CMAKE_CURRENT_LIST_DIR}/mp4audiooutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/videoencoder.h ${CMAKE_CURRENT_LIST_DIR}/videoencoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordingfiles.h ${CMAKE_CURRENT_LIST_DIR}/recordingfiles.cpp

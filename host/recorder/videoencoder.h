@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "recorder/mediawriter.h"
+#include "media/mediawriter.h"
 
 #include <QImage>
 #include <QRect>

@@ -5,7 +5,7 @@
 
 #include "audio/recorderaudio.h"
 #include "audio/recordermicrophone.h"
-#include "recorder/mediawriter.h"
+#include "media/mediawriter.h"
 #include "recorder/mp4audiooutput.h"
 #include "recorder/recordingfiles.h"
 

@@ -4,7 +4,7 @@
 // A recording's audio side driven without the window: a stand-in for the video side's
 // timeline and an audio-only MP4 as the primary file.
 
-#include "audio/audiofilewriter.h"
+#include "media/audiofilewriter.h"
 #include "audio/recorderaudio.h"
 
 #include <QtGlobal>

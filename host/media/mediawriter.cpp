@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recorder/mediawriter.h"
+#include "media/mediawriter.h"
 
 #include "media/durablefile.h"
 #include "media/ffmpeg.h"

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "media/ffmpeg.h"
-#include "recorder/chapters.h"
 
 #include <QString>
 

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "audio/audiofilewriter.h"
+#include "media/audiofilewriter.h"
 
 #include "media/ffmpeg.h"
 #include "media/mp4finish.h"
 
-#include "audio/aacencoder.h"
-#include "audio/audiosamplerules.h"
-#include "audio/samplebuffer.h"
+#include "window/logcategories.h"
 
 #include <QDebug>
 
@@ -27,7 +25,7 @@ namespace orvanta::host {
 
 namespace {
 
-constexpr auto check = &ffmpeg::check<AudioError>;
+constexpr auto check = &ffmpeg::check<MediaError>;
 
 using ffmpeg::InputCloser;
 using ffmpeg::OutputCloser;
@@ -35,15 +33,17 @@ using ffmpeg::PacketFree;
 
 } // namespace
 
-AudioFileWriter::AudioFileWriter(QString path, const char *format, std::shared_ptr<FileOperations> fileOperations)
+AudioFileWriter::AudioFileWriter(
+    QString path, const char *format, std::shared_ptr<FileOperations> fileOperations, int ticksPerSecond)
     : m_path(std::move(path))
     , m_format(QLatin1String(format))
     , m_fileOperations(std::move(fileOperations))
+    , m_ticksPerSecond(ticksPerSecond)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath()); // a failure shows when the file is created
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw AudioError(file.exists() ? QStringLiteral("a file already exists at %1").arg(m_path)
+        throw MediaError(file.exists() ? QStringLiteral("a file already exists at %1").arg(m_path)
                                        : QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
     file.close();
     const int created = avformat_alloc_output_context2(&m_context, nullptr, format, m_path.toUtf8().constData());
@@ -68,9 +68,9 @@ void AudioFileWriter::addStream(const AVCodecContext *encoder)
 {
     AVStream *stream = avformat_new_stream(m_context, nullptr);
     if (!stream)
-        throw AudioError(QStringLiteral("cannot add the audio stream"));
+        throw MediaError(QStringLiteral("cannot add the audio stream"));
     check(avcodec_parameters_from_context(stream->codecpar, encoder), "cannot copy the audio parameters");
-    stream->time_base = AVRational { 1, kMicrophoneRate };
+    stream->time_base = AVRational { 1, m_ticksPerSecond };
     m_priming = encoder->initial_padding;
 }
 
@@ -83,7 +83,7 @@ void AudioFileWriter::start()
 {
     std::lock_guard lock(m_mutex);
     // Fragments of about a second: a crash loses at most that much.
-    ffmpeg::startFragmentedMp4<AudioError>(
+    ffmpeg::startFragmentedMp4<MediaError>(
         m_context, m_path, "1000000", "cannot open the audio file", "cannot write the audio file header");
     m_started = true;
 }
@@ -92,12 +92,12 @@ void AudioFileWriter::write(const AVPacket *packet)
 {
     std::lock_guard lock(m_mutex);
     if (!m_started || m_finished)
-        throw AudioError(QStringLiteral("the audio file is not open"));
+        throw MediaError(QStringLiteral("the audio file is not open"));
     check(av_packet_ref(m_scratch, packet), "cannot copy an audio packet");
     if (packet->pts != AV_NOPTS_VALUE)
         m_end = std::max(m_end, packet->pts + packet->duration);
     m_scratch->stream_index = 0;
-    av_packet_rescale_ts(m_scratch, AVRational { 1, kMicrophoneRate }, m_context->streams[0]->time_base);
+    av_packet_rescale_ts(m_scratch, AVRational { 1, m_ticksPerSecond }, m_context->streams[0]->time_base);
     const int written = av_write_frame(m_context, m_scratch); // one stream: no interleaving needed
     av_packet_unref(m_scratch);
     check(written, "cannot write an audio packet");
@@ -117,8 +117,11 @@ void AudioFileWriter::finish()
     }
     // Finished where it lies; when that fails the fragmented file is whole and plays.
     if (const std::optional<QString> failure
-        = finishFragmentedMp4InPlace(m_path, Mp4FinishOptions { m_priming, m_end, -1, {} }, *m_fileOperations))
-        qCWarning(lcRecorderAudio).noquote() << "kept the fragmented audio file:" << *failure;
+        = finishFragmentedMp4InPlace(m_path,
+              Mp4FinishOptions { av_rescale(m_priming, 48'000, m_ticksPerSecond),
+                  m_end < 0 ? -1 : av_rescale(m_end, 48'000, m_ticksPerSecond), -1, {} },
+              *m_fileOperations))
+        qCWarning(lcRecorder).noquote() << "kept the fragmented audio file:" << *failure;
 }
 
 } // namespace orvanta::host

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "media/durablefile.h"
+#include "media/mediawriter.h"
 
 #include <QString>
 
@@ -21,11 +22,12 @@ namespace orvanta::host {
 /// finished. The file is created exclusively: an existing file is never overwritten.
 class AudioFileWriter {
 public:
-    /// Creates the file (and its folder). format: FFmpeg muxer name, "ipod" for M4A.
-    /// Throws AudioError, also when a file already exists at path. fileOperations: how the
-    /// regular file replaces the fragmented one.
+    /// Creates the file (and its folder). format: FFmpeg muxer name, "ipod" for M4A;
+    /// packet times count ticksPerSecond. Throws MediaError, also when a file already
+    /// exists at path. fileOperations: how the finished file reaches the disk.
     AudioFileWriter(QString path, const char *format,
-                    std::shared_ptr<FileOperations> fileOperations = FileOperations::system());
+                    std::shared_ptr<FileOperations> fileOperations = FileOperations::system(),
+                    int ticksPerSecond = 48'000);
     ~AudioFileWriter();
     AudioFileWriter(const AudioFileWriter &) = delete;
     AudioFileWriter &operator=(const AudioFileWriter &) = delete;
@@ -33,11 +35,11 @@ public:
     /// Adds the one audio stream with the (opened) encoder's parameters.
     void addStream(const AVCodecContext *encoder);
     bool needsGlobalHeader() const;
-    /// Writes the header. Throws AudioError.
+    /// Writes the header. Throws MediaError.
     void start();
-    /// Writes a packet whose times are 48 kHz ticks of this file's timeline. Throws AudioError.
+    /// Writes a packet whose times are ticks of this file's timeline. Throws MediaError.
     void write(const AVPacket *packet);
-    /// Writes the trailer and makes the file a regular one in place. Throws AudioError when
+    /// Writes the trailer and makes the file a regular one in place. Throws MediaError when
     /// the trailer fails. When only that last step fails, the fragmented file stays (it
     /// plays) and finish succeeds.
     void finish();
@@ -49,8 +51,9 @@ private:
     QString m_path;
     QString m_format;
     std::shared_ptr<FileOperations> m_fileOperations;
+    int m_ticksPerSecond;
     std::int64_t m_priming = 0;
-    std::int64_t m_end = -1; // end of the last packet written, 48 kHz ticks
+    std::int64_t m_end = -1; // end of the last packet written, in ticks
     std::mutex m_mutex;
     AVFormatContext *m_context = nullptr;
     AVPacket *m_scratch = nullptr;
