@@ -7,12 +7,16 @@
 // ffmpeg command line (same preset, options and bit rate) and prints the CPU ratio. Every
 // figure comes with the machine's load average. Asserts nothing.
 // ORVANTA_BENCH_SECONDS shortens the 60 s run; ORVANTA_BENCH_SIZES="1920x1200" picks the
-// window sizes; QT_QUICK_BACKEND=software selects the software scene graph. Run inside
+// window sizes; ORVANTA_BENCH_SCENE=camera records the presenter's real scene instead (a
+// long real Markdown document scrolled 120 px every 500 ms under a live 30 fps camera
+// bubble) and prints memory after one minute and at the stop; QT_QUICK_BACKEND=software selects the software scene graph. Run inside
 // the test environment (scripts/testenv.sh) so the recorder has its microphone.
 #include "recorder/videoencoder.h"
 #include "recorder/windowrecorder.h"
 #include "speech/speechrecognizer.h"
 #include "speech/wavfileinput.h"
+#include "webcam/cameracapture.h"
+#include "webcam/webcampreviewitem.h"
 #include "window/mainwindow.h"
 
 #include <QCursor>
@@ -78,6 +82,46 @@ Rectangle {
     }
 }
 )";
+
+// The presenter's real scene: a long real Markdown document scrolled 120 px every 500 ms
+// and a live camera bubble (added from C++) over it.
+const char *kCameraScene = R"(
+import QtQuick
+Rectangle {
+    id: root
+    color: "#ffffff"
+    property alias document: doc.text
+    property alias scrollY: flick.contentY
+    Flickable {
+        id: flick
+        anchors.fill: parent; anchors.margins: 32
+        contentHeight: doc.height
+        clip: true
+        Text {
+            id: doc
+            width: flick.width
+            textFormat: Text.MarkdownText
+            wrapMode: Text.Wrap
+            font.pixelSize: 17
+        }
+    }
+}
+)";
+
+// What the process holds in memory now and at most (kB, from /proc).
+std::pair<long, long> residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    long rss = 0, peak = 0;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    return { rss, peak };
+}
 
 QString loadAverage()
 {
@@ -168,16 +212,34 @@ CliResult encodeWithCli(const QString &recording, QSize size, qint64 bitRate, co
     return r;
 }
 
-void runOnce(QSize size, int seconds, const QString &folder, const QString &speech)
+void runOnce(QSize size, int seconds, const QString &folder, const QString &speech, bool camera)
 {
     orvanta::host::MainWindow window;
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     QQmlComponent component(window.engine());
-    component.setData(kPresentation, QUrl());
+    component.setData(camera ? kCameraScene : kPresentation, QUrl());
     auto *root = qobject_cast<QQuickItem *>(component.create());
     if (!root) {
         std::printf("scene failed: %s\n", qPrintable(component.errorString()));
         return;
+    }
+    std::unique_ptr<orvanta::host::WebcamPreviewItem> bubble;
+    if (camera) {
+        QString markdown;
+        for (const char *name : { "/docs/channels.md", "/docs/architecture.md", "/README.md" }) {
+            QFile file(QStringLiteral(ORVANTA_SOURCE_DIR) + QLatin1String(name));
+            if (file.open(QIODevice::ReadOnly))
+                markdown += QString::fromUtf8(file.readAll()) + QStringLiteral("\n\n");
+        }
+        root->setProperty("document", markdown);
+        std::printf("camera scene: %lld KB of Markdown, generated camera 640x480 at 30 frames a second in a 336 px bubble\n",
+            (long long)markdown.toUtf8().size() / 1024);
+        auto capture = std::make_shared<orvanta::host::CameraCapture>(
+            std::make_unique<orvanta::host::GeneratedFrameSource>(QSize(640, 480), 33));
+        bubble = std::make_unique<orvanta::host::WebcamPreviewItem>(capture, root);
+        bubble->setSize(QSizeF(336, 336));
+        bubble->setPosition(QPointF(size.width() - 336 - 48, size.height() - 336 - 48));
+        bubble->start();
     }
     window.setContent(QUrl(), &component, root);
     window.setMinimumSize(QSize(100, 100));
@@ -239,8 +301,15 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
     QElapsedTimer clock;
     clock.start();
     QTimer script;
-    script.setInterval(16);
+    script.setInterval(camera ? 500 : 16);
+    std::pair<long, long> memoryAtOneMinute { 0, 0 };
     QObject::connect(&script, &QTimer::timeout, [&] {
+        if (memoryAtOneMinute.first == 0 && clock.elapsed() >= 60000)
+            memoryAtOneMinute = residentKb();
+        if (camera) {
+            root->setProperty("scrollY", root->property("scrollY").toDouble() + 120);
+            return;
+        }
         const double t = std::fmod(clock.elapsed() / 1000.0, 12.0);
         const int cycle = int(clock.elapsed() / 12000);
         root->setProperty("slide", cycle * 2 + (t >= 3 ? 1 : 0) + (t >= 9 ? 1 : 0));
@@ -286,6 +355,9 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
                     (long long)reply->durationMs, reply->m4a ? "written" : "none", reply->vtt ? "written" : "none", captionRuns);
     else
         std::printf("stop failed: %s\n", qPrintable(std::get<orvanta::host::RecorderError>(*outcome).description()));
+    const auto memoryAtStop = residentKb();
+    std::printf("memory: %.0f MB after 1 minute, %.0f MB at the stop, peak %.0f MB\n", memoryAtOneMinute.first / 1024.0,
+        memoryAtStop.first / 1024.0, memoryAtStop.second / 1024.0);
     const std::int64_t offered = stats.contentOffered();
     std::printf("content frames offered %lld, encoded %lld, left out %lld (%lld at the encoder's pace, %lld at a full "
                 "queue): %.2f %% in the file, %.1f content frames a second; longest gap between frames %.0f ms\n",
@@ -358,7 +430,8 @@ int main(int argc, char **argv)
         for (const QString &s : qEnvironmentVariable("ORVANTA_BENCH_SIZES").split(u','))
             sizes << QSize(s.section(u'x', 0, 0).toInt(), s.section(u'x', 1, 1).toInt());
     }
+    const bool camera = qEnvironmentVariable("ORVANTA_BENCH_SCENE") == QLatin1String("camera");
     for (QSize size : sizes)
-        runOnce(size, seconds, folder.path(), speech);
+        runOnce(size, seconds, folder.path(), speech, camera);
     return 0;
 }
