@@ -6,6 +6,8 @@
 #include "main/entry.h"
 #include "support/eventloop.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,6 +17,10 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace orvanta::app;
 using namespace orvanta::app::slot;
@@ -217,4 +223,88 @@ TEST(MarkdownRenderer, HeadingsAreKeyedByTheOutlinesIds)
     ASSERT_EQ(measured.size(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(measured[i].first, outline[i]);
+}
+
+TEST(MarkdownRenderer, HostileNestingRendersFlatWithoutCrashing)
+{
+    const struct {
+        const char *name;
+        QString text;
+        QString shown; // text that must be on the page
+    } cases[] = {
+        { "100 000 quote markers", QStringLiteral(">").repeated(100000) + QStringLiteral(" deep quote"), "deep quote" },
+        { "100 000 dash list markers", QStringLiteral("- ").repeated(100000) + QStringLiteral("deep dash"), "deep dash" },
+        { "100 000 star list markers", QStringLiteral("* ").repeated(100000) + QStringLiteral("deep star"), "deep star" },
+        { "a line of 100 000 stars", QStringLiteral("*").repeated(100000) + QStringLiteral("\n\nafter the stars"),
+            "after the stars" },
+        { "100 000 nested emphasis", QStringLiteral("*a ").repeated(100000) + QStringLiteral("deep emphasis"),
+            "deep emphasis" },
+        { "100 000 nested links", QStringLiteral("[").repeated(100000) + QStringLiteral("deep link"), "deep link" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument doc;
+        QElapsedTimer timer;
+        timer.start();
+        renderMarkdown(doc, c.text, MarkdownStyle {}, QString());
+        std::printf("%s: rendered in %lld ms\n", c.name, static_cast<long long>(timer.elapsed()));
+        EXPECT_TRUE(doc.toPlainText().contains(c.shown)) << doc.toPlainText().right(80).toStdString();
+        EXPECT_NO_THROW(toc::markdownTocByLine(c.text));
+    }
+}
+
+TEST(MarkdownRenderer, ImagesThatCannotBeShownSafelyAreBrokenAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = dir.filePath("device.png");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString huge = dir.filePath("huge.png");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxImageBytes + 1)); // sparse: nothing is written
+    }
+    // A bitmap header announcing 20000 × 20000 pixels (400 megapixels) and no pixels.
+    const QString giant = dir.filePath("giant.bmp");
+    {
+        QImage small(4, 4, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        ASSERT_TRUE(small.save(giant, "BMP"));
+        QFile f(giant);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qint32 side = 20000;
+        std::memcpy(bytes.data() + 18, &side, 4); // width (little-endian)
+        std::memcpy(bytes.data() + 22, &side, 4); // height
+        f.seek(0);
+        f.write(bytes);
+    }
+    const QString good = dir.filePath("good.png");
+    {
+        QImage picture(2000, 1000, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        ASSERT_TRUE(picture.save(good));
+    }
+    for (const QString &path : { fifo, device, huge, giant }) {
+        SCOPED_TRACE(path.toStdString());
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(readImageFile(path, 720).isNull());
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+    const QImage shown = readImageFile(good, 720);
+    EXPECT_EQ(shown.size(), QSize(720, 360)) << "decoded at the size shown";
+
+    // In a document: broken marks, and the one good picture.
+    QTextDocument doc;
+    renderMarkdown(doc, QStringLiteral("![](pipe.png) ![](device.png) ![](huge.png) ![](giant.bmp) ![](good.png)"),
+        MarkdownStyle {}, dir.filePath("deck.md"));
+    int images = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                ++images;
+    EXPECT_EQ(images, 5);
 }

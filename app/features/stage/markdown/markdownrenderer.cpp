@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -21,7 +22,10 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvanta::app::slot {
 
@@ -42,26 +46,81 @@ QString typeName(cmark_node *node)
     return s ? QString::fromLatin1(s) : QString();
 }
 
-/// The text a reader sees in a heading: text and code spans, nothing else.
-QString plainText(cmark_node *node)
+/// Deeper than this, blocks and inlines are shown flat: a hostile file (a long run of ">")
+/// must not be able to exhaust the stack.
+constexpr int kMaxDepth = 64;
+/// Indentation stops growing here, so deep lists keep room for their text.
+constexpr int kMaxIndentLevels = 12;
+
+/// The text a reader sees in a subtree: text and code, breaks as spaces, blocks apart.
+/// Walks without recursion, whatever the depth.
+QString plainText(cmark_node *node, bool withCodeBlocks = false)
 {
     QString out;
-    for (cmark_node *c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
-        switch (cmark_node_get_type(c)) {
-        case CMARK_NODE_TEXT:
-        case CMARK_NODE_CODE:
-            out += literal(c);
-            break;
-        case CMARK_NODE_SOFTBREAK:
-        case CMARK_NODE_LINEBREAK:
+    cmark_iter *it = cmark_iter_new(node);
+    for (cmark_event_type ev = cmark_iter_next(it); ev != CMARK_EVENT_DONE; ev = cmark_iter_next(it)) {
+        cmark_node *c = cmark_iter_get_node(it);
+        if (c == node)
+            continue;
+        const cmark_node_type type = cmark_node_get_type(c);
+        if (ev == CMARK_EVENT_ENTER) {
+            switch (type) {
+            case CMARK_NODE_TEXT:
+            case CMARK_NODE_CODE:
+                out += literal(c);
+                break;
+            case CMARK_NODE_CODE_BLOCK:
+                if (withCodeBlocks)
+                    out += literal(c);
+                break;
+            case CMARK_NODE_SOFTBREAK:
+            case CMARK_NODE_LINEBREAK:
+                out += QLatin1Char(' ');
+                break;
+            default:
+                break;
+            }
+        } else if (withCodeBlocks && (type & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_BLOCK
+            && !out.endsWith(QLatin1Char(' '))) {
             out += QLatin1Char(' ');
-            break;
-        default:
-            out += plainText(c);
         }
     }
-    return out;
+    cmark_iter_free(it);
+    return out.trimmed();
 }
+
+} // namespace
+
+QImage readImageFile(const QString &path, qreal maxWidth)
+{
+    // Opened without blocking and checked on the open file: a named pipe or a device
+    // would hang the reader, and a check on the name could be raced by a swap.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxImageBytes) {
+        ::close(fd);
+        return {};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxImagePixels)
+        return {};
+    // Decoded no larger than shown (the column's width), which also bounds the memory.
+    if (maxWidth > 0 && size.width() > maxWidth)
+        reader.setScaledSize(QSize(int(maxWidth), std::max(1, int(size.height() * maxWidth / size.width()))));
+    return reader.read();
+}
+
+namespace {
 
 struct ParserDeleter {
     void operator()(cmark_parser *p) const { cmark_parser_free(p); }
@@ -73,6 +132,7 @@ struct NodeDeleter {
 /// Where a block sits: its indentation, whether inside a quote, and the list marker its
 /// first paragraph still has to carry.
 struct BlockContext {
+    int depth = 0;
     qreal indent = 0;
     bool quote = false;
     bool tight = false;
@@ -188,6 +248,10 @@ private:
 
     void block(cmark_node *n, const BlockContext &ctx)
     {
+        if (ctx.depth >= kMaxDepth && cmark_node_first_child(n)) {
+            flat(n, ctx);
+            return;
+        }
         const QString type = typeName(n);
         if (type == QLatin1String("table")) {
             table(n, ctx);
@@ -201,8 +265,7 @@ private:
             heading(n, ctx);
             break;
         case CMARK_NODE_BLOCK_QUOTE: {
-            BlockContext inner = ctx;
-            inner.indent += kQuoteIndent;
+            BlockContext inner = deeper(ctx, kQuoteIndent);
             inner.quote = true;
             blocks(n, inner);
             break;
@@ -221,8 +284,27 @@ private:
             rule(ctx);
             break;
         default:
-            blocks(n, ctx);
+            blocks(n, deeper(ctx, 0));
         }
+    }
+
+    /// One level down: deeper, and indented by indent while there is room.
+    static BlockContext deeper(const BlockContext &ctx, qreal indent)
+    {
+        BlockContext inner = ctx;
+        ++inner.depth;
+        if (inner.depth <= kMaxIndentLevels)
+            inner.indent += indent;
+        return inner;
+    }
+
+    /// A subtree too deep to follow: its text as one paragraph.
+    void flat(cmark_node *n, const BlockContext &ctx)
+    {
+        const QTextCharFormat cf = bodyFormat(ctx);
+        newBlock(withHangingMarker(paragraphBlock(ctx), ctx), cf);
+        insertMarker(ctx);
+        m_cursor.insertText(plainText(n, true), cf);
     }
 
     void insertMarker(const BlockContext &ctx)
@@ -300,8 +382,7 @@ private:
         int number = cmark_node_get_list_start(n);
         const bool tight = cmark_node_get_list_tight(n);
         for (cmark_node *item = cmark_node_first_child(n); item; item = cmark_node_next(item), ++number) {
-            BlockContext inner = ctx;
-            inner.indent += kListIndent;
+            BlockContext inner = deeper(ctx, kListIndent);
             inner.tight = tight;
             inner.markerIsTask = typeName(item) == QLatin1String("tasklist");
             if (inner.markerIsTask)
@@ -436,8 +517,13 @@ private:
 
     void inlines(cmark_node *parent, const QTextCharFormat &format)
     {
-        for (cmark_node *n = cmark_node_first_child(parent); n; n = cmark_node_next(n))
-            inlineNode(n, format);
+        if (++m_inlineDepth > kMaxDepth) {
+            m_cursor.insertText(plainText(parent), format);
+        } else {
+            for (cmark_node *n = cmark_node_first_child(parent); n; n = cmark_node_next(n))
+                inlineNode(n, format);
+        }
+        --m_inlineDepth;
     }
 
     void inlineNode(cmark_node *n, const QTextCharFormat &format)
@@ -541,12 +627,7 @@ private:
     void image(const QString &reference)
     {
         const QString path = imagePath(reference);
-        QImage img;
-        if (!path.isEmpty()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            img = reader.read();
-        }
+        const QImage img = path.isEmpty() ? QImage() : readImageFile(path, m_style.maxWidth);
         const QString name = QStringLiteral("orvanta-image:%1").arg(m_imageCount++);
         QTextImageFormat f;
         f.setName(name);
@@ -570,6 +651,7 @@ private:
     QTextCursor m_cursor;
     QString m_baseDir;
     bool m_fresh = true;
+    int m_inlineDepth = 0;
     int m_imageCount = 0;
     QList<RenderedHeading> m_headings;
     QMap<int, toc::TocEntry> m_outline;

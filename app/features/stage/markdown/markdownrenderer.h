@@ -3,6 +3,7 @@
 
 #include "features/stage/markdown/markdownstyle.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -25,6 +26,15 @@ struct RenderedHeading {
 /// as text, never interpreted. Returns the headings in document order.
 QList<RenderedHeading> renderMarkdown(
     QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath);
+
+/// Images larger than these show the broken-image mark.
+inline constexpr qint64 kMaxImageBytes = 50LL * 1024 * 1024;
+inline constexpr qint64 kMaxImagePixels = 100'000'000;
+
+/// A local image as the stage shows it: a regular file only (never a pipe or a device),
+/// at most kMaxImageBytes and kMaxImagePixels, decoded no wider than maxWidth (0: as is).
+/// Null when it cannot be shown.
+QImage readImageFile(const QString &path, qreal maxWidth);
 
 /// Vertical position of each heading in the laid-out document, by slug (a later heading
 /// with the same slug wins). Lays the document out at its current text width.
