@@ -2,6 +2,7 @@
 #include "features/outline/domain/tocentry.h"
 #include "features/outline/domain/tocslug.h"
 #include "features/stage/application/markdowndocumentbinding.h"
+#include "features/stage/markdown/htmlfragment.h"
 #include "features/stage/markdown/markdownrenderer.h"
 #include "main/entry.h"
 #include "support/eventloop.h"
@@ -102,8 +103,56 @@ TEST(MarkdownRenderer, RendersGithubFlavouredBlocksWithTheStyleSheet)
     EXPECT_TRUE(findFragment(doc, "Quotes are set").charFormat().fontItalic());
     EXPECT_EQ(findFragment(doc, "int main").charFormat().fontFamilies().toStringList().value(0), "JetBrains Mono");
 
-    // Raw HTML is text, never markup.
-    EXPECT_TRUE(doc.toPlainText().contains("<script>alert(\"never run\")</script>"));
+    // A script is neither run nor shown.
+    EXPECT_FALSE(doc.toPlainText().contains("never run"));
+    EXPECT_FALSE(doc.toPlainText().contains("<script"));
+}
+
+TEST(MarkdownRenderer, RealWorldHtmlShowsItsSafeSubset)
+{
+    QTemporaryDir dir;
+    QImage logo(400, 100, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(dir.filePath("logo.png")));
+    // The shapes of real READMEs: a centred header with a logo, comments, keys, notes.
+    const QString markdown = QStringLiteral(
+        "<!-- introduced_in=v0.10.0 -->\n"
+        "<p align=\"center\">\n  <img src=\"logo.png\" alt=\"Logo\" width=\"200\">\n  <br>\n  <b>Fast</b> &amp; small\n</p>\n\n"
+        "Press <kbd>Ctrl</kbd>+<kbd>R</kbd> to record; E = mc<sup>2</sup>, H<sub>2</sub>O; <em>really</em>.<br>Next line.\n\n"
+        "<details>\n<summary>More</summary>\n\nHidden text shown open.\n\n</details>\n\n"
+        "<style>p { color: red }</style>\n\n"
+        "<div><span class=\"x\">kept text</span> <iframe src=\"https://example.com\">frame text</iframe></div>\n\n"
+        "Inline <!-- a note --> comment and <img src=\"https://example.com/x.png\"> remote image.\n");
+    QTextDocument doc;
+    renderMarkdown(doc, markdown, MarkdownStyle {}, dir.filePath("readme.md"));
+    const QString text = doc.toPlainText();
+    for (const char *hidden : { "introduced_in", "<!--", "a note", "color: red", "frame text", "<p", "<b>", "<kbd>",
+             "<details>", "<span", "&amp;" })
+        EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden << " in\n" << text.toStdString();
+    for (const char *shown : { "Fast & small", "Ctrl", "More", "Hidden text shown open.", "kept text", "Next line." })
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << " missing from\n" << text.toStdString();
+
+    EXPECT_EQ(findFragment(doc, "Fast").charFormat().fontWeight(), 700);
+    QTextBlock fast;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text().contains("Fast"))
+            fast = b;
+    EXPECT_EQ(fast.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(findFragment(doc, "Ctrl").charFormat().fontFamilies().toStringList().value(0), "JetBrains Mono");
+    EXPECT_EQ(findFragment(doc, "2").charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_TRUE(findFragment(doc, "really").charFormat().fontItalic());
+    EXPECT_EQ(findFragment(doc, "More").charFormat().fontWeight(), 700);
+    EXPECT_TRUE(doc.toRawText().contains(QStringLiteral("record; E = mc2, H2O; really.") + QChar(QChar::LineSeparator) + "Next line."))
+        << doc.toRawText().toStdString();
+    // The local logo is a picture; the remote one is never fetched: a broken mark.
+    std::vector<QTextImageFormat> images;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                images.push_back(it.fragment().charFormat().toImageFormat());
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].width(), 400);
+    EXPECT_EQ(images[1].width(), 48);
 }
 
 TEST(MarkdownRenderer, ResolvesRelativeImagesAndMarksBrokenOnes)
@@ -307,4 +356,27 @@ TEST(MarkdownRenderer, ImagesThatCannotBeShownSafelyAreBrokenAtOnce)
             if (it.fragment().charFormat().isImageFormat())
                 ++images;
     EXPECT_EQ(images, 5);
+}
+
+TEST(HtmlFragment, ReadsTagsTextAndReferencesWithoutFailing)
+{
+    using html::Token;
+    const auto tokens = html::tokenize(
+        u"a <!-- gone --> b <p ALIGN=center class='x y' hidden>c &lt;d&gt; &#169;&#x263A;</p> 1 < 2 <br/> <x <? pi ?><!DOCTYPE html>e");
+    ASSERT_EQ(tokens.size(), 9u);
+    EXPECT_EQ(tokens[0].text, "a  b ");
+    EXPECT_EQ(tokens[1].kind, Token::Kind::Open);
+    EXPECT_EQ(tokens[1].name, "p");
+    EXPECT_EQ(tokens[1].attributes.value("align"), "center");
+    EXPECT_EQ(tokens[1].attributes.value("class"), "x y");
+    EXPECT_TRUE(tokens[1].attributes.contains("hidden"));
+    EXPECT_EQ(tokens[2].text, QStringLiteral("c <d> \u00a9\u263a"));
+    EXPECT_EQ(tokens[3].kind, Token::Kind::Close);
+    EXPECT_EQ(tokens[4].text, " 1 < 2 ");
+    EXPECT_EQ(tokens[5].name, "br");
+    EXPECT_TRUE(tokens[5].selfClosing);
+    // As a browser reads it: "<x" opens a tag that the "?>" closes; the doctype goes.
+    EXPECT_EQ(tokens[7].name, "x");
+    EXPECT_EQ(tokens[8].text, "e");
+    EXPECT_EQ(html::decodeEntities(u"&bogus; &#0; &#xD800; &amp"), "&bogus; &#0; &#xD800; &amp");
 }

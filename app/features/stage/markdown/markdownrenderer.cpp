@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/stage/markdown/markdownrenderer.h"
 
+#include "features/stage/markdown/htmlfragment.h"
+
 #include "features/outline/domain/tocentry.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -277,8 +279,7 @@ private:
             codeBlock(literal(n), ctx);
             break;
         case CMARK_NODE_HTML_BLOCK:
-            // Raw HTML is shown as what it is, never interpreted.
-            codeBlock(literal(n), ctx);
+            htmlBlock(literal(n), ctx);
             break;
         case CMARK_NODE_THEMATIC_BREAK:
             rule(ctx);
@@ -328,8 +329,148 @@ private:
         return bf;
     }
 
+    // -- raw HTML -----------------------------------------------------------------------
+    // A small safe subset is shown (line breaks, local images, bold, italic, code and
+    // keys, super- and subscripts, aligned paragraphs, details shown open); comments and
+    // the content of scripts, styles and the like are dropped; other tags go and their
+    // text stays. Nothing is fetched or run.
+
+    struct HtmlState {
+        int bold = 0, italic = 0, code = 0, key = 0, sup = 0, sub = 0, dropped = 0;
+    };
+
+    QTextCharFormat withHtml(QTextCharFormat f) const
+    {
+        if (m_html.bold > 0)
+            f.setFontWeight(700);
+        if (m_html.italic > 0)
+            f.setFontItalic(true);
+        if (m_html.code > 0 || m_html.key > 0) {
+            const QVariant size = f.property(QTextFormat::FontPixelSize);
+            QTextCharFormat mono = monoFormat(size.isValid() ? std::max(10, size.toInt() - 3) : 14);
+            mono.setFontWeight(f.fontWeight());
+            mono.setBackground(m_style.surfaceContainer);
+            f = mono;
+        }
+        if (m_html.sup > 0)
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (m_html.sub > 0)
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        return f;
+    }
+
+    /// Applies one inline tag; true when it was one of the subset.
+    bool htmlInlineTag(const html::Token &t)
+    {
+        const int step = t.kind == html::Token::Kind::Open ? 1 : -1;
+        auto bump = [&](int &counter) { counter = std::max(0, counter + step); };
+        const QString &name = t.name;
+        if (html::dropsContent(name)) {
+            if (!t.selfClosing)
+                bump(m_html.dropped);
+            return true;
+        }
+        if (m_html.dropped > 0)
+            return true;
+        if (t.kind == html::Token::Kind::Open && name == QLatin1String("br")) {
+            m_cursor.insertText(QString(QChar::LineSeparator), m_lastHtmlFormat);
+            return true;
+        }
+        if (t.kind == html::Token::Kind::Open && name == QLatin1String("img")) {
+            if (const QString src = t.attributes.value(QStringLiteral("src")); !src.isEmpty())
+                image(src);
+            return true;
+        }
+        if (t.selfClosing)
+            return true;
+        if (name == QLatin1String("b") || name == QLatin1String("strong") || name == QLatin1String("summary"))
+            bump(m_html.bold);
+        else if (name == QLatin1String("i") || name == QLatin1String("em"))
+            bump(m_html.italic);
+        else if (name == QLatin1String("code") || name == QLatin1String("tt") || name == QLatin1String("samp"))
+            bump(m_html.code);
+        else if (name == QLatin1String("kbd"))
+            bump(m_html.key);
+        else if (name == QLatin1String("sup"))
+            bump(m_html.sup);
+        else if (name == QLatin1String("sub"))
+            bump(m_html.sub);
+        else
+            return false;
+        return true;
+    }
+
+    /// Inline HTML inside a paragraph: tags change how the text after them looks.
+    void htmlInline(const QString &source, const QTextCharFormat &format)
+    {
+        m_lastHtmlFormat = format;
+        for (const html::Token &t : html::tokenize(source)) {
+            if (t.kind == html::Token::Kind::Text) {
+                if (m_html.dropped == 0)
+                    m_cursor.insertText(t.text, withHtml(format));
+            } else {
+                htmlInlineTag(t);
+            }
+        }
+    }
+
+    /// A block of raw HTML: paragraphs (aligned as asked), with the inline subset.
+    void htmlBlock(const QString &source, const BlockContext &ctx)
+    {
+        m_html = {};
+        const QTextCharFormat cf = bodyFormat(ctx);
+        m_lastHtmlFormat = cf;
+        std::vector<Qt::Alignment> alignments;
+        bool needBlock = true;
+        auto open = [&] {
+            if (!needBlock)
+                return;
+            QTextBlockFormat bf = withHangingMarker(paragraphBlock(ctx), ctx);
+            if (!alignments.empty())
+                bf.setAlignment(alignments.back());
+            newBlock(bf, cf);
+            insertMarker(ctx);
+            needBlock = false;
+        };
+        for (const html::Token &t : html::tokenize(source)) {
+            if (t.kind == html::Token::Kind::Text) {
+                if (m_html.dropped > 0)
+                    continue;
+                QString text = t.text.simplified();
+                if (text.isEmpty())
+                    continue;
+                if (!needBlock && t.text.front().isSpace())
+                    text.prepend(QLatin1Char(' '));
+                if (t.text.back().isSpace())
+                    text.append(QLatin1Char(' '));
+                open();
+                m_cursor.insertText(text, withHtml(cf));
+                continue;
+            }
+            if (m_html.dropped == 0 && html::isBlock(t.name) && !t.selfClosing) {
+                needBlock = true;
+                if (t.kind == html::Token::Kind::Open) {
+                    const QString align = t.attributes.value(QStringLiteral("align")).toLower();
+                    alignments.push_back(align == QLatin1String("center") ? Qt::AlignHCenter
+                            : align == QLatin1String("right")             ? Qt::AlignRight
+                            : align == QLatin1String("justify")           ? Qt::AlignJustify
+                            : !alignments.empty()                         ? alignments.back()
+                                                                          : Qt::AlignLeft);
+                } else if (!alignments.empty()) {
+                    alignments.pop_back();
+                }
+            }
+            if (m_html.dropped == 0 && t.kind == html::Token::Kind::Open
+                && (t.name == QLatin1String("br") || t.name == QLatin1String("img")))
+                open();
+            htmlInlineTag(t);
+        }
+        m_html = {};
+    }
+
     void paragraph(cmark_node *n, const BlockContext &ctx)
     {
+        m_html = {};
         const QTextCharFormat cf = bodyFormat(ctx);
         // Proportional line height would stretch a picture's line by 60 %.
         cmark_node *only = cmark_node_first_child(n);
@@ -341,6 +482,7 @@ private:
 
     void heading(cmark_node *n, const BlockContext &ctx)
     {
+        m_html = {};
         const int level = cmark_node_get_heading_level(n);
         QTextBlockFormat bf;
         bf.setLeftMargin(ctx.indent);
@@ -536,8 +678,11 @@ private:
         }
         switch (cmark_node_get_type(n)) {
         case CMARK_NODE_TEXT:
+            if (m_html.dropped == 0)
+                m_cursor.insertText(literal(n), withHtml(format));
+            break;
         case CMARK_NODE_HTML_INLINE:
-            m_cursor.insertText(literal(n), format);
+            htmlInline(literal(n), format);
             break;
         case CMARK_NODE_SOFTBREAK:
             m_cursor.insertText(QStringLiteral(" "), format);
@@ -651,6 +796,8 @@ private:
     QTextCursor m_cursor;
     QString m_baseDir;
     bool m_fresh = true;
+    HtmlState m_html;
+    QTextCharFormat m_lastHtmlFormat;
     int m_inlineDepth = 0;
     int m_imageCount = 0;
     QList<RenderedHeading> m_headings;

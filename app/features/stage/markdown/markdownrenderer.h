@@ -22,8 +22,9 @@ struct RenderedHeading {
 
 /// Renders GitHub-flavoured Markdown (tables, task lists, strikethrough, autolinks, fenced
 /// code) into a styled rich-text document. Relative images resolve against the folder of
-/// sourceFilePath; images that cannot be loaded show a broken-image mark. Raw HTML is shown
-/// as text, never interpreted. Returns the headings in document order.
+/// sourceFilePath; images that cannot be loaded show a broken-image mark. Of raw HTML a
+/// small safe subset is shown (htmlfragment.h); comments and scripts are not, nothing is
+/// fetched or run. Returns the headings in document order.
 QList<RenderedHeading> renderMarkdown(
     QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath);
 
