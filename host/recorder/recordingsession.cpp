@@ -137,6 +137,12 @@ std::int64_t RecordingSession::intervalLocked() const
 void RecordingSession::noteOfferLocked(bool lost)
 {
     const std::int64_t now = nowNs();
+    // The first seconds (the encoder warming up, the window animating the start) say
+    // nothing about the machine; judged are full 5 s windows after them.
+    if (m_firstOfferNs == 0)
+        m_firstOfferNs = now;
+    if (now - m_firstOfferNs < 2'000'000'000)
+        return;
     m_recentOffers.emplace_back(now, lost);
     m_recentLost += lost ? 1 : 0;
     while (!m_recentOffers.empty() && now - m_recentOffers.front().first > 5'000'000'000) {
@@ -144,7 +150,9 @@ void RecordingSession::noteOfferLocked(bool lost)
         m_recentOffers.pop_front();
     }
     // A handful of frames says little; 20 in 5 s is a page that moves.
-    if (!m_droppingReported && m_recentOffers.size() >= 20 && m_recentLost * 10 > std::int64_t(m_recentOffers.size())) {
+    const bool fullWindow = now - m_firstOfferNs >= 7'000'000'000;
+    if (!m_droppingReported && fullWindow && m_recentOffers.size() >= 20
+        && m_recentLost * 10 > std::int64_t(m_recentOffers.size())) {
         m_droppingReported = true;
         qCWarning(lcRecorder).noquote() << "dropping frames:" << m_recentLost << "of" << m_recentOffers.size()
                                         << "content frames of the last 5 s did not reach the file";

@@ -231,6 +231,7 @@ private:
     std::int64_t m_encodeNs = 0;          // the encoder's recent wall time per frame (average)
     std::deque<std::pair<std::int64_t, bool>> m_recentOffers; // (time, lost), the last 5 s
     std::int64_t m_recentLost = 0;
+    std::int64_t m_firstOfferNs = 0;
     bool m_droppingReported = false;
     std::int64_t m_offsetNs = 0;
     std::int64_t m_lastTakenNs = 0;
