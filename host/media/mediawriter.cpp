@@ -114,16 +114,20 @@ void MediaWriter::setWrittenHandler(std::function<void(std::int64_t)> handler)
     m_writtenHandler = std::move(handler);
 }
 
+void MediaWriter::failLocked(int code)
+{
+    // A full disk: writing on would only tear the file further.
+    m_writeFailure = writeFailureReason(code);
+    qCWarning(lcRecorder).noquote() << "writing failed:" << ffmpegErrorText(code);
+    if (m_failureHandler)
+        m_failureHandler(*m_writeFailure);
+    throw MediaError(*m_writeFailure);
+}
+
 void MediaWriter::cutFragmentLocked()
 {
-    const int cut = av_write_frame(m_context, nullptr);
-    if (cut < 0) {
-        m_writeFailure = writeFailureReason(cut);
-        qCWarning(lcRecorder).noquote() << "writing failed:" << ffmpegErrorText(cut);
-        if (m_failureHandler)
-            m_failureHandler(*m_writeFailure);
-        throw MediaError(*m_writeFailure);
-    }
+    if (const int cut = av_write_frame(m_context, nullptr); cut < 0)
+        failLocked(cut);
     m_lastCut = std::chrono::steady_clock::now();
     m_wholeSize = avio_tell(m_context->pb);
     if (m_writtenHandler)
@@ -213,15 +217,8 @@ void MediaWriter::giveLocked(AVPacket *packet, AVRational timeBase)
     av_packet_rescale_ts(packet, timeBase, m_context->streams[packet->stream_index]->time_base);
     // Not interleaved: a fragment holds each track's samples apart, so the order across
     // tracks does not matter, and nothing waits in memory for the other track.
-    const int written = av_write_frame(m_context, packet);
-    if (written < 0) {
-        // A full disk: writing on would only tear the file further.
-        m_writeFailure = writeFailureReason(written);
-        qCWarning(lcRecorder).noquote() << "writing failed:" << ffmpegErrorText(written);
-        if (m_failureHandler)
-            m_failureHandler(*m_writeFailure);
-        throw MediaError(*m_writeFailure);
-    }
+    if (const int written = av_write_frame(m_context, packet); written < 0)
+        failLocked(written);
 }
 
 MediaWriter::AudioTrim MediaWriter::audioTrim() const

@@ -77,6 +77,8 @@ public:
 private:
     void writeLocked(int stream, AVPacket *packet, const AVCodecContext *encoder);
     void cutFragmentLocked();
+    /// Remembers a failed write, tells the handler and throws.
+    [[noreturn]] void failLocked(int code);
     void giveLocked(AVPacket *packet, AVRational timeBase);
     void writeHeldVideoLocked();
     void notePendingEnd(const AVPacket *packet, AVRational timeBase);

@@ -4,6 +4,7 @@
 // ffprobe and ffmpeg.
 #include "audioprobe.h"
 #include "recorderfixture.h"
+#include "support/recordinghelper.h"
 #include "support/virtualmic.h"
 
 #include <QCoreApplication>
@@ -379,17 +380,8 @@ TEST(RecorderAudioCrash, KilledRecordingLeavesPlayableMp4AndM4a)
     QTemporaryDir dir;
     const QString path = dir.filePath("killed.mp4");
     QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QStringLiteral(ORVANTA_CRASH_HELPER), {path, QStringLiteral("sidecar")});
-    ASSERT_TRUE(helper.waitForStarted());
     QByteArray out;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            out += helper.readAllStandardOutput();
-            return out.contains("RECORDING") || helper.state() == QProcess::NotRunning;
-        },
-        30000));
-    ASSERT_TRUE(out.contains("RECORDING"));
+    ASSERT_TRUE(startRecordingHelper(helper, QStringLiteral(ORVANTA_CRASH_HELPER), {path, QStringLiteral("sidecar")}, out));
     QTest::qWait(4000);
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());

@@ -391,18 +391,28 @@ TEST(RecordingControllerScope, StopRepliesReachTheAppWithoutAnyScreen)
     EXPECT_FALSE(log.matching("Recording stopped: mp4=/w/r/x.mp4").empty());
 }
 
-TEST(RecordingElapsed, CountsEachStretchFromZeroAndShowsZeroWhilePaused)
-{
+namespace {
+
+/// The clock's pieces on a manual clock and scheduler.
+class RecordingElapsed : public ::testing::Test {
+protected:
+    void advance(int ms)
+    {
+        now += ms;
+        scheduler.advance(ms);
+    }
     AppScope scope;
     ManualScheduler scheduler;
     qint64 now = 1'000'000;
-    RecordingStateNotifier state(scope);
-    RecordingElapsedProvider elapsed(state, scheduler, [&] { return now; });
-    ElapsedTimerModel timer(state, elapsed);
-    auto advance = [&](int ms) {
-        now += ms;
-        scheduler.advance(ms);
-    };
+    RecordingStateNotifier state { scope };
+    RecordingElapsedProvider elapsed { state, scheduler, [this] { return now; } };
+    ElapsedTimerModel timer { state, elapsed };
+};
+
+} // namespace
+
+TEST_F(RecordingElapsed, CountsEachStretchFromZeroAndShowsZeroWhilePaused)
+{
     EXPECT_EQ(elapsed.value(), 0ms);
     EXPECT_EQ(timer.text(), "00:00");
     EXPECT_FALSE(timer.active());
@@ -437,18 +447,8 @@ TEST(RecordingElapsed, CountsEachStretchFromZeroAndShowsZeroWhilePaused)
     EXPECT_EQ(scheduler.pending(), 0);
 }
 
-TEST(RecordingElapsed, AStartCountsFromTheHostsAnswer)
+TEST_F(RecordingElapsed, AStartCountsFromTheHostsAnswer)
 {
-    AppScope scope;
-    ManualScheduler scheduler;
-    qint64 now = 1'000'000;
-    RecordingStateNotifier state(scope);
-    RecordingElapsedProvider elapsed(state, scheduler, [&] { return now; });
-    ElapsedTimerModel timer(state, elapsed);
-    auto advance = [&](int ms) {
-        now += ms;
-        scheduler.advance(ms);
-    };
     state.start();
     state.setStartPending(true, true);
     EXPECT_EQ(timer.text(), "Starting…");

@@ -5,6 +5,7 @@
 // core it shares with a busy loop it leaves frames out evenly.
 #include "mediaprobe.h"
 #include "support/eventloop.h"
+#include "support/recordinghelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,17 +51,9 @@ TEST_P(RecorderCrash, KilledRecordingPlaysToWithinASecondOfTheKill)
     QTemporaryDir dir;
     const QString path = dir.filePath("killed.mp4");
     QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QStringLiteral(ORVANTA_CRASH_HELPER), { path, QString::fromLatin1(GetParam()) });
-    ASSERT_TRUE(helper.waitForStarted());
     QByteArray out;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            out += helper.readAllStandardOutput();
-            return out.contains("RECORDING") || helper.state() == QProcess::NotRunning;
-        },
-        30000));
-    ASSERT_TRUE(out.contains("RECORDING"));
+    ASSERT_TRUE(startRecordingHelper(
+        helper, QStringLiteral(ORVANTA_CRASH_HELPER), { path, QString::fromLatin1(GetParam()) }, out));
     // Killed between two progress lines, at an arbitrary moment of a fragment.
     QTest::qWait(4000 + QRandomGenerator::global()->bounded(500));
     out += helper.readAllStandardOutput();
@@ -109,16 +102,9 @@ TEST(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     QTemporaryDir dir;
     const QString path = dir.filePath("busy.mp4");
     QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QStringLiteral("taskset"), { "-c", "0", QStringLiteral(ORVANTA_CRASH_HELPER), path });
-    ASSERT_TRUE(helper.waitForStarted());
     QByteArray out;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            out += helper.readAllStandardOutput();
-            return out.contains("RECORDING") || helper.state() == QProcess::NotRunning;
-        },
-        60000));
+    ASSERT_TRUE(startRecordingHelper(
+        helper, QStringLiteral("taskset"), { "-c", "0", QStringLiteral(ORVANTA_CRASH_HELPER), path }, out, 60000));
     QTest::qWait(8000);
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());
