@@ -26,6 +26,8 @@ public:
     virtual void start() = 0;
     /// Stops; once it returns no callback runs any more.
     virtual void stop() = 0;
+    /// The device as the system names it (known once configured; empty when unknown).
+    virtual QString description() const { return {}; }
 };
 
 } // namespace orvanta::host

@@ -51,6 +51,8 @@ const AVCodecContext *RecorderAudio::primaryAudioInput(bool authorised,
     m_stream.reset();
     m_lastSeenEnd = MediaTime::negativeInfinity();
     m_early.clear();
+    m_silence.reset();
+    m_silenceReported = false;
     if (!m_audioCaptureConfigured) {
         if (!authorised)
             logLine(QStringLiteral("Mic unavailable or not authorized — recording video-only"));
@@ -166,6 +168,38 @@ std::int64_t RecorderAudio::encodedBuffers() const
     return n;
 }
 
+void RecorderAudio::noteLevel(const SampleBuffer &buffer, const RecorderTimeline &timeline)
+{
+    if (!buffer.isValid() || !m_silenceHandler)
+        return;
+    // Counted while the recording runs unpaused, between its first frame and its stop.
+    const bool counting = timeline.isRecording && timeline.sessionStarted && !timeline.isPaused
+        && !timeline.endTime.isValid();
+    bool silent = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_audioWriterInput)
+            return;
+        switch (m_silence.feed(buffer.samples->data(), buffer.samples->size(), counting)) {
+        case SilenceWatch::Change::None:
+            return;
+        case SilenceWatch::Change::BecameSilent:
+            if (m_silenceReported)
+                return; // once per recording
+            m_silenceReported = true;
+            silent = true;
+            break;
+        case SilenceWatch::Change::SoundReturned:
+            if (!m_silenceReported)
+                return;
+            break;
+        }
+    }
+    if (silent)
+        qCWarning(lcRecorderAudio).noquote() << "The microphone seems silent:" << m_microphone->description();
+    m_silenceHandler(silent, m_microphone->description());
+}
+
 void RecorderAudio::handleSample(const SampleBuffer &buffer)
 {
     const RecorderTimeline timeline = m_timeline ? m_timeline() : RecorderTimeline{};
@@ -194,6 +228,7 @@ void RecorderAudio::handleSample(const SampleBuffer &buffer)
             m_lastSeenEnd = buffer.pts + buffer.duration() - timeline.timeOffset.convertedTo(buffer.pts.timescale());
     }
     m_audioArrived.notify_all();
+    noteLevel(buffer, timeline);
     if (end && m_observeEnd)
         m_observeEnd(*end);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/audiosamplerules.h"
+#include "audio/silencewatch.h"
 #include "audio/encodedaudioinput.h"
 #include "audio/m4asidecar.h"
 #include "audio/microphonesource.h"
@@ -63,8 +64,15 @@ public:
     /// Stop: drops the per-recording inputs and resets the sidecar fields.
     void reset();
 
+    /// Called on the audio thread when the microphone turns silent during a recording (at
+    /// most once per recording: silent true, with the device's name) and when sound
+    /// returns after that (silent false).
+    using SilenceHandler = std::function<void(bool silent, const QString &device)>;
+    void setSilenceHandler(SilenceHandler handler) { m_silenceHandler = std::move(handler); }
+
     /// The microphone callback (public for tests that feed buffers by hand).
     void handleSample(const SampleBuffer &buffer);
+    void noteLevel(const SampleBuffer &buffer, const RecorderTimeline &timeline);
     bool hasAudioTrack() const { return m_audioWriterInput != nullptr; }
     /// Buffers the shared encoder encoded (the figures of the benchmark).
     std::int64_t encodedBuffers() const;
@@ -87,6 +95,9 @@ private:
     AudioSampleRules m_rules;
     std::deque<SampleBuffer> m_early; // before the first frame, newest last
     MediaTime m_lastSeenEnd = MediaTime::negativeInfinity(); // adjusted end of the latest buffer
+    SilenceHandler m_silenceHandler;
+    SilenceWatch m_silence;          // audio thread; reset per recording under m_mutex
+    bool m_silenceReported = false;
 };
 
 } // namespace orvanta::host

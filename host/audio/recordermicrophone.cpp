@@ -319,7 +319,17 @@ std::optional<QString> RecorderMicrophone::configure(Callback callback)
     std::optional<QString> failure;
     QMetaObject::invokeMethod(
         m_worker, [&] { failure = m_worker->configure(device, std::move(callback)); }, Qt::BlockingQueuedConnection);
+    {
+        std::lock_guard lock(m_descriptionMutex);
+        m_description = device.description();
+    }
     return failure;
+}
+
+QString RecorderMicrophone::description() const
+{
+    std::lock_guard lock(m_descriptionMutex);
+    return m_description;
 }
 
 void RecorderMicrophone::start()

@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <mutex>
+
 #include <atomic>
 
 namespace orvanta::host {
@@ -24,6 +26,7 @@ public:
     std::optional<QString> configure(Callback callback) override;
     void start() override;
     void stop() override;
+    QString description() const override;
 
     /// Times the timestamps were moved for lost samples, for the benchmark.
     int reanchors() const;
@@ -34,6 +37,8 @@ public:
 private:
     QThread m_thread;
     RecorderMicrophoneWorker *m_worker = nullptr; // lives on m_thread
+    mutable std::mutex m_descriptionMutex;
+    QString m_description;
 };
 
 } // namespace orvanta::host

@@ -12,6 +12,7 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/clockcorrector.h ${CMAKE_CURRENT_LIST_DIR}/clockcorrector.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordermicrophone.h ${CMAKE_CURRENT_LIST_DIR}/recordermicrophone.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recorderaudio.h ${CMAKE_CURRENT_LIST_DIR}/recorderaudio.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/silencewatch.h ${CMAKE_CURRENT_LIST_DIR}/silencewatch.cpp
 )
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 target_link_libraries(orvanta_host PRIVATE PkgConfig::AUDIO_FFMPEG PUBLIC Qt6::Multimedia)

@@ -37,6 +37,13 @@ RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> 
             });
         QObject::connect(m_recorder.get(), &WindowRecorder::droppingFrames, m_recorder.get(),
             [this] { m_eventsHandler.send(ValueMap { { proto::event, proto::droppingFrames } }); });
+        QObject::connect(m_recorder.get(), &WindowRecorder::microphoneSilence, m_recorder.get(),
+            [this](bool silent, const QString &device) {
+                if (silent)
+                    m_eventsHandler.send(ValueMap { { proto::event, proto::microphoneSilent }, { proto::device, device } });
+                else
+                    m_eventsHandler.send(ValueMap { { proto::event, proto::microphoneSound } });
+            });
     }
     m_channel.setMethodCallHandler(
         [this](const channel::MethodCall &call, const channel::MethodResultSink &result) { handle(call, result); });

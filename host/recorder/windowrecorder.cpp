@@ -169,6 +169,16 @@ WindowRecorder::WindowRecorder(QQuickWindow *window, QObject *parent)
             if (const auto session = link->get())
                 session->observeAudioEnd(end);
         });
+    m_audio->setSilenceHandler([this](bool silent, const QString &device) {
+        // The audio thread; the recorder outlives it (its destructor stops the microphone).
+        QMetaObject::invokeMethod(
+            this,
+            [this, silent, device] {
+                if (m_state == State::Recording)
+                    Q_EMIT microphoneSilence(silent, device);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 WindowRecorder::~WindowRecorder()

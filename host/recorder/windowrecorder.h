@@ -110,6 +110,9 @@ Q_SIGNALS:
     /// More than a tenth of the content frames of the last 5 s did not reach the file (at
     /// most once per recording).
     void droppingFrames();
+    /// The microphone turned silent during the recording (silent true, device: its name;
+    /// at most once per recording), or sound returned after that (silent false).
+    void microphoneSilence(bool silent, const QString &device);
 
 private:
     enum class State { Idle, Starting, Recording, Stopping };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The microphone sample rules with synthetic buffers and recording inputs.
 #include "audio/audiosamplerules.h"
+#include "audio/silencewatch.h"
 
 #include <gtest/gtest.h>
 
@@ -258,4 +259,48 @@ TEST(AudioRules, SidecarNotWritingReceivesNothing)
     EXPECT_FALSE(sidecar.session);
     EXPECT_TRUE(sidecar.in.begins.empty());
     EXPECT_EQ(mp4.begins.size(), 1u);
+}
+
+TEST(SilenceWatch, TenSecondsWithoutABlockAboveMinus50DbfsIsSilent)
+{
+    using Change = SilenceWatch::Change;
+    // 100 ms blocks of a peak level; counting says whether the recording runs.
+    auto block = [](int peak) {
+        std::vector<std::int16_t> b(SilenceWatch::kBlockFrames, 0);
+        for (std::size_t i = 0; i < b.size(); i += 7)
+            b[i] = std::int16_t(i % 2 ? peak : -peak);
+        return b;
+    };
+    const struct {
+        const char *name;
+        int peak;
+        bool silent;
+    } levels[] = { { "digital silence", 0, true }, { "-70 dBFS noise floor", 10, true }, { "-50.5 dBFS", 98, true },
+        { "-49 dBFS", 116, false }, { "speech", 12000, false } };
+    for (const auto &level : levels) {
+        SCOPED_TRACE(level.name);
+        SilenceWatch watch;
+        const auto b = block(level.peak);
+        int changedAt = -1;
+        for (int i = 0; i < 120; ++i)
+            if (watch.feed(b.data(), b.size(), true) == Change::BecameSilent)
+                changedAt = i;
+        EXPECT_EQ(changedAt, level.silent ? 99 : -1); // the hundredth block: 10 s
+    }
+
+    // Paused time does not count; sound resets the count and ends a silence once.
+    SilenceWatch watch;
+    const auto quiet = block(10);
+    const auto loud = block(12000);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(watch.feed(quiet.data(), quiet.size(), true), Change::None);
+    for (int i = 0; i < 600; ++i)
+        EXPECT_EQ(watch.feed(quiet.data(), quiet.size(), false), Change::None); // paused
+    Change last = Change::None;
+    for (int i = 0; i < 40; ++i)
+        last = watch.feed(quiet.data(), quiet.size(), true);
+    EXPECT_EQ(last, Change::BecameSilent);
+    EXPECT_EQ(watch.feed(loud.data(), loud.size(), true), Change::SoundReturned);
+    EXPECT_EQ(watch.feed(loud.data(), loud.size(), true), Change::None);
+    EXPECT_FALSE(watch.silent());
 }

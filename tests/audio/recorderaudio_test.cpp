@@ -5,6 +5,7 @@
 #include "audioprobe.h"
 #include "recorderfixture.h"
 #include "support/recordinghelper.h"
+#include <orvanta/channel/eventchannel.h>
 #include "support/virtualmic.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,59 @@ protected:
 };
 
 } // namespace
+
+TEST_F(RecordingAudio, ASilentMicrophoneIsToldOnceAndSoundEndsIt)
+{
+    auto stream = orvanta::channel::EventStream::create(messenger.app(), orvanta::channel::names::recorderEvents);
+    auto subscription = stream->listen();
+    std::vector<Value> events;
+    QObject::connect(subscription.get(), &orvanta::channel::EventSubscription::event, [&](const Value &e) { events.push_back(e); });
+    // The test microphone's noise bed (about -50 dBFS) is muted meanwhile.
+    QProcess list;
+    list.start(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
+    list.waitForFinished();
+    QStringList bed;
+    for (const QByteArray &line : list.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            bed << QString::fromLatin1(line.split('\t').value(0));
+    struct Unmute {
+        QStringList ids;
+        ~Unmute()
+        {
+            for (const QString &id : ids)
+                QProcess::execute(QStringLiteral("pactl"), { QStringLiteral("set-sink-input-mute"), id, QStringLiteral("0") });
+        }
+    } unmute { bed };
+    for (const QString &id : bed)
+        ASSERT_EQ(QProcess::execute(QStringLiteral("pactl"), { QStringLiteral("set-sink-input-mute"), id, QStringLiteral("1") }), 0);
+    startPlayer();
+    // A room so quiet the microphone reads -70 dBFS: a noise floor peaking at 10 of 32768.
+    auto noise = [](double seconds) {
+        QByteArray bytes(int(48000 * seconds) * 2, '\0');
+        auto *s = reinterpret_cast<std::int16_t *>(bytes.data());
+        std::uint32_t state = 1;
+        for (int i = 0; i < int(48000 * seconds); ++i) {
+            state = state * 1664525u + 1013904223u;
+            s[i] = std::int16_t(int(state >> 16) % 21 - 10);
+        }
+        return bytes;
+    };
+    player.write(noise(14));
+    ASSERT_EQ(startRecording("quiet.mp4"), MethodResult::success(Value()));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }, 20000)) << "no event after 20 s of a silent microphone";
+    const qint64 after = clock.elapsed();
+    EXPECT_GE(after, 9500);
+    ASSERT_EQ(events[0]["event"], Value("microphoneSilent"));
+    EXPECT_TRUE(events[0]["device"].toText().has_value());
+    playTone(1.0);
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 15000)) << "no event when sound returned";
+    EXPECT_EQ(events[1]["event"], Value("microphoneSound"));
+    QTest::qWait(500);
+    ASSERT_TRUE(call("stop").ok());
+    EXPECT_EQ(events.size(), 2u) << "told once per recording";
+}
 
 TEST_F(RecordingAudio, SpeechGoesIntoTheTrackAndTheSidecar)
 {

@@ -28,12 +28,13 @@ void NoticeQueue::showErrorSnackBar(const QString &text, int durationMs)
     enqueue({ .kind = Notice::Kind::errorSnackBar, .text = text, .durationMs = durationMs });
 }
 
-void NoticeQueue::pushErrorPill(const QString &text)
+quint64 NoticeQueue::pushErrorPill(const QString &text)
 {
     Notice pill { .id = m_nextId++, .kind = Notice::Kind::errorPill, .text = text };
     m_pills.append(pill);
     Q_EMIT pillPushed(pill);
     Q_EMIT pillsChanged();
+    return pill.id;
 }
 
 void NoticeQueue::dismissSnackBar()

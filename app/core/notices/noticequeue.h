@@ -55,8 +55,8 @@ public:
     Q_INVOKABLE void showSnackBar(const QString &text, int durationMs = 4000);
     /// Queues a snack bar on the error colour.
     Q_INVOKABLE void showErrorSnackBar(const QString &text, int durationMs = 4000);
-    /// Adds an error pill.
-    void pushErrorPill(const QString &text);
+    /// Adds an error pill; its id, for taking it away again.
+    quint64 pushErrorPill(const QString &text);
 
     /// Hides the snack bar on screen at once; the next one, if any, follows.
     Q_INVOKABLE void dismissSnackBar();

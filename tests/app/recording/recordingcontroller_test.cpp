@@ -214,6 +214,30 @@ TEST_F(RecordingControllerTest, AHostDroppingFramesShowsAPillAndTheRecordingGoes
     EXPECT_TRUE(controller->nativeActive());
 }
 
+TEST_F(RecordingControllerTest, ASilentMicrophoneNoticeStaysUntilSoundPauseOrStop)
+{
+    host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 10 } });
+    const ValueMap silent { { "event", "microphoneSilent" }, { "device", "Built-in Audio" } };
+    go(&RecordingController::toggle);
+    host.eventsHandler.send(silent);
+    test::drainEvents();
+    EXPECT_EQ(pills(), QStringList({ "Your microphone seems silent (Built-in Audio)" }));
+    host.eventsHandler.send(ValueMap { { "event", "microphoneSound" } });
+    test::drainEvents();
+    EXPECT_EQ(pills(), QStringList());
+
+    host.eventsHandler.send(silent);
+    test::drainEvents();
+    go(&RecordingController::toggle); // paused
+    EXPECT_EQ(pills(), QStringList());
+    go(&RecordingController::toggle); // resumed
+    host.eventsHandler.send(silent);
+    test::drainEvents();
+    EXPECT_EQ(pills().size(), 1);
+    go(&RecordingController::stop);
+    EXPECT_EQ(pills(), QStringList());
+}
+
 TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePillAndTheSavedPart)
 {
     const ValueMap failed { { "event", "failed" }, { "reason", "No space left on the device" },

@@ -84,6 +84,12 @@ RecordingController::RecordingController(Deps deps)
 
 RecordingController::~RecordingController() = default;
 
+void RecordingController::withdrawSilenceNotice()
+{
+    if (m_silenceNotice)
+        m_deps.notices.dismissPill(*std::exchange(m_silenceNotice, std::nullopt));
+}
+
 void RecordingController::droppingFramesOnHost()
 {
     if (!m_nativeActive)
@@ -99,6 +105,7 @@ void RecordingController::recordingFailedOnHost(const QString &reason, const QSt
         return; // nothing of ours was recording
     m_nativeActive = false;
     m_endedByHost = true;
+    withdrawSilenceNotice();
     // Whatever pause or resume was asked for meanwhile, nothing records any more.
     m_deps.state.set(RecState::idle);
     m_deps.recoverySheet.set(
@@ -144,6 +151,9 @@ void RecordingController::request(RecState to)
     if (from == to)
         return;
     m_deps.state.set(to);
+    // The silent-microphone notice is about a running recording only.
+    if (to != RecState::recording)
+        withdrawSilenceNotice();
     if (from == RecState::idle) {
         m_marked = m_shown;
         // The clock waits for the host; a stop still finishing makes that noticeable.
@@ -270,6 +280,16 @@ QCoro::Task<> RecordingController::startRecording(std::optional<ShownSlot> first
         m_events = m_deps.recorder.events();
         connect(m_events.get(), &RecorderEvents::failed, this, &RecordingController::recordingFailedOnHost);
         connect(m_events.get(), &RecorderEvents::droppingFrames, this, &RecordingController::droppingFramesOnHost);
+        connect(m_events.get(), &RecorderEvents::microphoneSilent, this, [this](const QString &device) {
+            if (!m_nativeActive || m_deps.state.value() != RecState::recording)
+                return;
+            m_log.w(QStringLiteral("The microphone seems silent: %1").arg(device));
+            withdrawSilenceNotice();
+            m_silenceNotice = m_deps.notices.pushErrorPill(device.isEmpty()
+                    ? QStringLiteral("Your microphone seems silent")
+                    : QStringLiteral("Your microphone seems silent (%1)").arg(device));
+        });
+        connect(m_events.get(), &RecorderEvents::microphoneSound, this, &RecordingController::withdrawSilenceNotice);
     }
     const RecordingPolicy &policy = workspace->recordingPolicy();
     QCoro::Task<> starting = m_deps.recorder.start(*path, policy.audioSidecar(), maxLongEdge(policy.recordingQuality()),

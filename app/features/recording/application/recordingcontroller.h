@@ -87,6 +87,8 @@ private:
     void failStart(const QString &message);
     /// The host leaves out many frames of the running recording: a pill says so.
     void droppingFramesOnHost();
+    /// Takes the silent-microphone notice away (sound returned, a pause, a stop).
+    void withdrawSilenceNotice();
     /// The host ended the recording by itself (writing failed).
     void recordingFailedOnHost(const QString &reason, const QString &path);
 
@@ -95,6 +97,7 @@ private:
     SerialQueue m_queue;
     int m_pending = 0;
     int m_stopsUnderWay = 0; // stops asked for whose native work has not ended
+    std::optional<quint64> m_silenceNotice; // the silent-microphone pill on screen
     bool m_nativeActive = false;
     std::optional<ShownSlot> m_shown;
     std::optional<ShownSlot> m_marked; // the last chapter asked for in this recording

@@ -65,6 +65,10 @@ RecorderEvents::RecorderEvents(std::unique_ptr<channel::EventSubscription> event
         const std::optional<QString> kind = event[proto::event].toText();
         if (kind == proto::droppingFrames)
             Q_EMIT droppingFrames();
+        if (kind == proto::microphoneSilent)
+            Q_EMIT microphoneSilent(event[proto::device].toText().value_or(QString()));
+        if (kind == proto::microphoneSound)
+            Q_EMIT microphoneSound();
         if (kind != proto::failed)
             return;
         Q_EMIT failed(event[proto::reason].toText().value_or(QString()), event[proto::path].toText().value_or(QString()));

@@ -27,6 +27,9 @@ Q_SIGNALS:
     void failed(const QString &reason, const QString &path);
     /// The recording goes on but leaves out many frames: the computer is too busy.
     void droppingFrames();
+    /// The microphone seems silent (device: its name, may be empty); sound returned.
+    void microphoneSilent(const QString &device);
+    void microphoneSound();
 
 private:
     std::unique_ptr<channel::EventSubscription> m_events;

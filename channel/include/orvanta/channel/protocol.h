@@ -85,6 +85,9 @@ inline const QString writtenMs = QStringLiteral("writtenMs");
 inline const QString event = QStringLiteral("event");
 inline const QString failed = QStringLiteral("failed");
 inline const QString droppingFrames = QStringLiteral("droppingFrames");
+inline const QString microphoneSilent = QStringLiteral("microphoneSilent");
+inline const QString microphoneSound = QStringLiteral("microphoneSound");
+inline const QString device = QStringLiteral("device");
 inline const QString reason = QStringLiteral("reason");
 inline const QString path = QStringLiteral("path");
 } // namespace recorder
