@@ -516,8 +516,16 @@ QByteArray finalMoov(Box moov, std::vector<std::pair<std::int64_t, Box>> moofs, 
         } else {
             zero -= t.firstDecodeTime;
         }
-        if (options.endUs >= 0)
+        if (options.endUs >= 0) {
+            const std::int64_t whole = end;
             end = std::min(end, rescale(options.endUs, 1'000'000, t.timescale) + zero);
+            // The last frame (the one repeated at the stop) shows, if only for a moment.
+            if (!t.audio && !t.durations.empty()) {
+                const std::int64_t lastStart = t.totalDuration() - std::int64_t(t.durations.back())
+                    + (t.compositionOffsets.empty() ? 0 : t.compositionOffsets.back());
+                end = std::max(end, std::min(whole, lastStart + std::max<std::int64_t>(1, t.timescale / 1000)));
+            }
+        }
         std::vector<Edit> edits;
         std::int64_t presented = 0;
         if (zero < 0) {

@@ -10,7 +10,15 @@ namespace orvanta::host {
 /// The recorder's failures; the channel passes description() on as the message.
 class RecorderError : public std::exception {
 public:
-    enum class Kind { WriterStartFailed, SidecarWriterFailed, AlreadyRecording, NotRecording, WindowNotFound, InvalidState };
+    enum class Kind {
+        WriterStartFailed,
+        SidecarWriterFailed,
+        AlreadyRecording,
+        NotRecording,
+        WindowNotFound,
+        InvalidState,
+        NotEnoughDiskSpace,
+    };
 
     static RecorderError writerStartFailed(QString text) { return {Kind::WriterStartFailed, std::move(text)}; }
     static RecorderError sidecarWriterFailed(QString text) { return {Kind::SidecarWriterFailed, std::move(text)}; }
@@ -18,6 +26,7 @@ public:
     static RecorderError notRecording() { return {Kind::NotRecording, {}}; }
     static RecorderError windowNotFound() { return {Kind::WindowNotFound, {}}; }
     static RecorderError invalidState() { return {Kind::InvalidState, {}}; }
+    static RecorderError notEnoughDiskSpace() { return {Kind::NotEnoughDiskSpace, {}}; }
 
     Kind kind() const { return m_kind; }
     /// The text a case carries (writer and sidecar failures).
@@ -31,6 +40,7 @@ public:
         case Kind::NotRecording: return QStringLiteral("Not currently recording");
         case Kind::WindowNotFound: return QStringLiteral("Target window not found");
         case Kind::InvalidState: return QStringLiteral("Recorder is in an invalid state");
+        case Kind::NotEnoughDiskSpace: return QStringLiteral("Not enough disk space to start recording");
         }
         return {};
     }

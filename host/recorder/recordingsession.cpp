@@ -16,6 +16,8 @@ extern "C" {
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <ctime>
@@ -94,6 +96,17 @@ RecordingSession::~RecordingSession()
     join();
     for (AVFrame *frame : m_freeFrames)
         av_frame_free(&frame);
+}
+
+std::int64_t RecordingSession::freeBytesFor(const QString &path)
+{
+    // The folder may not exist yet (it is made with the file): its nearest existing parent.
+    QFileInfo at(path);
+    QString folder = at.absolutePath();
+    while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
+        folder = QFileInfo(folder).absolutePath();
+    QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
 std::int64_t RecordingSession::minFrameUs() const
@@ -399,6 +412,15 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
     // The encoder's own threads inherit the name, so its CPU time can be told apart.
     pthread_setname_np(pthread_self(), kThreadName);
     try {
+        if (m_settings.startRoomBytes > 0) {
+            const std::int64_t free = freeBytesFor(m_settings.path);
+            if (free >= 0 && free < m_settings.startRoomBytes) {
+                m_refusedForSpace = true;
+                qCWarning(lcRecorder).noquote() << "not enough disk space to start recording:" << free / 1024
+                                                << "KB free, at least" << m_settings.startRoomBytes / 1024 << "KB wanted";
+                throw MediaError(QStringLiteral("Not enough disk space to start recording"));
+            }
+        }
         if (m_settings.reservePath) {
             const QString path = reserveOutputPath(m_settings.path, m_settings.companionSuffixes);
             std::lock_guard lock(m_mutex);
@@ -611,7 +633,8 @@ void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &c
     }
     m_lastPtsUs = ptsUs;
     m_lastVideoNs = std::max(m_lastVideoNs, adjustedNs);
-    raiseLastObserved(adjustedNs);
+    // A frame moved later to keep its distance ends the video no earlier than it starts.
+    raiseLastObserved(std::max(adjustedNs, m_sessionSourceNs + ptsUs * 1000));
     pushEncode({ frame, ptsUs, content, 0 });
 }
 

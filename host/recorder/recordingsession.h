@@ -94,6 +94,9 @@ public:
         std::shared_ptr<FileOperations> fileOperations = FileOperations::system();
         /// On the thread once the file is open, before opened is called: path is the file.
         std::function<void(const QString &path)> afterOpen;
+        /// The free space the output folder needs at start (0: not checked); with less,
+        /// the start fails and refusedForSpace() says why.
+        std::int64_t startRoomBytes = 0;
         /// Called once per recording (on a capturing thread) when more than a tenth of the
         /// content frames of the last 5 s did not reach the file.
         std::function<void()> droppingFrames;
@@ -109,6 +112,8 @@ public:
     void begin(std::function<void(std::optional<QString>)> opened);
     /// The file being written: the reserved one once opened was called.
     QString path() const;
+    /// The start failed because the folder had less room than startRoomBytes.
+    bool refusedForSpace() const { return m_refusedForSpace.load(); }
 
     /// Render/GUI thread: whether a content frame taken now would be used (not paused, not
     /// closed, not faster than the frame-rate cap). A refused frame is remembered, so the
@@ -182,6 +187,7 @@ private:
     };
 
     static std::int64_t nowNs();
+    static std::int64_t freeBytesFor(const QString &path);
     std::int64_t minFrameUs() const;
     /// The shortest time between two content frames now: the rate cap, or longer while
     /// the encoder takes longer per frame, so frames are left out evenly rather than in
@@ -263,6 +269,7 @@ private:
     std::int64_t m_lastPtsUs = -1;
     std::atomic<std::int64_t> m_framesEncoded{0};
     std::atomic<std::int64_t> m_writtenUs{0};
+    std::atomic<bool> m_refusedForSpace{false};
     std::atomic<std::int64_t> m_contentEncoded{0};
     std::atomic<std::int64_t> m_workerCpuNs{0};
     std::atomic<std::int64_t> m_encoderCpuNs{0};

@@ -284,6 +284,9 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     };
     settings.size = size;
     settings.averageBitRate = options.averageBitRate;
+    // Room for 20 s at the quality's rate and the audio (twice with the sidecar), or the
+    // start is refused before the disk fills up.
+    settings.startRoomBytes = 20 * (options.averageBitRate + 128'000 * (options.audioSidecar ? 2 : 1)) / 8;
     // Short queues: at stop what waits is encoded before the files are final, and a crash
     // loses it. Window images wait briefly (conversion keeps up); the encoder's backlog
     // is about 0.2 s of frames, so a stop drains in a fraction of a second.
@@ -312,7 +315,8 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                     m_audio->reset();
                     m_session.reset();
                     m_state = State::Idle;
-                    done(RecorderError::writerStartFailed(*failure));
+                    done(session->refusedForSpace() ? RecorderError::notEnoughDiskSpace()
+                                                    : RecorderError::writerStartFailed(*failure));
                     if (pendingStop)
                         (*pendingStop)(RecorderError::notRecording());
                     return;

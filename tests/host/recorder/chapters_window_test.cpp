@@ -98,12 +98,14 @@ protected:
         EXPECT_EQ(cues.cues.size(), chapters.size());
         for (std::size_t i = 0; i < std::min(cues.cues.size(), chapters.size()); ++i) {
             EXPECT_NEAR(cues.cues[i].start, chapters[i].start, 0.0015) << i;
-            EXPECT_NEAR(cues.cues[i].end, chapters[i].end, 0.0015) << i;
+            // The MP4's last chapter ends with the file, which shows the stop's frame for a
+            // millisecond more.
+            EXPECT_NEAR(cues.cues[i].end, chapters[i].end, i + 1 == chapters.size() ? 0.003 : 0.0015) << i;
             EXPECT_EQ(cues.cues[i].text, chapters[i].title) << i;
         }
         // The last chapter ends with the recording.
         if (!chapters.empty()) {
-            EXPECT_NEAR(chapters.back().end, stopped.value["durationMs"].toInt().value_or(0) / 1000.0, 0.0015);
+            EXPECT_NEAR(chapters.back().end, stopped.value["durationMs"].toInt().value_or(0) / 1000.0, 0.003);
         }
         return chapters;
     }

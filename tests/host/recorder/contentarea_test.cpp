@@ -95,6 +95,8 @@ TEST_F(RecorderContentArea, AnOpenMenuLeavesTheLastFrameInTheVideo)
     const QImage after = frameAt(path, end - 0.2, QSize(1440, 860));
     ASSERT_FALSE(after.isNull());
     EXPECT_TRUE(near(after.pixelColor(100, 60), Qt::yellow)) << after.pixelColor(100, 60).name().toStdString();
-    const QString errors = plainDecodeErrors(path);
-    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    // Mostly half-second repeats: ffmpeg's own command line guesses a rate so low that it
+    // re-times frames 1/30 s apart into one slot, so the frames are checked at their times.
+    QString errors;
+    EXPECT_TRUE(decodesCleanly(path, &errors)) << errors.toStdString();
 }

@@ -11,6 +11,7 @@
 #include <orvanta/channel/eventchannel.h>
 
 #include <QFileInfo>
+#include <QStorageInfo>
 
 using namespace orvanta;
 using namespace orvanta::test;
@@ -75,16 +76,38 @@ public:
 
 } // namespace
 
+TEST_F(RecorderFaults, AStartWithoutRoomForTwentySecondsIsRefused)
+{
+    // 20 s at the default 12 Mbit/s and the audio need about 30 MB.
+    SmallDisk disk(8 * 1024 * 1024);
+    ORVANTA_REQUIRE_SMALL_DISK(disk);
+    EXPECT_EQ(call("start", ValueMap { { "outputPath", disk.filePath("talk.mp4") } }),
+        MethodResult::failure("START_FAILED", "Not enough disk space to start recording"));
+    EXPECT_EQ(QDir(disk.filePath(".")).entryList(QDir::Files), QStringList()) << "nothing is left behind";
+    EXPECT_EQ(call("status").value["isRecording"], Value(false));
+}
+
 TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
 {
-    // Room for a few seconds of the test scene: it fills up soon even when a busy machine
-    // renders few frames.
-    SmallDisk disk(256 * 1024);
+    // Room to start at 1 Mbit/s (20 s need about 3 MB), then filled up from outside.
+    SmallDisk disk(4 * 1024 * 1024);
     ORVANTA_REQUIRE_SMALL_DISK(disk);
     listen();
     const QString path = disk.filePath("full.mp4");
-    ASSERT_EQ(call("start", ValueMap { { "outputPath", path }, { "audioSidecar", true } }), MethodResult::success(Value()));
-    setAnimating(true); // changing content: about 1.5 MB a second at the default bit rate
+    ASSERT_EQ(call("start", ValueMap { { "outputPath", path }, { "audioSidecar", true }, { "averageBitRate", 1'000'000 } }),
+        MethodResult::success(Value()));
+    setAnimating(true);
+    QTest::qWait(1000);
+    {
+        // Another program takes all but a few fragments' worth of the disk.
+        QFile filler(disk.filePath("other-program.bin"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray chunk(64 * 1024, 'x');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) {
+            if (QStorageInfo(disk.filePath(".")).bytesAvailable() < 96 * 1024)
+                break;
+        }
+    }
 
     // Reported as it happens, without a stop.
     ASSERT_TRUE(waitUntil([&] { return !events.empty(); }, 60000)) << "no failure event";
