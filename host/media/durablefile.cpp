@@ -4,10 +4,8 @@
 #include "media/ffmpeg.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,16 +34,6 @@ std::optional<QString> syncPath(const QString &path, int flags)
 class SystemFileOperations final : public FileOperations {
 public:
     std::optional<QString> syncFile(const QString &path) override { return syncPath(path, O_RDONLY); }
-    std::optional<QString> rename(const QString &from, const QString &to) override
-    {
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            return QStringLiteral("cannot replace %1: %2").arg(to, systemText(errno));
-        return std::nullopt;
-    }
-    std::optional<QString> syncFolder(const QString &folder) override
-    {
-        return syncPath(folder, O_RDONLY | O_DIRECTORY);
-    }
 };
 
 } // namespace
@@ -54,16 +42,6 @@ std::shared_ptr<FileOperations> FileOperations::system()
 {
     static const auto instance = std::make_shared<SystemFileOperations>();
     return instance;
-}
-
-std::optional<QString> replaceDurably(FileOperations &ops, const QString &temp, const QString &target)
-{
-    if (auto failure = ops.syncFile(temp))
-        return failure;
-    if (auto failure = ops.rename(temp, target))
-        return failure;
-    // The new name is what a power cut must not lose.
-    return ops.syncFolder(QFileInfo(target).absolutePath());
 }
 
 QString writeFailureReason(int ffmpegCode)

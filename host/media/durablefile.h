@@ -13,20 +13,12 @@ namespace orvanta::host {
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
-    /// Each answers the system's failure text, or none.
+    /// Flushes the file's data to disk; answers the system's failure text, or none.
     virtual std::optional<QString> syncFile(const QString &path) = 0;
-    virtual std::optional<QString> rename(const QString &from, const QString &to) = 0;
-    virtual std::optional<QString> syncFolder(const QString &folder) = 0;
 
     /// The real file system.
     static std::shared_ptr<FileOperations> system();
 };
-
-/// Replaces target with the finished file at temp: temp's data reaches the disk before the
-/// rename and the folder entry after it, so a power cut leaves either the old file
-/// (the crash-safe fragmented copy) or the whole new one. Answers the failure text of the
-/// first step that failed; temp is then left for the caller to remove.
-std::optional<QString> replaceDurably(FileOperations &ops, const QString &temp, const QString &target);
 
 /// A clear reason for a failed write, from an FFmpeg error code ("No space left on the
 /// device" rather than the bare system text).

@@ -632,7 +632,6 @@ void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &c
         m_stats.longestGapUs = std::max(m_stats.longestGapUs, ptsUs - m_lastPtsUs);
     }
     m_lastPtsUs = ptsUs;
-    m_lastVideoNs = std::max(m_lastVideoNs, adjustedNs);
     // A frame moved later to keep its distance ends the video no earlier than it starts.
     raiseLastObserved(std::max(adjustedNs, m_sessionSourceNs + ptsUs * 1000));
     pushEncode({ frame, ptsUs, content, 0 });

@@ -264,7 +264,6 @@ private:
     bool m_sessionStarted = false;
     std::int64_t m_sessionSourceNs = 0;
     std::atomic<std::int64_t> m_lastObservedNs{0}; // video frames and audio ends
-    std::int64_t m_lastVideoNs = 0;
     void raiseLastObserved(std::int64_t ns);
     std::int64_t m_lastPtsUs = -1;
     std::atomic<std::int64_t> m_framesEncoded{0};

@@ -47,12 +47,6 @@ void CameraCapture::deliver()
         Q_EMIT frameArrived(frame);
 }
 
-QImage CameraCapture::latestFrame() const
-{
-    QMutexLocker lock(&m_mailboxMutex);
-    return m_mailbox;
-}
-
 void CameraCapture::want(const void *view)
 {
     const bool first = m_wanting.isEmpty();

@@ -29,9 +29,6 @@ public:
     void release(const void *view);
     bool running() const { return !m_wanting.isEmpty(); }
 
-    /// The frame waiting in the mailbox, if the GUI thread has not taken it yet (any thread).
-    QImage latestFrame() const;
-
 Q_SIGNALS:
     /// The newest frame; frames that came while the GUI thread was busy are skipped.
     void frameArrived(const QImage &frame);
@@ -39,7 +36,7 @@ Q_SIGNALS:
 private:
     void deliver();
 
-    mutable QMutex m_mailboxMutex;
+    QMutex m_mailboxMutex;
     QImage m_mailbox;
     QThread m_thread;
     FrameSource *m_source; // lives on m_thread, deleted there

@@ -48,7 +48,7 @@ protected:
     std::vector<Value> events;
 };
 
-// Logs every step, and fails flushing files whose name contains failSyncOf.
+// Logs every flush, and fails flushing files whose name contains failSyncOf.
 class WatchedFileOperations : public host::FileOperations {
 public:
     std::optional<QString> syncFile(const QString &path) override
@@ -57,16 +57,6 @@ public:
         if (!failSyncOf.isEmpty() && path.contains(failSyncOf))
             return QStringLiteral("Input/output error");
         return real->syncFile(path);
-    }
-    std::optional<QString> rename(const QString &from, const QString &to) override
-    {
-        steps << "rename " + QFileInfo(from).fileName() + " " + QFileInfo(to).fileName();
-        return real->rename(from, to);
-    }
-    std::optional<QString> syncFolder(const QString &folder) override
-    {
-        steps << "sync folder";
-        return real->syncFolder(folder);
     }
 
     QStringList steps;
