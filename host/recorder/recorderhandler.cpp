@@ -17,6 +17,22 @@ namespace {
 
 const QString kInvalidArgs = QStringLiteral("INVALID_ARGS");
 
+ValueMap stopReplyMap(const RecorderStopReply &reply)
+{
+    ValueMap map {
+        { proto::mp4, reply.mp4 },
+        { proto::durationMs, reply.durationMs },
+    };
+    if (reply.sidecarRequested)
+        map[proto::m4a] = reply.m4a ? Value(*reply.m4a) : Value();
+    if (reply.sidecarFailureReason)
+        map[proto::sidecarFailureReason] = *reply.sidecarFailureReason;
+    map[proto::vtt] = reply.vtt ? Value(*reply.vtt) : Value();
+    map[proto::chapters] = reply.chapters ? Value(*reply.chapters) : Value();
+    map[proto::chapterCount] = reply.chapterCount;
+    return map;
+}
+
 } // namespace
 
 RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> window)
@@ -43,6 +59,19 @@ RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> 
                     m_eventsHandler.send(ValueMap { { proto::event, proto::microphoneSilent }, { proto::device, device } });
                 else
                     m_eventsHandler.send(ValueMap { { proto::event, proto::microphoneSound } });
+            });
+        QObject::connect(m_recorder.get(), &WindowRecorder::diskSpaceShort, m_recorder.get(), [this](int minutes) {
+            m_eventsHandler.send(ValueMap { { proto::event, proto::diskSpaceShort }, { proto::minutesLeft, minutes } });
+        });
+        QObject::connect(m_recorder.get(), &WindowRecorder::diskLow, m_recorder.get(), [this](int minutes) {
+            m_eventsHandler.send(ValueMap { { proto::event, proto::diskLow }, { proto::minutesLeft, minutes } });
+        });
+        QObject::connect(m_recorder.get(), &WindowRecorder::stoppedForDiskSpace, m_recorder.get(),
+            [this](const RecorderStopReply &reply) {
+                ValueMap event = stopReplyMap(reply);
+                event[proto::event] = proto::stopped;
+                event[proto::reason] = proto::diskAlmostFull;
+                m_eventsHandler.send(std::move(event));
             });
     }
     m_channel.setMethodCallHandler(
@@ -132,19 +161,7 @@ void RecorderHandler::stop(const channel::MethodResultSink &result)
                 return result.error(QStringLiteral("SIDECAR_FAILED"), error->payload());
             return result.error(QStringLiteral("STOP_FAILED"), error->description());
         }
-        const auto &reply = std::get<RecorderStopReply>(outcome);
-        ValueMap map {
-            { proto::mp4, reply.mp4 },
-            { proto::durationMs, reply.durationMs },
-        };
-        if (reply.sidecarRequested)
-            map[proto::m4a] = reply.m4a ? Value(*reply.m4a) : Value();
-        if (reply.sidecarFailureReason)
-            map[proto::sidecarFailureReason] = *reply.sidecarFailureReason;
-        map[proto::vtt] = reply.vtt ? Value(*reply.vtt) : Value();
-        map[proto::chapters] = reply.chapters ? Value(*reply.chapters) : Value();
-        map[proto::chapterCount] = reply.chapterCount;
-        result.success(map);
+        result.success(stopReplyMap(std::get<RecorderStopReply>(outcome)));
     });
 }
 

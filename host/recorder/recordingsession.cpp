@@ -5,6 +5,7 @@
 
 #include "media/mp4finish.h"
 #include "media/mediawriter.h"
+#include "recorder/diskforecast.h"
 #include "recorder/mp4audiooutput.h"
 #include "recorder/recordingfiles.h"
 #include "recorder/videoencoder.h"
@@ -17,7 +18,6 @@ extern "C" {
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <ctime>
@@ -96,17 +96,6 @@ RecordingSession::~RecordingSession()
     join();
     for (AVFrame *frame : m_freeFrames)
         av_frame_free(&frame);
-}
-
-std::int64_t RecordingSession::freeBytesFor(const QString &path)
-{
-    // The folder may not exist yet (it is made with the file): its nearest existing parent.
-    QFileInfo at(path);
-    QString folder = at.absolutePath();
-    while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
-        folder = QFileInfo(folder).absolutePath();
-    QStorageInfo storage(folder);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
 std::int64_t RecordingSession::minFrameUs() const

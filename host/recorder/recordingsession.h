@@ -187,7 +187,6 @@ private:
     };
 
     static std::int64_t nowNs();
-    static std::int64_t freeBytesFor(const QString &path);
     std::int64_t minFrameUs() const;
     /// The shortest time between two content frames now: the rate cap, or longer while
     /// the encoder takes longer per frame, so frames are left out evenly rather than in

@@ -10,6 +10,7 @@
 #include "recorder/recordingfiles.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -157,6 +158,8 @@ WindowRecorder::WindowRecorder(QQuickWindow *window, QObject *parent)
     m_tick.setTimerType(Qt::PreciseTimer);
     m_tick.setInterval(33);
     connect(&m_tick, &QTimer::timeout, this, &WindowRecorder::onTick);
+    m_diskTimer.setInterval(1000);
+    connect(&m_diskTimer, &QTimer::timeout, this, [this] { checkDisk(false); });
     // The microphone follows the recording from its start until its file is finished.
     auto link = m_audioLink;
     m_audio = std::make_unique<RecorderAudio>(
@@ -286,7 +289,11 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     settings.averageBitRate = options.averageBitRate;
     // Room for 20 s at the quality's rate and the audio (twice with the sidecar), or the
     // start is refused before the disk fills up.
-    settings.startRoomBytes = 20 * (options.averageBitRate + 128'000 * (options.audioSidecar ? 2 : 1)) / 8;
+    const std::int64_t estimatedBytesPerSecond
+        = (options.averageBitRate + 128'000 * (options.audioSidecar ? 2 : 1)) / 8;
+    // A start the disk check would stop at once is refused instead.
+    settings.startRoomBytes = std::max(std::int64_t(DiskForecast::kStartRoomSeconds) * estimatedBytesPerSecond,
+        m_diskWatch ? DiskForecast::finishReserveBytes(0) : 0);
     // Short queues: at stop what waits is encoded before the files are final, and a crash
     // loses it. Window images wait briefly (conversion keeps up); the encoder's backlog
     // is about 0.2 s of frames, so a stop drains in a fraction of a second.
@@ -303,10 +310,11 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
     m_state = State::Starting;
     m_audioLink->set(session);
     const std::int64_t bitRate = options.averageBitRate;
-    session->begin([this, session, done = std::move(done), sidecar, bitRate](std::optional<QString> failure) {
+    session->begin([this, session, done = std::move(done), sidecar, bitRate, estimatedBytesPerSecond](
+                       std::optional<QString> failure) {
         QMetaObject::invokeMethod(
             this,
-            [this, session, done, failure, sidecar, bitRate] {
+            [this, session, done, failure, sidecar, bitRate, estimatedBytesPerSecond] {
                 if (m_session != session)
                     return;
                 std::optional<StopDone> pendingStop = std::exchange(m_pendingStop, std::nullopt);
@@ -341,7 +349,14 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                 m_chaptersWhilePaused.clear();
                 m_state = State::Recording;
                 attach();
+                m_forecast.emplace(estimatedBytesPerSecond);
+                m_diskLowSent = false;
+                m_recordedMs = 0;
                 done(std::nullopt);
+                if (m_diskWatch) {
+                    m_diskTimer.start();
+                    checkDisk(true);
+                }
                 // A stop that came while the file was opening ends the recording now.
                 if (pendingStop)
                     stop(std::move(*pendingStop));
@@ -548,7 +563,71 @@ void WindowRecorder::markChapter(const QString &key, const QString &title)
         m_chapters = withChapterMark(std::move(m_chapters), { *now, key, title });
 }
 
+void WindowRecorder::checkDisk(bool atStart)
+{
+    if (m_state != State::Recording || !m_session || !m_forecast || m_failing || m_stoppingForDisk)
+        return;
+    const QString path = m_session->path();
+    const std::int64_t free = freeBytesFor(path);
+    if (free < 0)
+        return;
+    // Paused time writes nothing and is left out of the rate.
+    if (const std::optional<std::int64_t> now = m_session->recordingTimeNowMs()) {
+        m_recordedMs = *now;
+        std::int64_t bytes = QFileInfo(path).size();
+        if (m_sidecarRequested)
+            bytes += QFileInfo(companionPath(path, QStringLiteral(".m4a"))).size();
+        m_forecast->addSample(*now, bytes);
+    }
+    const double secondsLeft = m_forecast->secondsLeft(free);
+    if (atStart && secondsLeft < DiskForecast::kShortRoomSeconds) {
+        qCInfo(lcRecorder).noquote() << QStringLiteral("room for about %1 s of recording (%2 KB free)")
+                                            .arg(qint64(secondsLeft))
+                                            .arg(free / 1024);
+        Q_EMIT diskSpaceShort(DiskForecast::minutesText(secondsLeft));
+    }
+    switch (m_forecast->verdict(free, m_recordedMs)) {
+    case DiskForecast::Verdict::Enough:
+        return;
+    case DiskForecast::Verdict::Low:
+        if (!std::exchange(m_diskLowSent, true)) {
+            qCWarning(lcRecorder).noquote() << QStringLiteral("disk almost full: room for about %1 s of recording (%2 KB free)")
+                                                   .arg(qint64(secondsLeft))
+                                                   .arg(free / 1024);
+            Q_EMIT diskLow(DiskForecast::minutesText(secondsLeft));
+        }
+        return;
+    case DiskForecast::Verdict::AlmostFull:
+        break;
+    }
+    // Stopped while the finish still has room, rather than failing on a full disk.
+    qCWarning(lcRecorder).noquote()
+        << QStringLiteral("the disk is almost full (%1 KB free, about %2 s of recording): stopping the recording")
+               .arg(free / 1024)
+               .arg(qint64(secondsLeft));
+    m_stoppingForDisk = true;
+    m_diskTimer.stop();
+    stopRecording([this](std::variant<RecorderStopReply, RecorderError> outcome) {
+        m_stoppingForDisk = false;
+        // A failed finish has sent its own failure already.
+        if (const auto *reply = std::get_if<RecorderStopReply>(&outcome))
+            Q_EMIT stoppedForDiskSpace(*reply);
+        for (const StopDone &done : std::exchange(m_stopsDuringDiskStop, {}))
+            done(outcome);
+    });
+}
+
 void WindowRecorder::stop(StopDone done)
+{
+    if (m_stoppingForDisk) {
+        // Already stopping: the same files answer this stop too.
+        m_stopsDuringDiskStop.push_back(std::move(done));
+        return;
+    }
+    stopRecording(std::move(done));
+}
+
+void WindowRecorder::stopRecording(StopDone done)
 {
     if (m_failing) {
         // The recording is already ending by itself: answer with what ended it.
@@ -578,7 +657,7 @@ void WindowRecorder::stop(StopDone done)
             m_pendingStop = std::move(done);
             QTimer::singleShot(10, this, [this] {
                 if (auto pending = std::exchange(m_pendingStop, std::nullopt))
-                    stop(std::move(*pending));
+                    stopRecording(std::move(*pending));
             });
             return;
         }
@@ -625,6 +704,8 @@ void WindowRecorder::failRecording(quint64 recording, const QString &reason)
 void WindowRecorder::closeRecording(std::function<void(Closed)> done)
 {
     detach();
+    m_diskTimer.stop();
+    m_forecast.reset();
     m_state = State::Stopping;
     auto session = m_session;
     // Marks made during a pause that never ended fall after the video's end.

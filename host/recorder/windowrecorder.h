@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cursor/cursorcompositor.h"
+#include "recorder/diskforecast.h"
 #include "recorder/recordererror.h"
 #include "recorder/recordingsession.h"
 #include "recorder/transcriptwriter.h"
@@ -75,6 +76,9 @@ public:
     void stop(StopDone done);
     /// How finished files replace their fragmented copies (tests watch or break it).
     void setFileOperations(std::shared_ptr<FileOperations> operations) { m_fileOperations = std::move(operations); }
+    /// Whether free space is watched while recording (tests of a disk filling up faster
+    /// than once a second turn it off to reach the writer's own failure).
+    void setDiskWatch(bool on) { m_diskWatch = on; }
     /// A caption transcript of the recogniser (partial or final), on the GUI thread. While
     /// recording, each final text becomes a cue of the transcript beside the MP4: from the
     /// moment its first words were heard to the moment it was final.
@@ -113,6 +117,13 @@ Q_SIGNALS:
     /// The microphone turned silent during the recording (silent true, device: its name;
     /// at most once per recording), or sound returned after that (silent false).
     void microphoneSilence(bool silent, const QString &device);
+    /// At start: the disk holds less than 10 minutes of this recording.
+    void diskSpaceShort(int minutesLeft);
+    /// Less than 2 minutes of recording fit on the disk (at most once per recording).
+    void diskLow(int minutesLeft);
+    /// The disk was almost full: the recording was stopped and finished like a user's
+    /// stop, before the disk filled up; reply is what the stop would have answered.
+    void stoppedForDiskSpace(const RecorderStopReply &reply);
 
 private:
     enum class State { Idle, Starting, Recording, Stopping };
@@ -133,6 +144,9 @@ private:
     /// once the recorder is idle.
     void closeRecording(std::function<void(Closed)> done);
     void failRecording(quint64 recording, const QString &reason);
+    void stopRecording(StopDone done);
+    /// Every second: how long the free space lasts; warns, or stops before it runs out.
+    void checkDisk(bool atStart);
     void onTick();
     void onFrameSwapped();
     CursorState readCursor();
@@ -175,6 +189,14 @@ private:
     // Stop calls that arrived while a failed recording was being closed.
     std::vector<StopDone> m_stopsDuringFailure;
     bool m_failing = false;
+    QTimer m_diskTimer;
+    bool m_diskWatch = true;
+    std::optional<DiskForecast> m_forecast;
+    bool m_diskLowSent = false;
+    std::int64_t m_recordedMs = 0;
+    // Stopping because the disk is almost full; stop calls meanwhile get its reply.
+    bool m_stoppingForDisk = false;
+    std::vector<StopDone> m_stopsDuringDiskStop;
     quint64 m_recordingNumber = 0;
 };
 

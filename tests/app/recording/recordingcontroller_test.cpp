@@ -276,6 +276,53 @@ TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePill
     EXPECT_EQ(state.value(), RecState::recording);
 }
 
+TEST_F(RecordingControllerTest, ADiskRunningOutIsToldAndTheHostsOwnStopIsReportedOnce)
+{
+    go(&RecordingController::toggle);
+    host.eventsHandler.send(ValueMap { { "event", "diskSpaceShort" }, { "minutesLeft", 7 } });
+    host.eventsHandler.send(ValueMap { { "event", "diskLow" }, { "minutesLeft", 2 } });
+    test::drainEvents();
+    EXPECT_EQ(pills(),
+        QStringList({ "About 7 minutes of space left for this recording",
+            "Disk almost full: about 2 minutes of recording left" }));
+
+    // The host stops by itself while the presenter's stop is on its way: one report.
+    const ValueMap reply { { "mp4", "/w/recordings/x.mp4" }, { "durationMs", 61'500 }, { "m4a", "/w/recordings/x.m4a" } };
+    host.answers["stop"] = MethodResult::success(reply);
+    host.holdReplies = true;
+    controller->stop();
+    test::waitUntil([&] { return host.calls.size() == 2; }, 2000);
+    ValueMap stopped = reply;
+    stopped["event"] = "stopped";
+    stopped["reason"] = "diskAlmostFull";
+    host.eventsHandler.send(stopped);
+    test::drainEvents();
+    EXPECT_EQ(state.value(), RecState::idle);
+    EXPECT_FALSE(controller->nativeActive());
+    RecordingOutput output;
+    output.mp4 = "/w/recordings/x.mp4";
+    output.m4a = QString("/w/recordings/x.m4a");
+    output.duration = 61'500ms;
+    const RecordingStopOutcome expected
+        = StopOutcomeSuccess { output, "The disk is almost full, so the recording was stopped." };
+    EXPECT_EQ(*sheet.value(), expected);
+    host.holdReplies = false;
+    host.releaseHeld();
+    settle();
+    EXPECT_EQ(*sheet.value(), expected);
+    EXPECT_EQ(log.matching("Recording stopped: mp4=/w/recordings/x.mp4 m4a=/w/recordings/x.m4a duration=61s").size(), 1u);
+    EXPECT_EQ(pills().size(), 2) << "no failure is shown";
+
+    // Without a presenter's stop too, and the next recording starts as usual.
+    go(&RecordingController::toggle);
+    host.eventsHandler.send(stopped);
+    test::drainEvents();
+    EXPECT_EQ(state.value(), RecState::idle);
+    go(&RecordingController::toggle);
+    EXPECT_EQ(state.value(), RecState::recording);
+    EXPECT_TRUE(controller->nativeActive());
+}
+
 TEST_F(RecordingControllerTest, NoWorkspaceOrNoResolvableFolderStartsNothing)
 {
     workspace.reset();

@@ -161,8 +161,13 @@ TEST_P(RecordingsWindow, SuccessSheetWithWarningDiscardsEveryFileFromTheKeyboard
     out.chapterCount = 3;
     out.duration = 3723000ms;
     out.sidecarFailureReason = "the microphone went away";
-    openSheet(StopOutcomeSuccess { out });
+    // Stopped by the host on an almost full disk: the sheet says why.
+    openSheet(StopOutcomeSuccess { out, "The disk is almost full, so the recording was stopped." });
     ASSERT_TRUE(waitUntil([&] { return item("videoSizeValue")->property("text").toString() == "121 KB"; }));
+    EXPECT_EQ(object("recoverySheet")->property("title").toString(), "Recording stopped");
+    EXPECT_TRUE(item("recoverySheetMessage")->isVisible());
+    EXPECT_EQ(item("recoverySheetMessage")->property("text").toString(),
+        "The disk is almost full, so the recording was stopped.");
     EXPECT_EQ(item("durationValue")->property("text").toString(), "01:02:03");
     EXPECT_EQ(item("transcriptSizeValue")->property("text").toString(), "512 B");
     EXPECT_EQ(item("chapterCountValue")->property("text").toString(), "3");

@@ -79,9 +79,11 @@ TEST_F(RecorderFaults, AStartWithoutRoomForTwentySecondsIsRefused)
 
 TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
 {
-    // Room to start at 1 Mbit/s (20 s need about 3 MB), then filled up from outside.
+    // Room to start at 1 Mbit/s (20 s need about 3 MB), then filled up from outside at
+    // once, faster than the free space is watched.
     SmallDisk disk(4 * 1024 * 1024);
     ORVANTA_REQUIRE_SMALL_DISK(disk);
+    channels->recorder()->setDiskWatch(false);
     listen();
     const QString path = disk.filePath("full.mp4");
     ASSERT_EQ(call("start", ValueMap { { "outputPath", path }, { "audioSidecar", true }, { "averageBitRate", 1'000'000 } }),
@@ -122,6 +124,65 @@ TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     EXPECT_TRUE(probe(dir.filePath("after.mp4")).ok);
     EXPECT_EQ(events.size(), 1u);
+}
+
+namespace {
+
+// Another program takes the disk's space until only left bytes are free.
+bool fillUntil(const SmallDisk &disk, const QString &name, qint64 left)
+{
+    QFile filler(disk.filePath(name));
+    if (!filler.open(QIODevice::Append))
+        return false;
+    const QByteArray chunk(64 * 1024, 'x');
+    while (QStorageInfo(disk.path()).bytesAvailable() > left) {
+        if (filler.write(chunk) != chunk.size() || !filler.flush())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(RecorderFaults, ADiskRunningOutWarnsAndThenStopsTheRecordingWhileItCanStillBeFinished)
+{
+    // At 1 Mbit/s with the sidecar the estimate is about 160 KB/s.
+    SmallDisk disk(40 * 1024 * 1024);
+    ORVANTA_REQUIRE_SMALL_DISK(disk);
+    listen();
+    ASSERT_TRUE(fillUntil(disk, "other-program.bin", 15 * 1024 * 1024)); // about 100 s of recording
+    const QString path = disk.filePath("talk.mp4");
+    ASSERT_EQ(call("start", ValueMap { { "outputPath", path }, { "audioSidecar", true }, { "averageBitRate", 1'000'000 } }),
+        MethodResult::success(Value()));
+    setAnimating(true);
+
+    // Less than 10 minutes at start, less than 2 minutes left: both said once.
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 10000)) << "no disk notices";
+    EXPECT_EQ(events[0], Value(ValueMap { { "event", "diskSpaceShort" }, { "minutesLeft", 2 } }));
+    EXPECT_EQ(events[1], Value(ValueMap { { "event", "diskLow" }, { "minutesLeft", 2 } }));
+    QTest::qWait(1500);
+    EXPECT_EQ(events.size(), 2u) << "each notice comes once";
+
+    // Another program leaves less than the finish needs (8 MB at the start).
+    ASSERT_TRUE(fillUntil(disk, "other-program.bin", 7 * 1024 * 1024));
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 3; }, 10000)) << "not stopped";
+    const Value &stopped = events[2];
+    EXPECT_EQ(stopped["event"], Value("stopped"));
+    EXPECT_EQ(stopped["reason"], Value("diskAlmostFull"));
+    EXPECT_EQ(stopped["mp4"], Value(path));
+    EXPECT_EQ(stopped["m4a"], Value(disk.filePath("talk.m4a")));
+    EXPECT_GT(stopped["durationMs"].toInt().value_or(0), 1000);
+    EXPECT_EQ(call("status").value["isRecording"], Value(false));
+    EXPECT_EQ(call("stop"), MethodResult::failure("STOP_FAILED", "Not currently recording"));
+
+    // Finished like a stop, not cut off by a full disk.
+    for (const QString &file : { path, disk.filePath("talk.m4a") }) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(isRegularMp4(file));
+        QString errors;
+        EXPECT_TRUE(decodesCleanly(file, &errors)) << errors.toStdString();
+    }
+    EXPECT_GT(probe(path, true).frames, 0);
 }
 
 TEST_F(RecorderFaults, FinishedIndexesReachTheDiskBeforeTheFragmentsAreRetired)

@@ -113,6 +113,21 @@ void RecordingController::recordingFailedOnHost(const QString &reason, const QSt
     m_deps.notices.pushErrorPill(QStringLiteral("Recording failed: ") + reason);
 }
 
+void RecordingController::recordingStoppedOnHost(const QString &reason, const RecordingOutput &output)
+{
+    if (!m_nativeActive)
+        return;
+    m_log.w(QStringLiteral("The host stopped the recording: %1").arg(reason));
+    m_nativeActive = false;
+    m_endedByHost = true;
+    withdrawSilenceNotice();
+    m_deps.state.set(RecState::idle);
+    reportStopped(output,
+        reason == QLatin1String("diskAlmostFull")
+            ? QStringLiteral("The disk is almost full, so the recording was stopped.")
+            : QString());
+}
+
 void RecordingController::toggle()
 {
     if (m_deps.state.value() == RecState::recording)
@@ -290,6 +305,21 @@ QCoro::Task<> RecordingController::startRecording(std::optional<ShownSlot> first
                     : QStringLiteral("Your microphone seems silent (%1)").arg(device));
         });
         connect(m_events.get(), &RecorderEvents::microphoneSound, this, &RecordingController::withdrawSilenceNotice);
+        connect(m_events.get(), &RecorderEvents::diskSpaceShort, this, [this](int minutes) {
+            if (m_deps.state.value() == RecState::idle)
+                return;
+            m_log.w(QStringLiteral("Room for about %1 minutes of recording").arg(minutes));
+            m_deps.notices.pushErrorPill(
+                QStringLiteral("About %1 minutes of space left for this recording").arg(minutes));
+        });
+        connect(m_events.get(), &RecorderEvents::diskLow, this, [this](int minutes) {
+            if (!m_nativeActive)
+                return;
+            m_log.w(QStringLiteral("Disk almost full: room for about %1 minutes of recording").arg(minutes));
+            m_deps.notices.pushErrorPill(
+                QStringLiteral("Disk almost full: about %1 minutes of recording left").arg(minutes));
+        });
+        connect(m_events.get(), &RecorderEvents::stopped, this, &RecordingController::recordingStoppedOnHost);
     }
     const RecordingPolicy &policy = workspace->recordingPolicy();
     QCoro::Task<> starting = m_deps.recorder.start(*path, policy.audioSidecar(), maxLongEdge(policy.recordingQuality()),
@@ -322,9 +352,15 @@ QCoro::Task<> RecordingController::stopRecording()
     QPointer<RecordingController> self(this);
     QCoro::Task<RecordingOutput> stopping = m_deps.recorder.stop();
     const RecordingOutput output = co_await std::move(stopping);
-    if (!self)
+    // A recording the host stopped by itself was reported when it did.
+    if (!self || m_endedByHost)
         co_return;
     m_nativeActive = false;
+    reportStopped(output, QString());
+}
+
+void RecordingController::reportStopped(const RecordingOutput &output, const QString &note)
+{
     m_log.i(QStringLiteral("Recording stopped: mp4=%1 m4a=%2 duration=%3s")
                 .arg(output.mp4, output.m4a.value_or(QStringLiteral("(disabled)")))
                 .arg(output.duration.count() / 1000));
@@ -334,7 +370,7 @@ QCoro::Task<> RecordingController::stopRecording()
         m_deps.notices.pushErrorPill(QStringLiteral("Audio sidecar failed: %1 — video saved OK").arg(reason));
         m_log.w(QStringLiteral("Audio sidecar failed: %1").arg(reason));
     }
-    m_deps.recoverySheet.set(StopOutcomeSuccess { output });
+    m_deps.recoverySheet.set(StopOutcomeSuccess { output, note });
 }
 
 } // namespace orvanta::app

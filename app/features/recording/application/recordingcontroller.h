@@ -5,6 +5,7 @@
 #include "core/logging/taggedlogger.h"
 #include "core/state/recstate.h"
 #include "core/state/serialqueue.h"
+#include "features/recording/domain/recordingoutput.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -91,6 +92,10 @@ private:
     void withdrawSilenceNotice();
     /// The host ended the recording by itself (writing failed).
     void recordingFailedOnHost(const QString &reason, const QString &path);
+    /// The host stopped and finished the recording by itself (the disk was almost full).
+    void recordingStoppedOnHost(const QString &reason, const RecordingOutput &output);
+    /// A finished recording: the log line, the sidecar's failure if any, the sheet.
+    void reportStopped(const RecordingOutput &output, const QString &note);
 
     Deps m_deps;
     TaggedLogger m_log;

@@ -69,6 +69,21 @@ RecorderEvents::RecorderEvents(std::unique_ptr<channel::EventSubscription> event
             Q_EMIT microphoneSilent(event[proto::device].toText().value_or(QString()));
         if (kind == proto::microphoneSound)
             Q_EMIT microphoneSound();
+        if (kind == proto::diskSpaceShort || kind == proto::diskLow) {
+            const int minutes = int(event[proto::minutesLeft].toInt().value_or(0));
+            if (kind == proto::diskLow)
+                Q_EMIT diskLow(minutes);
+            else
+                Q_EMIT diskSpaceShort(minutes);
+        }
+        if (kind == proto::stopped) {
+            // An event that does not read as a stop's reply cannot end the recording here.
+            try {
+                const RecordingOutput output = RecordingOutput::fromJson(jsonOf(event));
+                Q_EMIT stopped(event[proto::reason].toText().value_or(QString()), output);
+            } catch (const std::exception &) {
+            }
+        }
         if (kind != proto::failed)
             return;
         Q_EMIT failed(event[proto::reason].toText().value_or(QString()), event[proto::path].toText().value_or(QString()));

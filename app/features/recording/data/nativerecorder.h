@@ -30,6 +30,13 @@ Q_SIGNALS:
     /// The microphone seems silent (device: its name, may be empty); sound returned.
     void microphoneSilent(const QString &device);
     void microphoneSound();
+    /// At start: the disk holds about minutesLeft minutes of this recording (less than 10).
+    void diskSpaceShort(int minutesLeft);
+    /// Less than 2 minutes of recording fit on the disk.
+    void diskLow(int minutesLeft);
+    /// The host stopped and finished the recording by itself (reason: "diskAlmostFull");
+    /// output as a stop's reply.
+    void stopped(const QString &reason, const RecordingOutput &output);
 
 private:
     std::unique_ptr<channel::EventSubscription> m_events;

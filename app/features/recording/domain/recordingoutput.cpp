@@ -67,7 +67,8 @@ QString RecordingOutput::toString() const
 
 QString StopOutcomeSuccess::toString() const
 {
-    return QStringLiteral("StopOutcomeSuccess(%1)").arg(output.toString());
+    return note.isEmpty() ? QStringLiteral("StopOutcomeSuccess(%1)").arg(output.toString())
+                          : QStringLiteral("StopOutcomeSuccess(%1, note: %2)").arg(output.toString(), note);
 }
 
 QString StopOutcomeFailed::toString() const

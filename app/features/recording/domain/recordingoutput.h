@@ -40,6 +40,8 @@ public:
 /// A stop that produced a recording.
 struct StopOutcomeSuccess {
     RecordingOutput output;
+    /// Why the recording ended when the presenter did not stop it (empty: they did).
+    QString note = {};
     QString toString() const;
     friend bool operator==(const StopOutcomeSuccess &, const StopOutcomeSuccess &) = default;
 };

@@ -51,8 +51,9 @@ QString RecoverySheetModel::message() const
 {
     if (!m_outcome)
         return {};
-    const auto *f = std::get_if<StopOutcomeFailed>(&*m_outcome);
-    return f ? f->message : QString();
+    if (const auto *f = std::get_if<StopOutcomeFailed>(&*m_outcome))
+        return f->message;
+    return std::get<StopOutcomeSuccess>(*m_outcome).note;
 }
 
 QString RecoverySheetModel::durationText() const

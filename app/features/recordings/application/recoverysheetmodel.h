@@ -28,7 +28,7 @@ class RecoverySheetModel : public QObject {
     Q_PROPERTY(bool hasOutcome READ hasOutcome NOTIFY outcomeChanged)
     Q_PROPERTY(bool success READ success NOTIFY outcomeChanged)
     Q_PROPERTY(QString title READ title NOTIFY outcomeChanged)
-    /// The failure's message (empty for a success).
+    /// The failure's message; for a success, why it ended when the presenter did not stop it.
     Q_PROPERTY(QString message READ message NOTIFY outcomeChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY outcomeChanged)
     Q_PROPERTY(QString videoPath READ videoPath NOTIFY outcomeChanged)

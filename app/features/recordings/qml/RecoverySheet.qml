@@ -64,7 +64,7 @@ Dialog {
 
         Text {
             objectName: "recoverySheetMessage"
-            visible: !sheetModel.success
+            visible: text !== ""
             Layout.fillWidth: true
             text: sheetModel.message
             textFormat: Text.PlainText

@@ -88,6 +88,12 @@ inline const QString droppingFrames = QStringLiteral("droppingFrames");
 inline const QString microphoneSilent = QStringLiteral("microphoneSilent");
 inline const QString microphoneSound = QStringLiteral("microphoneSound");
 inline const QString device = QStringLiteral("device");
+inline const QString diskSpaceShort = QStringLiteral("diskSpaceShort");
+inline const QString diskLow = QStringLiteral("diskLow");
+inline const QString minutesLeft = QStringLiteral("minutesLeft");
+/// The recording ended by itself and was finished like a stop (reason says why).
+inline const QString stopped = QStringLiteral("stopped");
+inline const QString diskAlmostFull = QStringLiteral("diskAlmostFull");
 inline const QString reason = QStringLiteral("reason");
 inline const QString path = QStringLiteral("path");
 } // namespace recorder

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Switching the presenter screen's stage to a large real Markdown document: the time from
+// the switch to the first frame showing its first screen, on its first show and when shown
+// again, and the longest time the GUI thread did not answer meanwhile (the longest gap of
+// a 1 ms timer). Also renders hostile structures and prints their times. Needs an X server
+// (scripts/testenv.sh). The document: ORVANTA_BENCH_DOC, else a large API reference from
+// the nodejs package.
+#include "core/navigation/shellpages.h"
+#include "core/state/appconfignotifier.h"
+#include "core/state/appscope.h"
+#include "core/state/framescheduler.h"
+#include "features/slots/application/slotselection.h"
+#include "features/slots/data/slotrepo.h"
+#include "features/stage/markdown/markdownrenderer.h"
+#include "features/workspace/data/workspacerepo.h"
+#include "main/appservices.h"
+#include "main/entry.h"
+#include "support/awaittask.h"
+#include "support/eventloop.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace orvanta;
+using namespace orvanta::app;
+
+namespace {
+
+void write(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(text);
+}
+
+QQuickItem *stageText(QQuickView &view)
+{
+    auto *stage = view.rootObject()->findChild<QQuickItem *>("slotStage")->property("stage").value<QQuickItem *>();
+    auto *doc = stage ? stage->property("documentView").value<QQuickItem *>() : nullptr;
+    return doc ? doc->findChild<QQuickItem *>("markdownText") : nullptr;
+}
+
+bool showsText(QQuickView &view, const QString &needle)
+{
+    QQuickItem *text = stageText(view);
+    if (!text || !text->isVisible())
+        return false;
+    auto *doc = text->property("textDocument").value<QQuickTextDocument *>();
+    return doc && doc->textDocument()->toRawText().left(4096).contains(needle);
+}
+
+// The longest time between two ticks of a 1 ms timer while it runs.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double stopMs()
+    {
+        m_timer.stop();
+        return m_longest / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Selects slot, waits for the first frame that shows needle; prints and returns the time.
+double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QString &needle, const char *what)
+{
+    bool framed = false;
+    const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { framed = true; });
+    GapWatch gaps;
+    QElapsedTimer t;
+    gaps.start();
+    t.start();
+    scope.get<UserSelectedSlotIdProvider>().set(slot);
+    if (!orvanta::test::waitUntil([&] { return showsText(view, needle); }, 60000))
+        qFatal("the stage never showed %s", what);
+    framed = false;
+    orvanta::test::waitUntil([&] { return framed; }, 2000);
+    const double ms = t.nsecsElapsed() / 1e6;
+    // What still runs after the first screen (the rest of the layout) counts for the gaps.
+    orvanta::test::waitUntil([] { return false; }, 1500);
+    const double gap = gaps.stopMs();
+    QObject::disconnect(connection);
+    std::printf("%-34s first screen %8.1f ms, longest GUI gap %7.1f ms\n", what, ms, gap);
+    return ms;
+}
+
+void hostile()
+{
+    struct Case {
+        const char *name;
+        QString text;
+    };
+    const Case cases[] = {
+        { "\">\" x 100000 + \" x\"", QString(">").repeated(100000) + " x" },
+        { "\"- \" x 100000 + \"x\"", QString("- ").repeated(100000) + "x" },
+        { "\"* \" x 100000 + \"x\"", QString("* ").repeated(100000) + "x" },
+        { "one line of 100000 \"*\"", QString("*").repeated(100000) },
+    };
+    for (const Case &c : cases) {
+        QTextDocument document;
+        document.setTextWidth(720);
+        QElapsedTimer t;
+        t.start();
+        slot::renderMarkdown(document, c.text, slot::MarkdownStyle(), QString());
+        const double renderMs = t.nsecsElapsed() / 1e6;
+        document.documentLayout()->documentSize();
+        std::printf("hostile %-28s render %8.1f ms, layout %8.1f ms\n", c.name, renderMs, t.nsecsElapsed() / 1e6 - renderMs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString docPath = qEnvironmentVariable("ORVANTA_BENCH_DOC", "/usr/share/doc/nodejs/api/fs.md");
+    QFile doc(docPath);
+    if (!doc.open(QIODevice::ReadOnly))
+        qFatal("no document at %s (install nodejs or set ORVANTA_BENCH_DOC)", qPrintable(docPath));
+    const QByteArray big = doc.readAll();
+    hostile();
+
+    QTemporaryDir data;
+    QTemporaryDir files;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    channel::Messenger messenger;
+    AppServices::install(&messenger.app());
+    auto scope = std::make_unique<AppScope>();
+    AppScope::setCurrent(scope.get());
+    orvanta::test::waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); });
+    const Workspace w = orvanta::test::awaitTask(scope->get<WorkspaceRepo>().create("Bench", std::nullopt, "slate"));
+    orvanta::test::awaitTask(scope->get<AppConfigNotifier>().setActiveWorkspace(w.id()));
+    const QString bigPath = files.filePath("reference.md");
+    write(bigPath, big);
+    QStringList small;
+    for (int i = 1; i <= 4; ++i) {
+        const QString path = files.filePath(QStringLiteral("small%1.md").arg(i));
+        write(path, "# Small " + QByteArray::number(i) + "\n\nA short page.\n");
+        small << orvanta::test::awaitTask(scope->get<SlotRepo>().add(w.id(), QStringLiteral("Small %1").arg(i),
+                                             SlotType::markdown, path, std::nullopt))
+                     .id();
+    }
+    const QString bigSlot
+        = orvanta::test::awaitTask(scope->get<SlotRepo>().add(w.id(), "Reference", SlotType::markdown, bigPath, std::nullopt))
+              .id();
+    scope->get<UserSelectedSlotIdProvider>().set(small[0]);
+    // The first words of the document's text, as the stage shows them.
+    QTextDocument probe;
+    slot::renderMarkdown(probe, QString::fromUtf8(big.left(4096)), slot::MarkdownStyle(), QString());
+    const QString needle = probe.toRawText().simplified().left(12);
+
+    QQuickView view;
+    prepareQmlEngine(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1440, 900);
+    scope->get<FrameScheduler>().attach(&view);
+    view.setSource(ShellPages::presenterScreen());
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)
+        || !orvanta::test::waitUntil([&] { return showsText(view, "Small 1"); }, 10000))
+        qFatal("the stage never showed the first slot");
+
+    std::printf("document: %s, %lld bytes\n", qPrintable(docPath), qlonglong(big.size()));
+    switchTo(*scope, view, bigSlot, needle, "large document, first show");
+    switchTo(*scope, view, small[1], "Small 2", "small document");
+    switchTo(*scope, view, bigSlot, needle, "large document, shown again");
+    switchTo(*scope, view, small[2], "Small 3", "small document");
+    switchTo(*scope, view, small[3], "Small 4", "small document");
+    switchTo(*scope, view, small[0], "Small 1", "small document");
+    switchTo(*scope, view, bigSlot, needle, "large document, after 4 others");
+    return 0;
+}
