@@ -28,14 +28,14 @@ constexpr uint portalSuspendAndIdle = 4 | 8;
 QDBusPendingCall callOn(const QDBusConnection &bus, const QDBusMessage &msg)
 {
     if (!bus.isConnected())
-        return QDBusPendingCall::fromError(QDBusError(QDBusError::Disconnected, QStringLiteral("not connected to the bus")));
+        return QDBusPendingCall::fromError(
+            QDBusError(QDBusError::Disconnected, QStringLiteral("not connected to the bus")));
     return bus.asyncCall(msg);
 }
 
 // Runs `done(watcher)` on this thread when the call is answered. The watcher is not owned
 // by the inhibitor: a reply that comes after it was destroyed must still be released.
-template<typename Done>
-void whenAnswered(const QDBusPendingCall &call, Done done)
+template <typename Done> void whenAnswered(const QDBusPendingCall &call, Done done)
 {
     auto *watcher = new QDBusPendingCallWatcher(call);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, done = std::move(done)] {
@@ -55,15 +55,16 @@ void callAndLogFailure(const QDBusConnection &bus, const QDBusMessage &msg, cons
 void closePortalRequest(const QDBusConnection &bus, const QDBusObjectPath &request)
 {
     callAndLogFailure(bus,
-        QDBusMessage::createMethodCall(portalService, request.path(), QStringLiteral("org.freedesktop.portal.Request"),
-            QStringLiteral("Close")),
+        QDBusMessage::createMethodCall(
+            portalService, request.path(), QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close")),
         "closing the portal's inhibition");
 }
 
 void unInhibitScreenSaver(const QDBusConnection &bus, uint cookie)
 {
-    QDBusMessage msg = QDBusMessage::createMethodCall(screenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"));
+    QDBusMessage msg
+        = QDBusMessage::createMethodCall(screenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"));
     msg << cookie;
     callAndLogFailure(bus, msg, "releasing the screen saver's inhibition");
 }
@@ -74,7 +75,6 @@ void unInhibitScreenSaver(const QDBusConnection &bus, uint cookie)
 // keep it alive; once released, whatever they still grant is given back at once.
 struct SleepInhibitor::Hold {
     bool released = false;
-    bool announced = false;
     int unanswered = 0;
     QStringList failures;
     std::optional<QDBusConnection> session;
@@ -84,8 +84,11 @@ struct SleepInhibitor::Hold {
 
     bool holdsAny() const { return portalRequest || logindLock || screenSaverCookie; }
 
+    // Grants that come after the release go back quietly: they were never announced.
     void release()
     {
+        if (!released && holdsAny())
+            qCInfo(lcPower) << "no longer keeping the system awake";
         released = true;
         if (portalRequest)
             closePortalRequest(*session, *std::exchange(portalRequest, std::nullopt));
@@ -117,11 +120,8 @@ SleepInhibitor::SleepInhibitor(QDBusConnection sessionBus, QDBusConnection syste
 SleepInhibitor::~SleepInhibitor()
 {
     // No signal from a dying object: release without report().
-    if (auto hold = std::exchange(m_current, {})) {
-        if (hold->announced)
-            qCInfo(lcPower) << "no longer keeping the system awake";
+    if (auto hold = std::exchange(m_current, {}))
         hold->release();
-    }
 }
 
 void SleepInhibitor::setInhibited(bool on)
@@ -134,10 +134,7 @@ void SleepInhibitor::setInhibited(bool on)
         whenConnected(m_session, [this, hold = m_current] { askPortal(hold); });
         return;
     }
-    auto hold = std::exchange(m_current, {});
-    if (hold->announced)
-        qCInfo(lcPower) << "no longer keeping the system awake";
-    hold->release();
+    std::exchange(m_current, {})->release();
     report();
 }
 
@@ -177,7 +174,7 @@ void SleepInhibitor::askPortal(const std::shared_ptr<Hold> &hold)
     hold->session = *m_session.connection;
     QDBusMessage msg = QDBusMessage::createMethodCall(portalService, QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
-    msg << QString() << portalSuspendAndIdle << QVariantMap {{QStringLiteral("reason"), reason}};
+    msg << QString() << portalSuspendAndIdle << QVariantMap { { QStringLiteral("reason"), reason } };
     // Calling the portal by name starts it when it is activatable; absent, the bus answers
     // with an error straight away.
     whenAnswered(callOn(*hold->session, msg), [self = QPointer(this), hold](const QDBusPendingCall &call) {
@@ -185,7 +182,6 @@ void SleepInhibitor::askPortal(const std::shared_ptr<Hold> &hold)
         if (reply.isError()) {
             if (hold->released || !self)
                 return;
-            qCDebug(lcPower).noquote() << "no portal:" << reply.error().message();
             hold->failures << QStringLiteral("portal: ") + reply.error().message();
             self->askLogindAndScreenSaver(hold);
             return;
@@ -195,7 +191,6 @@ void SleepInhibitor::askPortal(const std::shared_ptr<Hold> &hold)
             hold->release();
             return;
         }
-        hold->announced = true;
         qCInfo(lcPower) << "keeping the system awake while recording (portal)";
         self->report();
     });
@@ -233,8 +228,9 @@ void SleepInhibitor::askLogind(const std::shared_ptr<Hold> &hold)
 
 void SleepInhibitor::askScreenSaver(const std::shared_ptr<Hold> &hold)
 {
-    QDBusMessage msg = QDBusMessage::createMethodCall(screenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
+    QDBusMessage msg
+        = QDBusMessage::createMethodCall(screenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
     msg << QStringLiteral("Orvanta") << reason;
     whenAnswered(callOn(*hold->session, msg), [self = QPointer(this), hold](const QDBusPendingCall &call) {
         QDBusPendingReply<uint> reply = call;
@@ -252,6 +248,7 @@ void SleepInhibitor::askScreenSaver(const std::shared_ptr<Hold> &hold)
 
 void SleepInhibitor::fallbackAnswered(const std::shared_ptr<Hold> &hold)
 {
+    report();
     if (--hold->unanswered > 0)
         return;
     if (!hold->holdsAny()) {
@@ -266,9 +263,7 @@ void SleepInhibitor::fallbackAnswered(const std::shared_ptr<Hold> &hold)
         used << QStringLiteral("screen saver");
     for (const QString &failure : std::as_const(hold->failures))
         qCDebug(lcPower).noquote() << "not used:" << failure;
-    hold->announced = true;
     qCInfo(lcPower).noquote() << "keeping the system awake while recording (" + used.join(QStringLiteral(", ")) + ")";
-    report();
 }
 
 void SleepInhibitor::report()
