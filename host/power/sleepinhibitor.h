@@ -27,7 +27,9 @@ public:
 
     /// The user's session bus and the system bus.
     explicit SleepInhibitor(QObject *parent = nullptr);
+    /// Buses made by these, when first needed.
     SleepInhibitor(ConnectBus sessionBus, ConnectBus systemBus, QObject *parent = nullptr);
+    /// Buses already connected (or a never connected one, which counts as missing).
     SleepInhibitor(QDBusConnection sessionBus, QDBusConnection systemBus, QObject *parent = nullptr);
     /// Releases what is held; an inhibition granted after this is released when it arrives.
     ~SleepInhibitor() override;
