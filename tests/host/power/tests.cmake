@@ -1,0 +1,3 @@
+orvanta_add_test(host_power_tests
+    SOURCES sleepinhibitor_test.cpp
+    LIBS orvanta_host Qt6::DBus)
