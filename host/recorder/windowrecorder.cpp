@@ -352,6 +352,7 @@ void WindowRecorder::start(RecorderStartOptions options, StartDone done)
                 m_forecast.emplace(estimatedBytesPerSecond);
                 m_diskLowSent = false;
                 m_recordedMs = 0;
+                updateSleepInhibition();
                 done(std::nullopt);
                 if (m_diskWatch) {
                     m_diskTimer.start();
@@ -489,10 +490,27 @@ CursorState WindowRecorder::readCursor()
     return state;
 }
 
+void WindowRecorder::setSleepInhibitor(std::unique_ptr<SleepInhibitor> inhibitor)
+{
+    m_awake = std::move(inhibitor);
+}
+
+void WindowRecorder::updateSleepInhibition()
+{
+    const bool wanted = m_state == State::Recording && m_session && !m_session->isPaused();
+    if (!m_awake) {
+        if (!wanted)
+            return;
+        m_awake = std::make_unique<SleepInhibitor>();
+    }
+    m_awake->setInhibited(wanted);
+}
+
 void WindowRecorder::pause()
 {
     if (m_state == State::Recording) {
         m_session->pause();
+        updateSleepInhibition();
         if (m_captionStartMs)
             m_captionRunTouchedPause = true;
     }
@@ -502,6 +520,7 @@ void WindowRecorder::resume()
 {
     if (m_state == State::Recording && m_session->isPaused()) {
         m_session->resume();
+        updateSleepInhibition();
         m_resumedAtMs = m_session->recordingTimeNowMs().value_or(0);
         // What changed during the pause (another slot shown) is filmed now, not at the
         // next tick, so it starts with its chapter.
@@ -705,8 +724,9 @@ void WindowRecorder::closeRecording(std::function<void(Closed)> done)
 {
     detach();
     m_diskTimer.stop();
-    m_forecast.reset();
     m_state = State::Stopping;
+    updateSleepInhibition();
+    m_forecast.reset();
     auto session = m_session;
     // Marks made during a pause that never ended fall after the video's end.
     m_chaptersWhilePaused.clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cursor/cursorcompositor.h"
+#include "power/sleepinhibitor.h"
 #include "recorder/diskforecast.h"
 #include "recorder/recordererror.h"
 #include "recorder/recordingsession.h"
@@ -79,6 +80,8 @@ public:
     /// Whether free space is watched while recording (tests of a disk filling up faster
     /// than once a second turn it off to reach the writer's own failure).
     void setDiskWatch(bool on) { m_diskWatch = on; }
+    /// What keeps the computer awake while recording (tests give one on buses of their own).
+    void setSleepInhibitor(std::unique_ptr<SleepInhibitor> inhibitor);
     /// A caption transcript of the recogniser (partial or final), on the GUI thread. While
     /// recording, each final text becomes a cue of the transcript beside the MP4: from the
     /// moment its first words were heard to the moment it was final.
@@ -147,6 +150,8 @@ private:
     void stopRecording(StopDone done);
     /// Every second: how long the free space lasts; warns, or stops before it runs out.
     void checkDisk(bool atStart);
+    /// The computer stays awake while recording and not paused.
+    void updateSleepInhibition();
     void onTick();
     void onFrameSwapped();
     CursorState readCursor();
@@ -190,6 +195,7 @@ private:
     std::vector<StopDone> m_stopsDuringFailure;
     bool m_failing = false;
     QTimer m_diskTimer;
+    std::unique_ptr<SleepInhibitor> m_awake; // made on the first recording
     bool m_diskWatch = true;
     std::optional<DiskForecast> m_forecast;
     bool m_diskLowSent = false;

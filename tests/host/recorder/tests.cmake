@@ -1,7 +1,7 @@
 orvanta_add_test(recorder_window_tests DISPLAY TIMEOUT 600
-    SOURCES recorder_test.cpp recorderfaults_test.cpp contentarea_test.cpp snapshot_test.cpp webcamrecording_test.cpp chapters_window_test.cpp
-        mediaprobe.h recorderfixture.h testscene.h ../../support/smalldisk.h
-    LIBS orvanta_host Qt6::Quick Qt6::Qml Qt6::Test)
+    SOURCES recorder_test.cpp recorderfaults_test.cpp contentarea_test.cpp snapshot_test.cpp webcamrecording_test.cpp chapters_window_test.cpp keepawake_test.cpp
+        mediaprobe.h recorderfixture.h testscene.h ../../support/smalldisk.h ../../support/standinbuses.h
+    LIBS orvanta_host Qt6::Quick Qt6::Qml Qt6::Test Qt6::DBus)
 
 add_executable(recorder_crash_helper ${CMAKE_CURRENT_LIST_DIR}/crashhelper.cpp ${CMAKE_CURRENT_LIST_DIR}/testscene.h)
 target_link_libraries(recorder_crash_helper PRIVATE orvanta_host orvanta_warnings Qt6::Quick Qt6::Qml Qt6::Test)
