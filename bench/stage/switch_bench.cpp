@@ -104,8 +104,11 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     gaps.start();
     t.start();
     scope.get<UserSelectedSlotIdProvider>().set(slot);
-    if (!orvanta::test::waitUntil([&] { return showsText(view, needle); }, 60000))
-        qFatal("the stage never showed %s", what);
+    if (!orvanta::test::waitUntil([&] { return showsText(view, needle); }, 60000)) {
+        QQuickItem *text = stageText(view);
+        const QString shown = text ? text->property("textDocument").value<QQuickTextDocument *>()->textDocument()->toRawText().left(200) : QString();
+        qFatal("the stage never showed %s (\"%s\"; shows \"%s\")", what, qPrintable(needle), qPrintable(shown));
+    }
     framed = false;
     orvanta::test::waitUntil([&] { return framed; }, 2000);
     const double ms = t.nsecsElapsed() / 1e6;
@@ -146,6 +149,7 @@ void hostile()
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString docPath = qEnvironmentVariable("ORVANTA_BENCH_DOC", "/usr/share/doc/nodejs/api/fs.md");
     QFile doc(docPath);
     if (!doc.open(QIODevice::ReadOnly))
