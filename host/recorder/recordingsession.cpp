@@ -701,7 +701,7 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
     if (!m_failure) {
         // The fragmented file is playable as it is; a regular MP4 plays everywhere. It is
         // finished where it lies, so stopping takes the same time whatever the length.
-        Mp4FinishOptions finish { audioTrim.priming, audioTrim.end, durationNs / 1000, {} };
+        Mp4FinishOptions finish { audioTrim.priming, audioTrim.end, durationNs / 1000, {}, {} };
         {
             std::lock_guard lock(m_mutex);
             result.chapters = finishedChapters(m_chapterMarks, result.durationMs);
