@@ -454,9 +454,10 @@ QByteArray chapterList(const std::vector<FinishChapter> &chapters)
 constexpr std::int64_t kTextTimescale = 1000; // the cues' milliseconds
 
 /// The captions as 3GPP timed text samples (a 16-bit length, then UTF-8), back to back
-/// from zero: a gap is an empty sample, so the track tells at every moment what shows.
-/// The sample table goes to t, all in one chunk at dataOffset.
-QByteArray textSamples(const std::vector<TextCue> &cues, std::uint64_t dataOffset, Track &t)
+/// from zero to endMs: a gap is an empty sample, so the track tells at every moment what
+/// shows (players stretch a track's last sample to the movie's end). The sample table
+/// goes to t, all in one chunk at dataOffset.
+QByteArray textSamples(const std::vector<TextCue> &cues, std::int64_t endMs, std::uint64_t dataOffset, Track &t)
 {
     QByteArray data;
     Writer w;
@@ -478,6 +479,8 @@ QByteArray textSamples(const std::vector<TextCue> &cues, std::uint64_t dataOffse
             add(start - t.nextDecodeTime, {});
         add(cue.endMs - start, utf8Within(cue.text, 0xffff));
     }
+    if (endMs > t.nextDecodeTime)
+        add(endMs - t.nextDecodeTime, {});
     t.chunks.push_back({ dataOffset, std::uint32_t(t.sizes.size()) });
     return data;
 }
@@ -688,7 +691,7 @@ FinalBoxes finalBoxes(
         = options.endUs >= 0 ? options.endUs / 1000 : rescale(movieDuration, movieTimescale, kTextTimescale);
     if (const std::vector<TextCue> captions = cuesWithin(options.captions, endMs); !captions.empty()) {
         Track text;
-        const QByteArray data = textSamples(captions, std::uint64_t(end) + 8, text);
+        const QByteArray data = textSamples(captions, endMs, std::uint64_t(end) + 8, text);
         Writer w;
         w.u32(std::uint32_t(data.size() + 8));
         w.u32(fourcc("mdat"));

@@ -110,5 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Mp4FinishCaptions,
                 { 2.0, 2.8, QString::fromUtf8("Grüße aus 東京") },
                 { 3.5, 4.0, "cut at the end" },
             } },
+        // Players stretch a track's last sample to the movie's end.
+        CaptionCase { "EndingBeforeTheVideo", { { 1000, 2000, "early" } }, { { 1.0, 2.0, "early" } } },
         CaptionCase { "OnlyAfterTheEnd", { { 4000, 4200, "too late" } }, {} }),
     [](const testing::TestParamInfo<CaptionCase> &info) { return std::string(info.param.name); });
