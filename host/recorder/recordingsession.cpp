@@ -383,6 +383,12 @@ void RecordingSession::setChapterMarks(std::vector<ChapterMark> marks)
     m_chapterMarks = std::move(marks);
 }
 
+void RecordingSession::setCaptionCues(std::vector<TextCue> cues)
+{
+    std::lock_guard lock(m_mutex);
+    m_captionCues = std::move(cues);
+}
+
 void RecordingSession::end(std::function<void(RecordingResult)> done)
 {
     std::lock_guard lock(m_mutex);
@@ -705,6 +711,7 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
         {
             std::lock_guard lock(m_mutex);
             result.chapters = finishedChapters(m_chapterMarks, result.durationMs);
+            finish.captions = m_captionCues;
         }
         for (const Chapter &chapter : result.chapters)
             finish.chapters.push_back({ chapter.startMs, chapter.title });
