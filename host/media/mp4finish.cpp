@@ -584,8 +584,8 @@ struct FinalBoxes {
     QByteArray moov;
 };
 
-/// The complete index for the fragments' samples; the captions' samples go at end (the
-/// file's size once the index is appended).
+/// The complete index for the fragments' samples, and the captions' samples to go at end
+/// (the file's size before anything is appended), right before it.
 FinalBoxes finalBoxes(
     Box moov, std::vector<std::pair<std::int64_t, Box>> moofs, const Mp4FinishOptions &options, std::int64_t end)
 {
