@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const auto failure = orvanta::host::finishFragmentedMp4InPlace(
-            path, orvanta::host::Mp4FinishOptions { 1024, -1, -1, {} }, *orvanta::host::FileOperations::system());
+            path, orvanta::host::Mp4FinishOptions { 1024, -1, -1, {}, {} }, *orvanta::host::FileOperations::system());
         const double ms = timer.nsecsElapsed() / 1e6;
         const QJsonObject format = probe(path);
         QFile file(path);

@@ -119,7 +119,7 @@ void AudioFileWriter::finish()
     if (const std::optional<QString> failure
         = finishFragmentedMp4InPlace(m_path,
               Mp4FinishOptions { av_rescale(m_priming, 48'000, m_ticksPerSecond),
-                  m_end < 0 ? -1 : av_rescale(m_end, 48'000, m_ticksPerSecond), -1, {} },
+                  m_end < 0 ? -1 : av_rescale(m_end, 48'000, m_ticksPerSecond), -1, {}, {} },
               *m_fileOperations))
         qCWarning(lcRecorder).noquote() << "kept the fragmented audio file:" << *failure;
 }

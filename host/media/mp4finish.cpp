@@ -422,6 +422,19 @@ Box editBox(const std::vector<Edit> &edits)
     return edts;
 }
 
+/// text as UTF-8 of at most limit bytes, cut at a character boundary.
+QByteArray utf8Within(const QString &text, qsizetype limit)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > limit) {
+        qsizetype cut = limit;
+        while (cut > 0 && (std::uint8_t(bytes.at(cut)) & 0xc0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    return bytes;
+}
+
 QByteArray chapterList(const std::vector<FinishChapter> &chapters)
 {
     Writer w;
@@ -431,22 +444,151 @@ QByteArray chapterList(const std::vector<FinishChapter> &chapters)
     w.u8(std::uint8_t(count));
     for (std::size_t i = 0; i < count; ++i) {
         w.u64(std::uint64_t(std::max<std::int64_t>(0, chapters[i].startMs)) * 10'000); // 100 ns units
-        QByteArray title = chapters[i].title.toUtf8();
-        if (title.size() > 255) {
-            // Cut at a character boundary.
-            int cut = 255;
-            while (cut > 0 && (std::uint8_t(title.at(cut)) & 0xc0) == 0x80)
-                --cut;
-            title.truncate(cut);
-        }
+        const QByteArray title = utf8Within(chapters[i].title, 255);
         w.u8(std::uint8_t(title.size()));
         w.bytes(title);
     }
     return w.take();
 }
 
-/// The complete index for the fragments' samples.
-QByteArray finalMoov(Box moov, std::vector<std::pair<std::int64_t, Box>> moofs, const Mp4FinishOptions &options)
+constexpr std::int64_t kTextTimescale = 1000; // the cues' milliseconds
+
+/// The captions as 3GPP timed text samples (a 16-bit length, then UTF-8), back to back
+/// from zero to endMs: a gap is an empty sample, so the track tells at every moment what
+/// shows (players stretch a track's last sample to the movie's end). The sample table
+/// goes to t, all in one chunk at dataOffset.
+QByteArray textSamples(const std::vector<TextCue> &cues, std::int64_t endMs, std::uint64_t dataOffset, Track &t)
+{
+    QByteArray data;
+    Writer w;
+    const auto add = [&](std::int64_t duration, const QByteArray &text) {
+        w.u16(std::uint16_t(text.size()));
+        w.bytes(text);
+        const QByteArray sample = w.take();
+        data += sample;
+        t.sizes.push_back(std::uint32_t(sample.size()));
+        t.durations.push_back(std::uint32_t(duration));
+        t.syncSamples.push_back(std::uint32_t(t.sizes.size()));
+        t.nextDecodeTime += duration;
+    };
+    for (const TextCue &cue : cues) {
+        const std::int64_t start = std::max(cue.startMs, t.nextDecodeTime);
+        if (cue.endMs <= start)
+            continue;
+        if (start > t.nextDecodeTime)
+            add(start - t.nextDecodeTime, {});
+        add(cue.endMs - start, utf8Within(cue.text, 0xffff));
+    }
+    if (endMs > t.nextDecodeTime)
+        add(endMs - t.nextDecodeTime, {});
+    t.chunks.push_back({ dataOffset, std::uint32_t(t.sizes.size()) });
+    return data;
+}
+
+/// The sample description of plain captions: centred at the bottom, white on whatever
+/// the player draws behind, one font.
+Box textSampleDescription()
+{
+    Writer w;
+    w.u32(0); // reserved
+    w.u16(0);
+    w.u16(1); // data reference index
+    w.u32(0); // display flags
+    w.u8(1); // horizontally centred
+    w.u8(0xff); // at the bottom (-1)
+    w.u32(0); // background: transparent
+    w.u64(0); // default text box: the player's
+    w.u16(0); // style record: from the first character...
+    w.u16(0); // ...to the last
+    w.u16(1); // font id
+    w.u8(0); // plain
+    w.u8(18); // size
+    w.u32(0xffffffff); // white
+    const QByteArray font = QByteArrayLiteral("Sans-Serif");
+    Writer fonts;
+    fonts.u16(1);
+    fonts.u16(1);
+    fonts.u8(std::uint8_t(font.size()));
+    fonts.bytes(font);
+    w.bytes(leaf("ftab", fonts.take()).serialize());
+    const QByteArray entry = leaf("tx3g", w.take()).serialize();
+    w.fullHeader(0, 0);
+    w.u32(1);
+    w.bytes(entry);
+    return leaf("stsd", w.take());
+}
+
+/// The captions' track (id, t's samples), lasting duration in the movie's timescale.
+Box textTrack(std::uint32_t id, const Track &t, std::int64_t duration)
+{
+    Writer w;
+    // In the movie but off until the viewer turns it on: the picture shows the captions already.
+    w.fullHeader(0, 0x2);
+    w.u64(0); // created, modified
+    w.u32(id);
+    w.u32(0);
+    w.u32(0); // duration, set below
+    w.u64(0);
+    w.u16(0xffff); // layer -1: in front of the video
+    w.u16(2); // alternate group: its own
+    w.u32(0); // volume, reserved
+    for (std::uint32_t m : { 0x10000u, 0u, 0u, 0u, 0x10000u, 0u, 0u, 0u, 0x40000000u })
+        w.u32(m);
+    w.u64(0); // width, height
+    Box tkhd = leaf("tkhd", w.take());
+    setDuration(tkhd, 20, 28, std::uint64_t(duration));
+
+    w.fullHeader(0, 0);
+    w.u64(0); // created, modified
+    w.u32(std::uint32_t(kTextTimescale));
+    w.u32(0); // duration, set below
+    w.u16(('e' - 0x60) << 10 | ('n' - 0x60) << 5 | ('g' - 0x60)); // ISO 639-2 "eng", 5 bits a letter
+    w.u16(0);
+    Box mdhd = leaf("mdhd", w.take());
+    setDuration(mdhd, 16, 24, std::uint64_t(t.totalDuration()));
+
+    w.fullHeader(0, 0);
+    w.u32(0);
+    w.u32(fourcc("sbtl"));
+    w.u64(0);
+    w.u32(0);
+    w.bytes(QByteArrayLiteral("Captions"));
+    w.u8(0);
+    Box hdlr = leaf("hdlr", w.take());
+
+    w.fullHeader(0, 0x1); // the data is in this file
+    const QByteArray url = leaf("url ", w.take()).serialize();
+    w.fullHeader(0, 0);
+    w.u32(1);
+    w.bytes(url);
+    Box dinf = containerBox("dinf");
+    dinf.children.push_back(leaf("dref", w.take()));
+
+    Box stbl = containerBox("stbl");
+    stbl.children.push_back(textSampleDescription());
+    rebuildSampleTable(stbl, t);
+
+    w.fullHeader(0, 0);
+    Box minf = containerBox("minf");
+    minf.children = { leaf("nmhd", w.take()), std::move(dinf), std::move(stbl) };
+    Box mdia = containerBox("mdia");
+    mdia.children = { std::move(mdhd), std::move(hdlr), std::move(minf) };
+    Box trak = containerBox("trak");
+    trak.children = { std::move(tkhd), std::move(mdia) };
+    return trak;
+}
+
+/// What the finish appends: the captions' samples (an mdat, empty without captions) and
+/// the index after them.
+struct FinalBoxes {
+    QByteArray textData;
+    QByteArray moov;
+};
+
+/// The complete index for the fragments' samples, and the captions' samples to go at end
+/// (the file's size before anything is appended), right before it.
+FinalBoxes finalBoxes(
+    Box moov, std::vector<std::pair<std::int64_t, Box>> moofs, const Mp4FinishOptions &options, std::int64_t end)
 {
     Box *mvhd = moov.child(fourcc("mvhd"));
     if (!mvhd || mvhd->payload.size() < 20)
@@ -545,6 +687,29 @@ QByteArray finalMoov(Box moov, std::vector<std::pair<std::int64_t, Box>> moofs, 
         if (t.audio || edits.size() > 1 || zero != 0 || mediaDuration < t.totalDuration())
             trak.children.insert(trak.children.begin() + 1, editBox(edits));
     }
+    FinalBoxes final;
+    const std::int64_t endMs
+        = options.endUs >= 0 ? options.endUs / 1000 : rescale(movieDuration, movieTimescale, kTextTimescale);
+    if (const std::vector<TextCue> captions = cuesWithin(options.captions, endMs); !captions.empty()) {
+        Track text;
+        const QByteArray data = textSamples(captions, endMs, std::uint64_t(end) + 8, text);
+        Writer w;
+        w.u32(std::uint32_t(data.size() + 8));
+        w.u32(fourcc("mdat"));
+        final.textData = w.take() + data;
+        std::uint32_t id = readU32At(mvhd->payload, int(mvhd->payload.size()) - 4); // next_track_ID
+        if (!tracks.empty())
+            id = std::max(id, tracks.rbegin()->first + 1);
+        const std::int64_t duration = rescale(text.totalDuration(), kTextTimescale, movieTimescale);
+        movieDuration = std::max(movieDuration, duration);
+        const auto lastTrak = std::find_if(moov.children.rbegin(), moov.children.rend(),
+            [](const Box &b) { return b.type == fourcc("trak"); });
+        moov.children.insert(lastTrak.base(), textTrack(id, text, duration));
+        Writer next;
+        next.u32(id + 1);
+        mvhd = moov.child(fourcc("mvhd")); // the insertion moved it
+        mvhd->payload.replace(mvhd->payload.size() - 4, 4, next.take());
+    }
     setDuration(*mvhd, 16, 24, std::uint64_t(movieDuration));
     moov.remove(fourcc("mvex"));
 
@@ -557,7 +722,8 @@ QByteArray finalMoov(Box moov, std::vector<std::pair<std::int64_t, Box>> moofs, 
         udta->remove(fourcc("chpl"));
         udta->children.push_back(leaf("chpl", chapterList(options.chapters)));
     }
-    return moov.serialize();
+    final.moov = moov.serialize();
+    return final;
 }
 
 QString systemText(int err)
@@ -657,7 +823,7 @@ std::optional<QString> finishFragmentedMp4InPlace(
     }
     const std::int64_t whole = boxes.empty() ? 0 : boxes.back().offset + boxes.back().size;
 
-    QByteArray moov;
+    FinalBoxes appended;
     std::vector<TopBox> superseded;
     try {
         std::optional<Box> initial;
@@ -687,7 +853,7 @@ std::optional<QString> finishFragmentedMp4InPlace(
         }
         if (!initial)
             throw ParseError { QStringLiteral("the file has no index") };
-        moov = finalMoov(std::move(*initial), std::move(moofs), options);
+        appended = finalBoxes(std::move(*initial), std::move(moofs), options, whole);
     } catch (const ParseError &error) {
         return QStringLiteral("cannot finish %1: %2").arg(path, error.text);
     }
@@ -697,7 +863,7 @@ std::optional<QString> finishFragmentedMp4InPlace(
             return QStringLiteral("cannot cut the torn end off %1: %2").arg(path, systemText(errno));
         fileSize = whole;
     }
-    if (const std::optional<int> err = file.write(fileSize, moov)) {
+    if (const std::optional<int> err = file.write(fileSize, appended.textData + appended.moov)) {
         file.truncate(fileSize); // the fragmented file as it was
         return QStringLiteral("cannot finish %1: %2").arg(path, *err == ENOSPC ? QStringLiteral("No space left on the device") : systemText(*err));
     }

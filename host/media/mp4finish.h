@@ -2,6 +2,7 @@
 #pragma once
 
 #include "media/durablefile.h"
+#include "media/textcue.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,11 +30,14 @@ struct Mp4FinishOptions {
     /// guessed length would), -1: each track's own end.
     std::int64_t endUs = -1;
     std::vector<FinishChapter> chapters;
+    /// Captions (plain text) for a text track, cut to the end like the transcript's.
+    std::vector<TextCue> captions;
 };
 
 /// Makes a fragmented MP4 (an empty `moov` with `mvex`, then `moof`/`mdat` pairs) a
 /// regular one without copying its media: a complete `moov` (sample tables, the audio's
-/// edit list, chapters) is appended after the last fragment and flushed, then the
+/// edit list, chapters; with captions an `mdat` of timed text before it and a `tx3g` text
+/// track) is appended after the last fragment and flushed, then the
 /// superseded boxes become `free` boxes, the first `moov` first, then each `moof`. At every
 /// moment the file plays. A torn box at the end (a crash while a fragment was written) is
 /// cut off first. Answers the failure text; the file is then still the fragmented one.

@@ -372,6 +372,12 @@ void RecordingSession::setChapterMarks(std::vector<ChapterMark> marks)
     m_chapterMarks = std::move(marks);
 }
 
+void RecordingSession::setCaptionCues(std::vector<TextCue> cues)
+{
+    std::lock_guard lock(m_mutex);
+    m_captionCues = std::move(cues);
+}
+
 void RecordingSession::end(std::function<void(RecordingResult)> done)
 {
     std::lock_guard lock(m_mutex);
@@ -690,10 +696,11 @@ RecordingResult RecordingSession::finish(std::int64_t stopAdjustedNs)
     if (!m_failure) {
         // The fragmented file is playable as it is; a regular MP4 plays everywhere. It is
         // finished where it lies, so stopping takes the same time whatever the length.
-        Mp4FinishOptions finish { audioTrim.priming, audioTrim.end, durationNs / 1000, {} };
+        Mp4FinishOptions finish { audioTrim.priming, audioTrim.end, durationNs / 1000, {}, {} };
         {
             std::lock_guard lock(m_mutex);
             result.chapters = finishedChapters(m_chapterMarks, result.durationMs);
+            finish.captions = m_captionCues;
         }
         for (const Chapter &chapter : result.chapters)
             finish.chapters.push_back({ chapter.startMs, chapter.title });

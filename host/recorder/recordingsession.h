@@ -6,6 +6,7 @@
 #include "audio/audiosamplerules.h"
 #include "recorder/chapters.h"
 #include "media/durablefile.h"
+#include "media/textcue.h"
 
 #include <QImage>
 #include <QRect>
@@ -152,6 +153,9 @@ public:
 
     /// The chapters marked so far (GUI thread, before end()); the final rewrite writes them.
     void setChapterMarks(std::vector<ChapterMark> marks);
+    /// The captions (plain text; GUI thread, before end()); the final rewrite writes them
+    /// as the file's text track, cut to the video's end.
+    void setCaptionCues(std::vector<TextCue> cues);
 
     /// Ends the recording: the queue is worked off, the last frame repeated at the stop
     /// time (the pause start when paused), the file finished and made a regular MP4.
@@ -247,6 +251,7 @@ private:
     std::function<void(RecordingResult)> m_done;
     RecordingStats m_stats;
     std::vector<ChapterMark> m_chapterMarks;
+    std::vector<TextCue> m_captionCues;
 
     // Encoding thread only.
     struct Writer;

@@ -49,6 +49,18 @@ QByteArray TranscriptWriter::render(const std::vector<Cue> &cues)
     return data;
 }
 
+std::vector<TranscriptWriter::Cue> TranscriptWriter::plainCues() const
+{
+    std::vector<Cue> cues = m_cues;
+    for (Cue &cue : cues) {
+        // "&" last, so "&amp;lt;" stays "&lt;".
+        cue.text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        cue.text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        cue.text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    }
+    return cues;
+}
+
 void TranscriptWriter::begin(const QString &path)
 {
     m_path = path;
@@ -92,14 +104,7 @@ std::optional<QString> TranscriptWriter::finish(std::int64_t durationMs)
         return std::nullopt;
     m_file->close();
     m_file.reset();
-    std::vector<Cue> kept;
-    for (const Cue &cue : m_cues) {
-        if (cue.startMs >= durationMs)
-            continue;
-        Cue cut = cue;
-        cut.endMs = std::min(cut.endMs, durationMs);
-        kept.push_back(cut);
-    }
+    std::vector<Cue> kept = cuesWithin(m_cues, durationMs);
     if (kept.size() != m_cues.size()
         || !std::equal(
             kept.begin(), kept.end(), m_cues.begin(), [](const Cue &a, const Cue &b) { return a.endMs == b.endMs; })) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "media/textcue.h"
+
 #include <QFile>
 #include <QString>
 
@@ -23,11 +25,8 @@ QString vttCueText(const QString &text);
 /// recording's timeline (paused time cut out). Lives on the GUI thread.
 class TranscriptWriter {
 public:
-    struct Cue {
-        std::int64_t startMs = 0;
-        std::int64_t endMs = 0;
-        QString text;
-    };
+    /// Its text as the file carries it (see vttCueText).
+    using Cue = TextCue;
 
     /// A new recording whose transcript, if any, goes to path (a free name the recorder
     /// claimed together with the MP4's).
@@ -44,6 +43,8 @@ public:
     bool failed() const { return m_failed; }
 
     const std::vector<Cue> &cues() const { return m_cues; }
+    /// The cues with the file's entities undone: the text as shown.
+    std::vector<Cue> plainCues() const;
     /// The whole file for these cues.
     static QByteArray render(const std::vector<Cue> &cues);
 

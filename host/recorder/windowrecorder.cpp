@@ -731,6 +731,7 @@ void WindowRecorder::closeRecording(std::function<void(Closed)> done)
     // Marks made during a pause that never ended fall after the video's end.
     m_chaptersWhilePaused.clear();
     session->setChapterMarks(std::exchange(m_chapters, {}));
+    session->setCaptionCues(m_transcript.plainCues());
     RecorderAudio *audio = m_audio.get();
     TranscriptWriter *transcript = &m_transcript;
     session->end([this, session, done = std::move(done), audio, transcript](RecordingResult result) {

@@ -1,5 +1,6 @@
 orvanta_add_test(recorder_window_tests DISPLAY TIMEOUT 600
     SOURCES recorder_test.cpp recorderfaults_test.cpp contentarea_test.cpp snapshot_test.cpp webcamrecording_test.cpp chapters_window_test.cpp keepawake_test.cpp
+        captions_window_test.cpp
         mediaprobe.h recorderfixture.h testscene.h ../../support/smalldisk.h ../../support/standinbuses.h
     LIBS orvanta_host Qt6::Quick Qt6::Qml Qt6::Test Qt6::DBus)
 
