@@ -30,6 +30,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 
 using namespace orvanta;
@@ -58,7 +59,7 @@ bool showsText(QQuickView &view, const QString &needle)
     if (!text || !text->isVisible())
         return false;
     auto *doc = text->property("textDocument").value<QQuickTextDocument *>();
-    return doc && doc->textDocument()->toRawText().left(4096).contains(needle);
+    return doc && doc->textDocument()->toRawText().left(4096).simplified().contains(needle);
 }
 
 // The longest time between two ticks of a 1 ms timer while it runs.
@@ -94,6 +95,12 @@ private:
     qint64 m_longest = 0;
 };
 
+// Set on the render thread.
+QElapsedTimer sceneClock;
+QElapsedTimer renderClock;
+std::atomic<qint64> longestSyncNs { 0 };
+std::atomic<qint64> longestRenderNs { 0 };
+
 // Selects slot, waits for the first frame that shows needle; prints and returns the time.
 double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QString &needle, const char *what)
 {
@@ -101,6 +108,8 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { framed = true; });
     GapWatch gaps;
     QElapsedTimer t;
+    longestSyncNs = 0;
+    longestRenderNs = 0;
     gaps.start();
     t.start();
     scope.get<UserSelectedSlotIdProvider>().set(slot);
@@ -116,8 +125,22 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     orvanta::test::waitUntil([] { return false; }, 1500);
     const double gap = gaps.stopMs();
     QObject::disconnect(connection);
-    std::printf("%-34s first screen %8.1f ms, longest GUI gap %7.1f ms\n", what, ms, gap);
+    std::printf("%-32s first screen %7.1f ms, longest GUI gap %6.1f ms; scene graph: sync %5.1f ms, render %5.1f ms\n",
+        what, ms, gap, longestSyncNs / 1e6, longestRenderNs / 1e6);
     return ms;
+}
+
+// Renders text into a document of no window and lays it out: the work alone.
+void detached(const char *name, const QString &text)
+{
+    QTextDocument document;
+    document.setTextWidth(720);
+    QElapsedTimer t;
+    t.start();
+    slot::renderMarkdown(document, text, slot::MarkdownStyle(), QString());
+    const double renderMs = t.nsecsElapsed() / 1e6;
+    document.documentLayout()->documentSize();
+    std::printf("%-36s render %8.1f ms, layout %8.1f ms\n", name, renderMs, t.nsecsElapsed() / 1e6 - renderMs);
 }
 
 void hostile()
@@ -132,16 +155,8 @@ void hostile()
         { "\"* \" x 100000 + \"x\"", QString("* ").repeated(100000) + "x" },
         { "one line of 100000 \"*\"", QString("*").repeated(100000) },
     };
-    for (const Case &c : cases) {
-        QTextDocument document;
-        document.setTextWidth(720);
-        QElapsedTimer t;
-        t.start();
-        slot::renderMarkdown(document, c.text, slot::MarkdownStyle(), QString());
-        const double renderMs = t.nsecsElapsed() / 1e6;
-        document.documentLayout()->documentSize();
-        std::printf("hostile %-28s render %8.1f ms, layout %8.1f ms\n", c.name, renderMs, t.nsecsElapsed() / 1e6 - renderMs);
-    }
+    for (const Case &c : cases)
+        detached(qPrintable(QStringLiteral("hostile ") + QString::fromUtf8(c.name)), c.text);
 }
 
 } // namespace
@@ -156,6 +171,7 @@ int main(int argc, char **argv)
         qFatal("no document at %s (install nodejs or set ORVANTA_BENCH_DOC)", qPrintable(docPath));
     const QByteArray big = doc.readAll();
     hostile();
+    detached("the document, without a window", QString::fromUtf8(big));
 
     QTemporaryDir data;
     QTemporaryDir files;
@@ -192,6 +208,14 @@ int main(int argc, char **argv)
     view.resize(1440, 900);
     scope->get<FrameScheduler>().attach(&view);
     view.setSource(ShellPages::presenterScreen());
+    // The scene graph's share: the longest sync (the GUI thread waits through it) and the
+    // longest render of a frame, on the render thread.
+    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [] { sceneClock.start(); }, Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::afterSynchronizing, &view,
+        [] { longestSyncNs = std::max<qint64>(longestSyncNs, sceneClock.nsecsElapsed()); }, Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::beforeRendering, &view, [] { renderClock.start(); }, Qt::DirectConnection);
+    QObject::connect(&view, &QQuickWindow::afterRendering, &view,
+        [] { longestRenderNs = std::max<qint64>(longestRenderNs, renderClock.nsecsElapsed()); }, Qt::DirectConnection);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view)
         || !orvanta::test::waitUntil([&] { return showsText(view, "Small 1"); }, 10000))

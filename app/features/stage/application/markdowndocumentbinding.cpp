@@ -69,9 +69,16 @@ void MarkdownDocumentBinding::scheduleRender()
     QTimer::singleShot(0, this, &MarkdownDocumentBinding::render);
 }
 
+namespace {
+// Rendering time per step: with the layout and the view's upkeep of the new part, a step
+// stays well under a frame's worth of the GUI thread.
+constexpr std::chrono::milliseconds kStepBudget { 4 };
+} // namespace
+
 void MarkdownDocumentBinding::render()
 {
     m_renderPending = false;
+    m_job.reset();
     if (!m_target || !m_target->textDocument())
         return;
     MarkdownStyle style;
@@ -80,7 +87,26 @@ void MarkdownDocumentBinding::render()
     style.primary = m_primary;
     style.surfaceContainer = m_surfaceContainer;
     style.outline = m_outline;
-    m_headings = renderMarkdown(*m_target->textDocument(), m_markdown, style, m_sourcePath);
+    m_jobDocument = m_target->textDocument();
+    m_job = std::make_unique<MarkdownRenderJob>(*m_jobDocument, m_markdown, style, m_sourcePath);
+    continueRender();
+}
+
+void MarkdownDocumentBinding::continueRender()
+{
+    if (!m_job)
+        return;
+    if (!m_jobDocument) {
+        m_job.reset(); // the view went away
+        return;
+    }
+    if (!m_job->step(kStepBudget)) {
+        // The rest after what is queued now (input, a frame).
+        QTimer::singleShot(0, this, &MarkdownDocumentBinding::continueRender);
+        return;
+    }
+    m_headings = m_job->headings();
+    m_job.reset();
     ++m_revision;
     Q_EMIT rendered();
     scheduleMeasure();
@@ -97,7 +123,8 @@ void MarkdownDocumentBinding::scheduleMeasure()
 void MarkdownDocumentBinding::measure()
 {
     m_measurePending = false;
-    if (!m_target || !m_target->textDocument())
+    // Half a document would put the headings it lacks nowhere.
+    if (!m_target || !m_target->textDocument() || m_job)
         return;
     QVariantMap offsets;
     for (const auto &[slug, top] : measureHeadings(*m_target->textDocument(), m_headings))

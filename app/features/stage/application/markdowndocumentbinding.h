@@ -10,10 +10,14 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace orvanta::app::slot {
 
 /// Fills a TextEdit's document with rendered Markdown and reports where each heading
-/// landed once laid out, so outline jumps go to the real position.
+/// landed once laid out, so outline jumps go to the real position. A long document is
+/// rendered in short steps from the event loop, first screen first, so the window keeps
+/// painting; the headings' places are reported once all of it is laid out.
 class MarkdownDocumentBinding : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,7 +35,7 @@ class MarkdownDocumentBinding : public QObject {
     Q_PROPERTY(QColor outline MEMBER m_outline WRITE setOutline NOTIFY styleChanged)
     /// Heading slug → top of the heading in the document, logical pixels.
     Q_PROPERTY(QVariantMap headingOffsets READ headingOffsets NOTIFY headingOffsetsChanged)
-    /// Count of renders so far; views use it to know new content arrived.
+    /// Count of completed renders so far; views use it to know new content arrived.
     Q_PROPERTY(int revision READ revision NOTIFY rendered)
 
 public:
@@ -68,6 +72,7 @@ private:
     void setColour(QColor &field, const QColor &value);
     void scheduleRender();
     void render();
+    void continueRender();
     void scheduleMeasure();
     void measure();
 
@@ -81,6 +86,8 @@ private:
     bool m_measurePending = false;
     int m_revision = 0;
     QMetaObject::Connection m_layoutConnection;
+    std::unique_ptr<MarkdownRenderJob> m_job; // the render under way
+    QPointer<QTextDocument> m_jobDocument;
 };
 
 } // namespace orvanta::app::slot

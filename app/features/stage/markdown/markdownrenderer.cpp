@@ -11,6 +11,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -153,7 +154,8 @@ public:
             m_baseDir = QFileInfo(sourceFilePath).absolutePath();
     }
 
-    QList<RenderedHeading> run(cmark_node *root)
+    /// Empties the document and sets it up; blocks are rendered by step().
+    void begin(cmark_node *root)
     {
         m_doc.clear();
         m_doc.setDocumentMargin(0);
@@ -161,11 +163,32 @@ public:
         QFont base(m_style.bodyFamily);
         base.setPixelSize(18);
         m_doc.setDefaultFont(base);
+        // Nobody undoes a rendered page.
+        m_doc.setUndoRedoEnabled(false);
         m_cursor = QTextCursor(&m_doc);
         m_fresh = true;
-        blocks(root, BlockContext {});
-        return m_headings;
+        m_next = cmark_node_first_child(root);
     }
+
+    /// Renders the next top-level blocks, at least one, until budget has passed; true once
+    /// every block is. One edit block per step: views and the layout see one change, not
+    /// one per insertion (per insertion, a text view's upkeep grows with the document).
+    bool step(std::chrono::nanoseconds budget)
+    {
+        if (!m_next)
+            return true;
+        QElapsedTimer clock;
+        clock.start();
+        m_cursor.beginEditBlock();
+        do {
+            block(m_next, BlockContext {});
+            m_next = cmark_node_next(m_next);
+        } while (m_next && clock.nsecsElapsed() < budget.count());
+        m_cursor.endEditBlock();
+        return !m_next;
+    }
+
+    const QList<RenderedHeading> &headings() const { return m_headings; }
 
 private:
     // -- formats ------------------------------------------------------------------------
@@ -792,7 +815,7 @@ private:
     }
 
     QTextDocument &m_doc;
-    const MarkdownStyle &m_style;
+    const MarkdownStyle m_style; // a copy: a job outlives the caller's value
     QTextCursor m_cursor;
     QString m_baseDir;
     bool m_fresh = true;
@@ -802,6 +825,7 @@ private:
     int m_imageCount = 0;
     QList<RenderedHeading> m_headings;
     QMap<int, toc::TocEntry> m_outline;
+    cmark_node *m_next = nullptr; // the next top-level block to render
 
 public:
     /// The outline of the source, by line: the keys of the headings.
@@ -810,21 +834,49 @@ public:
 
 } // namespace
 
+struct MarkdownRenderJob::Parsed {
+    std::unique_ptr<cmark_parser, ParserDeleter> parser;
+    std::unique_ptr<cmark_node, NodeDeleter> root;
+    std::unique_ptr<Renderer> renderer;
+};
+
+MarkdownRenderJob::MarkdownRenderJob(
+    QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath)
+    : m_parsed(std::make_unique<Parsed>())
+{
+    cmark_gfm_core_extensions_ensure_registered();
+    m_parsed->parser.reset(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
+    for (const char *ext : { "table", "strikethrough", "autolink", "tasklist" }) {
+        if (cmark_syntax_extension *e = cmark_find_syntax_extension(ext))
+            cmark_parser_attach_syntax_extension(m_parsed->parser.get(), e);
+    }
+    const QByteArray utf8 = markdown.toUtf8();
+    cmark_parser_feed(m_parsed->parser.get(), utf8.constData(), size_t(utf8.size()));
+    m_parsed->root.reset(cmark_parser_finish(m_parsed->parser.get()));
+    m_parsed->renderer = std::make_unique<Renderer>(document, style, sourceFilePath);
+    m_parsed->renderer->setOutline(toc::markdownTocByLine(markdown));
+    m_parsed->renderer->begin(m_parsed->root.get());
+}
+
+MarkdownRenderJob::~MarkdownRenderJob() = default;
+
+bool MarkdownRenderJob::step(std::chrono::nanoseconds budget)
+{
+    m_done = m_done || m_parsed->renderer->step(budget);
+    return m_done;
+}
+
+const QList<RenderedHeading> &MarkdownRenderJob::headings() const
+{
+    return m_parsed->renderer->headings();
+}
+
 QList<RenderedHeading> renderMarkdown(
     QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath)
 {
-    cmark_gfm_core_extensions_ensure_registered();
-    std::unique_ptr<cmark_parser, ParserDeleter> parser(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
-    for (const char *ext : { "table", "strikethrough", "autolink", "tasklist" }) {
-        if (cmark_syntax_extension *e = cmark_find_syntax_extension(ext))
-            cmark_parser_attach_syntax_extension(parser.get(), e);
-    }
-    const QByteArray utf8 = markdown.toUtf8();
-    cmark_parser_feed(parser.get(), utf8.constData(), size_t(utf8.size()));
-    std::unique_ptr<cmark_node, NodeDeleter> root(cmark_parser_finish(parser.get()));
-    Renderer renderer(document, style, sourceFilePath);
-    renderer.setOutline(toc::markdownTocByLine(markdown));
-    return renderer.run(root.get());
+    MarkdownRenderJob job(document, markdown, style, sourceFilePath);
+    job.step(std::chrono::nanoseconds::max());
+    return job.headings();
 }
 
 QList<QPair<QString, qreal>> measureHeadings(QTextDocument &document, const QList<RenderedHeading> &headings)

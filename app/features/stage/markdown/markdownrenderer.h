@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <memory>
+
 class QTextDocument;
 
 namespace orvanta::app::slot {
@@ -27,6 +30,29 @@ struct RenderedHeading {
 /// fetched or run. Returns the headings in document order.
 QList<RenderedHeading> renderMarkdown(
     QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath);
+
+/// renderMarkdown in steps, so a long document never holds the GUI thread for long: the
+/// source is parsed at once (fast), each step renders the next top-level blocks. Nothing
+/// else may change the document meanwhile; the job must not outlive it.
+class MarkdownRenderJob {
+public:
+    MarkdownRenderJob(
+        QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath);
+    ~MarkdownRenderJob();
+    MarkdownRenderJob(const MarkdownRenderJob &) = delete;
+    MarkdownRenderJob &operator=(const MarkdownRenderJob &) = delete;
+
+    /// Renders blocks, at least one, until budget has passed; true once all are rendered.
+    bool step(std::chrono::nanoseconds budget);
+    bool done() const { return m_done; }
+    /// The headings rendered so far, in order.
+    const QList<RenderedHeading> &headings() const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<Parsed> m_parsed;
+    bool m_done = false;
+};
 
 /// Images larger than these show the broken-image mark.
 inline constexpr qint64 kMaxImageBytes = 50LL * 1024 * 1024;
