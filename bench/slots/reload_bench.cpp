@@ -59,7 +59,7 @@ QString stageText(QQuickView &view)
     auto *stage = view.rootObject()->findChild<QQuickItem *>("slotStage")->property("stage").value<QQuickItem *>();
     auto *doc = stage ? stage->property("documentView").value<QQuickItem *>() : nullptr;
     auto *text = doc ? doc->findChild<QQuickItem *>("markdownText") : nullptr;
-    return text ? text->property("textDocument").value<QQuickTextDocument *>()->textDocument()->toPlainText()
+    return text ? text->property("document").value<QTextDocument *>()->toPlainText()
                 : QString();
 }
 

@@ -58,8 +58,8 @@ bool showsText(QQuickView &view, const QString &needle)
     QQuickItem *text = stageText(view);
     if (!text || !text->isVisible())
         return false;
-    auto *doc = text->property("textDocument").value<QQuickTextDocument *>();
-    return doc && doc->textDocument()->toRawText().left(4096).simplified().contains(needle);
+    auto *doc = text->property("document").value<QTextDocument *>();
+    return doc && doc->toRawText().left(4096).simplified().contains(needle);
 }
 
 // The longest time between two ticks of a 1 ms timer while it runs.
@@ -115,7 +115,7 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     scope.get<UserSelectedSlotIdProvider>().set(slot);
     if (!orvanta::test::waitUntil([&] { return showsText(view, needle); }, 60000)) {
         QQuickItem *text = stageText(view);
-        const QString shown = text ? text->property("textDocument").value<QQuickTextDocument *>()->textDocument()->toRawText().left(200) : QString();
+        const QString shown = text ? text->property("document").value<QTextDocument *>()->toRawText().left(200) : QString();
         qFatal("the stage never showed %s (\"%s\"; shows \"%s\")", what, qPrintable(needle), qPrintable(shown));
     }
     framed = false;

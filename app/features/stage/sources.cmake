@@ -5,6 +5,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownstyle.h
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.h ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/markdown/htmlfragment.h ${CMAKE_CURRENT_LIST_DIR}/markdown/htmlfragment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/markdown/documentcanvas.h ${CMAKE_CURRENT_LIST_DIR}/markdown/documentcanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.h ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/webpolicy.h ${CMAKE_CURRENT_LIST_DIR}/domain/webpolicy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data/webcontentchannel.h ${CMAKE_CURRENT_LIST_DIR}/data/webcontentchannel.cpp

@@ -170,7 +170,7 @@ protected:
     QRect blockRect(const QString &needle) const
     {
         QQuickItem *text = textEdit();
-        QTextDocument *doc = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QTextDocument *doc = text->property("document").value<QTextDocument *>();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             if (b.text().contains(needle)) {
                 const QRectF r = doc->documentLayout()->blockBoundingRect(b);
@@ -279,7 +279,7 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
     auto *binding = documentView()->property("binding").value<slot::MarkdownDocumentBinding *>();
     const auto &offsets = scope->get<slot::StageHeadingOffsetsProvider>().value();
     QQuickItem *text = textEdit();
-    QTextDocument *doc = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    QTextDocument *doc = text->property("document").value<QTextDocument *>();
     ASSERT_FALSE(binding->headings().isEmpty());
     for (const auto &h : binding->headings()) {
         const QRectF r = doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(h.blockNumber));

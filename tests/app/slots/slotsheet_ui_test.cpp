@@ -145,7 +145,7 @@ protected:
         QQuickItem *text = view ? view->findChild<QQuickItem *>("markdownText") : nullptr;
         if (!text)
             return {};
-        return text->property("textDocument").value<QQuickTextDocument *>()->textDocument()->toPlainText();
+        return text->property("document").value<QTextDocument *>()->toPlainText();
     }
     bool stageShows(const QString &slotId, const QString &needle) const
     {

@@ -7,7 +7,11 @@
 #include "main/entry.h"
 #include "support/eventloop.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QQmlEngine>
@@ -195,17 +199,14 @@ TEST(MarkdownView, HeadingOffsetsAreTheLaidOutPositions)
 
     auto *text = root->findChild<QQuickItem *>("markdownText");
     ASSERT_NE(text, nullptr);
-    const QString doc = text->property("text").toString();
     const QVariantMap offsets = binding->headingOffsets();
     EXPECT_EQ(offsets.value("quarterly-review").toDouble(), 0.0);
     // The long paragraph wraps, so "Results" sits far lower than a line-count guess.
-    QTextDocument *td = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    QTextDocument *td = text->property("document").value<QTextDocument *>();
     for (const auto &h : binding->headings()) {
-        const QTextBlock block = td->findBlockByNumber(h.blockNumber);
-        QRectF rect;
-        QMetaObject::invokeMethod(
-            text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, block.position()));
-        EXPECT_NEAR(offsets.value(h.slug).toDouble(), rect.top(), 12.0) << h.slug.toStdString();
+        // Just below each offset the view finds its heading's text.
+        const int hit = td->documentLayout()->hitTest(QPointF(4, offsets.value(h.slug).toDouble() + 6), Qt::FuzzyHit);
+        EXPECT_EQ(td->findBlock(hit).blockNumber(), h.blockNumber) << h.slug.toStdString();
     }
     EXPECT_GT(offsets.value("results").toDouble(), 200.0);
 
@@ -379,4 +380,47 @@ TEST(HtmlFragment, ReadsTagsTextAndReferencesWithoutFailing)
     EXPECT_EQ(tokens[7].name, "x");
     EXPECT_EQ(tokens[8].text, "e");
     EXPECT_EQ(html::decodeEntities(u"&bogus; &#0; &#xD800; &amp"), "&bogus; &#0; &#xD800; &amp");
+}
+
+TEST(MarkdownView, TextIsSelectedWithTheMouseAndCopiedWithTheKeyboardAnywhereInALongDocument)
+{
+    QQuickView view;
+    view.engine()->addImportPath("qrc:/qt/qml");
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1200, 800);
+    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
+    QQuickItem *root = view.rootObject();
+    QString markdown = "# Long\n\n";
+    for (int i = 1; i <= 2000; ++i)
+        markdown += QStringLiteral("Paragraph %1 of the talk.\n\n").arg(i);
+    root->setProperty("markdown", markdown);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *binding = root->property("binding").value<MarkdownDocumentBinding *>();
+    ASSERT_TRUE(orvanta::test::waitUntil([&] { return binding->revision() > 0; }, 20000));
+    auto *text = root->findChild<QQuickItem *>("markdownText");
+    QTextDocument *document = text->property("document").value<QTextDocument *>();
+
+    // Far down the document: drag across two paragraphs.
+    const QTextBlock target = document->findBlockByNumber(1500);
+    const QRectF block = document->documentLayout()->blockBoundingRect(target);
+    root->setProperty("contentY", text->y() + block.top() - 100);
+    orvanta::test::drainEvents();
+    const QPointF from = text->mapToScene(block.topLeft() + QPointF(2, 10));
+    const QPointF to = text->mapToScene(block.topLeft() + QPointF(60, block.height() + 10));
+    QTest::mousePress(&view, Qt::LeftButton, {}, from.toPoint());
+    QTest::mouseMove(&view, ((from + to) / 2).toPoint());
+    QTest::mouseMove(&view, to.toPoint());
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to.toPoint());
+    const QString selected = text->property("selectedText").toString();
+    EXPECT_TRUE(selected.startsWith(target.text().left(10))) << selected.toStdString();
+    EXPECT_TRUE(selected.contains(u'\n')) << "two paragraphs";
+    EXPECT_NEAR(root->property("contentY").toDouble(), text->y() + block.top() - 100, 1.0) << "selecting does not scroll";
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), selected);
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), document->toPlainText());
 }

@@ -18,15 +18,15 @@ MarkdownDocumentBinding::MarkdownDocumentBinding(QObject *parent)
     m_outline = defaults.outline;
 }
 
-void MarkdownDocumentBinding::setTarget(QQuickTextDocument *target)
+void MarkdownDocumentBinding::setTarget(DocumentCanvas *target)
 {
     if (m_target == target)
         return;
     QObject::disconnect(m_layoutConnection);
     m_target = target;
-    if (m_target && m_target->textDocument()) {
+    if (m_target) {
         // Re-measure whenever the layout changes size (width changes, images, fonts).
-        m_layoutConnection = connect(m_target->textDocument()->documentLayout(),
+        m_layoutConnection = connect(m_target->document()->documentLayout(),
             &QAbstractTextDocumentLayout::documentSizeChanged, this, &MarkdownDocumentBinding::scheduleMeasure);
     }
     Q_EMIT targetChanged();
@@ -70,16 +70,16 @@ void MarkdownDocumentBinding::scheduleRender()
 }
 
 namespace {
-// Rendering time per step: with the layout and the view's upkeep of the new part, a step
-// stays well under a frame's worth of the GUI thread.
-constexpr std::chrono::milliseconds kStepBudget { 4 };
+// Rendering time per step. Laying out what a step added costs several times more (a step
+// of 4 ms took up to 40 ms in all on a 260 KB reference), so steps stay short.
+constexpr std::chrono::milliseconds kStepBudget { 2 };
 } // namespace
 
 void MarkdownDocumentBinding::render()
 {
     m_renderPending = false;
     m_job.reset();
-    if (!m_target || !m_target->textDocument())
+    if (!m_target)
         return;
     MarkdownStyle style;
     style.onSurface = m_onSurface;
@@ -87,7 +87,7 @@ void MarkdownDocumentBinding::render()
     style.primary = m_primary;
     style.surfaceContainer = m_surfaceContainer;
     style.outline = m_outline;
-    m_jobDocument = m_target->textDocument();
+    m_jobDocument = m_target->document();
     m_job = std::make_unique<MarkdownRenderJob>(*m_jobDocument, m_markdown, style, m_sourcePath);
     continueRender();
 }
@@ -124,10 +124,10 @@ void MarkdownDocumentBinding::measure()
 {
     m_measurePending = false;
     // Half a document would put the headings it lacks nowhere.
-    if (!m_target || !m_target->textDocument() || m_job)
+    if (!m_target || m_job)
         return;
     QVariantMap offsets;
-    for (const auto &[slug, top] : measureHeadings(*m_target->textDocument(), m_headings))
+    for (const auto &[slug, top] : measureHeadings(*m_target->document(), m_headings))
         offsets.insert(slug, top);
     if (offsets != m_headingOffsets) {
         m_headingOffsets = offsets;

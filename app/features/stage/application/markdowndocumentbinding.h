@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/stage/markdown/documentcanvas.h"
 #include "features/stage/markdown/markdownrenderer.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
-#include <QQuickTextDocument>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,15 +14,15 @@
 
 namespace orvanta::app::slot {
 
-/// Fills a TextEdit's document with rendered Markdown and reports where each heading
+/// Fills a document canvas with rendered Markdown and reports where each heading
 /// landed once laid out, so outline jumps go to the real position. A long document is
 /// rendered in short steps from the event loop, first screen first, so the window keeps
 /// painting; the headings' places are reported once all of it is laid out.
 class MarkdownDocumentBinding : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    /// The TextEdit's document to render into.
-    Q_PROPERTY(QQuickTextDocument *target READ target WRITE setTarget NOTIFY targetChanged)
+    /// The view whose document is rendered into.
+    Q_PROPERTY(orvanta::app::slot::DocumentCanvas *target READ target WRITE setTarget NOTIFY targetChanged)
     /// The Markdown text.
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
     /// The Markdown file, for relative images.
@@ -41,8 +41,8 @@ class MarkdownDocumentBinding : public QObject {
 public:
     explicit MarkdownDocumentBinding(QObject *parent = nullptr);
 
-    QQuickTextDocument *target() const { return m_target; }
-    void setTarget(QQuickTextDocument *target);
+    DocumentCanvas *target() const { return m_target; }
+    void setTarget(DocumentCanvas *target);
     QString markdown() const { return m_markdown; }
     void setMarkdown(const QString &markdown);
     QString sourcePath() const { return m_sourcePath; }
@@ -76,7 +76,7 @@ private:
     void scheduleMeasure();
     void measure();
 
-    QPointer<QQuickTextDocument> m_target;
+    QPointer<DocumentCanvas> m_target;
     QString m_markdown;
     QString m_sourcePath;
     QColor m_onSurface, m_onSurfaceVariant, m_primary, m_surfaceContainer, m_outline;

@@ -34,17 +34,14 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        TextEdit {
+        DocumentCanvas {
             id: text
             objectName: "markdownText"
             x: Math.max(96, (flick.width - width) / 2)
             y: view.topMargin
             width: view.columnWidth
-            readOnly: true
-            selectByMouse: true
-            persistentSelection: true
-            wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.RichText
+            height: implicitHeight
+            visibleArea: Qt.rect(0, flick.contentY - y, width, flick.height)
             selectionColor: Qt.rgba(binding.primary.r, binding.primary.g, binding.primary.b, 0.25)
             selectedTextColor: binding.onSurface
         }
@@ -52,6 +49,6 @@ Rectangle {
 
     MarkdownDocumentBinding {
         id: binding
-        target: text.textDocument
+        target: text
     }
 }
