@@ -3,8 +3,8 @@
 // the switch to the first frame showing its first screen, on its first show and when shown
 // again, and the longest time the GUI thread did not answer meanwhile (the longest gap of
 // a 1 ms timer). Also renders hostile structures and prints their times. Needs an X server
-// (scripts/testenv.sh). The document: ORVANTA_BENCH_DOC, else a large API reference from
-// the nodejs package.
+// (scripts/testenv.sh). The document: ORVANTA_BENCH_DOC, else the large API reference of the
+// test corpus.
 #include "core/navigation/shellpages.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
@@ -165,10 +165,10 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QString docPath = qEnvironmentVariable("ORVANTA_BENCH_DOC", "/usr/share/doc/nodejs/api/fs.md");
+    const QString docPath = qEnvironmentVariable("ORVANTA_BENCH_DOC", QStringLiteral(ORVANTA_CORPUS "/node-api-fs.md"));
     QFile doc(docPath);
     if (!doc.open(QIODevice::ReadOnly))
-        qFatal("no document at %s (install nodejs or set ORVANTA_BENCH_DOC)", qPrintable(docPath));
+        qFatal("no document at %s", qPrintable(docPath));
     const QByteArray big = doc.readAll();
     hostile();
     detached("the document, without a window", QString::fromUtf8(big));

@@ -23,6 +23,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -423,4 +424,47 @@ TEST(MarkdownView, TextIsSelectedWithTheMouseAndCopiedWithTheKeyboardAnywhereInA
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), document->toPlainText());
+}
+
+namespace {
+
+QString corpusFile(const char *name)
+{
+    QFile file(QStringLiteral(ORVANTA_TEST_DATA "/corpus/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(MarkdownCorpus, RealDocumentsShowTheirTextNeverTheirMarkup)
+{
+    // Real public documents: an API reference full of HTML comments and HTML tables, and a
+    // README with details blocks.
+    struct Case {
+        const char *file;
+        int minHeadings;
+        QStringList mustShow;
+    };
+    const Case cases[] = {
+        { "node-api-fs.md", 250, { "File system", "fs.access(path[, mode], callback)", "Stability: 2 - Stable" } },
+        { "node-readme.md", 10, { "Table of contents", "Current and LTS releases" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString markdown = corpusFile(c.file);
+        ASSERT_FALSE(markdown.isEmpty());
+        QTextDocument document;
+        const auto headings = renderMarkdown(document, markdown, MarkdownStyle {}, QString());
+        EXPECT_GE(headings.size(), c.minHeadings);
+        // The outline lists levels 1 to 4.
+        const auto outlined = std::count_if(headings.begin(), headings.end(), [](const auto &h) { return h.level <= 4; });
+        EXPECT_EQ(outlined, toc::markdownTocByLine(markdown).size()) << "each outline entry has its heading";
+        const QString text = document.toPlainText();
+        for (const QString &needle : c.mustShow)
+            EXPECT_TRUE(text.contains(needle)) << needle.toStdString();
+        for (const char *markup : { "<!--", "-->", "<td>", "<tr>", "<table>", "</table>", "<details>", "<summary>", "</summary>",
+                 "<code>", "</code>" })
+            EXPECT_FALSE(text.contains(QLatin1String(markup)))
+                << markup << ": " << text.mid(std::max<qsizetype>(0, text.indexOf(QLatin1String(markup)) - 80), 200).toStdString();
+    }
 }
