@@ -468,3 +468,44 @@ TEST(MarkdownCorpus, RealDocumentsShowTheirTextNeverTheirMarkup)
                 << markup << ": " << text.mid(std::max<qsizetype>(0, text.indexOf(QLatin1String(markup)) - 80), 200).toStdString();
     }
 }
+
+TEST(MarkdownView, ANewTextReplacesTheShownPageOnlyWhenItIsComplete)
+{
+    QQuickView view;
+    view.engine()->addImportPath("qrc:/qt/qml");
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1200, 800);
+    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
+    QQuickItem *root = view.rootObject();
+    const auto pageOf = [](const QString &word) {
+        QString markdown;
+        for (int i = 1; i <= 1500; ++i)
+            markdown += QStringLiteral("%1 paragraph %2 of a long page.\n\n- a point\n- another\n\n").arg(word).arg(i);
+        return markdown;
+    };
+    root->setProperty("markdown", pageOf("Alpha"));
+    view.show();
+    auto *binding = root->property("binding").value<MarkdownDocumentBinding *>();
+    ASSERT_TRUE(orvanta::test::waitUntil([&] { return binding->revision() == 1; }, 20000));
+    auto *text = root->findChild<QQuickItem *>("markdownText");
+
+    // A live reload: until the new page is complete, the whole old one stays on screen.
+    const auto shown = [&] { return text->property("document").value<QTextDocument *>(); };
+    QTextDocument *before = shown();
+    root->setProperty("markdown", pageOf("Beta"));
+    int steps = 0;
+    QElapsedTimer patience;
+    patience.start();
+    while (binding->revision() == 1 && patience.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (binding->revision() == 1) {
+            ASSERT_EQ(shown(), before);
+            ASSERT_TRUE(before->toPlainText().contains("Alpha paragraph 1500 "));
+            ++steps;
+        }
+    }
+    EXPECT_GT(steps, 1) << "rendered in steps";
+    EXPECT_NE(shown(), before);
+    EXPECT_TRUE(text->property("document").value<QTextDocument *>()->toPlainText().contains("Beta paragraph 1500 "));
+    EXPECT_FALSE(text->property("document").value<QTextDocument *>()->toPlainText().contains("Alpha"));
+}

@@ -10,6 +10,9 @@ namespace orvanta::app::slot {
 MarkdownDocumentBinding::MarkdownDocumentBinding(QObject *parent)
     : QObject(parent)
 {
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &MarkdownDocumentBinding::continueRender);
     const MarkdownStyle defaults;
     m_onSurface = defaults.onSurface;
     m_onSurfaceVariant = defaults.onSurfaceVariant;
@@ -22,15 +25,23 @@ void MarkdownDocumentBinding::setTarget(DocumentCanvas *target)
 {
     if (m_target == target)
         return;
-    QObject::disconnect(m_layoutConnection);
+    QObject::disconnect(m_documentConnection);
     m_target = target;
-    if (m_target) {
-        // Re-measure whenever the layout changes size (width changes, images, fonts).
-        m_layoutConnection = connect(m_target->document()->documentLayout(),
-            &QAbstractTextDocumentLayout::documentSizeChanged, this, &MarkdownDocumentBinding::scheduleMeasure);
-    }
+    if (m_target)
+        m_documentConnection
+            = connect(m_target, &DocumentCanvas::documentChanged, this, &MarkdownDocumentBinding::watchLayout);
+    watchLayout();
     Q_EMIT targetChanged();
     scheduleRender();
+}
+
+void MarkdownDocumentBinding::watchLayout()
+{
+    QObject::disconnect(m_layoutConnection);
+    // Re-measure whenever the layout changes size (width changes, images, fonts).
+    if (m_target)
+        m_layoutConnection = connect(m_target->document()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, this, &MarkdownDocumentBinding::scheduleMeasure);
 }
 
 void MarkdownDocumentBinding::setMarkdown(const QString &markdown)
@@ -79,6 +90,7 @@ void MarkdownDocumentBinding::render()
 {
     m_renderPending = false;
     m_job.reset();
+    m_backDocument.reset();
     if (!m_target)
         return;
     MarkdownStyle style;
@@ -87,7 +99,13 @@ void MarkdownDocumentBinding::render()
     style.primary = m_primary;
     style.surfaceContainer = m_surfaceContainer;
     style.outline = m_outline;
-    m_jobDocument = m_target->document();
+    // The first render grows on screen, first screen first; later ones replace the page.
+    if (m_target->document()->isEmpty()) {
+        m_jobDocument = m_target->document();
+    } else {
+        m_backDocument = m_target->makeDocument();
+        m_jobDocument = m_backDocument.get();
+    }
     m_job = std::make_unique<MarkdownRenderJob>(*m_jobDocument, m_markdown, style, m_sourcePath);
     continueRender();
 }
@@ -101,12 +119,16 @@ void MarkdownDocumentBinding::continueRender()
         return;
     }
     if (!m_job->step(kStepBudget)) {
-        // The rest after what is queued now (input, a frame).
-        QTimer::singleShot(0, this, &MarkdownDocumentBinding::continueRender);
+        // A timer, not a posted call: posted calls run back to back in one pass of the
+        // event loop, so input, timers and frames would wait for the whole render.
+        m_stepTimer.start();
         return;
     }
     m_headings = m_job->headings();
     m_job.reset();
+    if (m_backDocument && m_target)
+        m_target->setDocument(std::move(m_backDocument));
+    m_backDocument.reset();
     ++m_revision;
     Q_EMIT rendered();
     scheduleMeasure();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,7 +18,8 @@ namespace orvanta::app::slot {
 /// Fills a document canvas with rendered Markdown and reports where each heading
 /// landed once laid out, so outline jumps go to the real position. A long document is
 /// rendered in short steps from the event loop, first screen first, so the window keeps
-/// painting; the headings' places are reported once all of it is laid out.
+/// painting; the headings' places are reported once all of it is laid out. Later renders
+/// (a live reload, a theme change) are made off screen and replace the page when done.
 class MarkdownDocumentBinding : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -86,8 +88,15 @@ private:
     bool m_measurePending = false;
     int m_revision = 0;
     QMetaObject::Connection m_layoutConnection;
+    void watchLayout();
+
+    QTimer m_stepTimer;
     std::unique_ptr<MarkdownRenderJob> m_job; // the render under way
     QPointer<QTextDocument> m_jobDocument;
+    // A new render of a shown document is made here and shown once complete, so a live
+    // reload or a theme change replaces the page at once instead of growing it again.
+    std::unique_ptr<QTextDocument> m_backDocument;
+    QMetaObject::Connection m_documentConnection;
 };
 
 } // namespace orvanta::app::slot

@@ -19,11 +19,42 @@ DocumentCanvas::DocumentCanvas(QQuickItem *parent)
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
     setCursor(Qt::IBeamCursor);
-    m_document.setUndoRedoEnabled(false);
-    connect(m_document.documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+    m_document = makeDocument();
+    attach();
+}
+
+std::unique_ptr<QTextDocument> DocumentCanvas::makeDocument() const
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    if (width() > 0)
+        document->setTextWidth(width());
+    return document;
+}
+
+void DocumentCanvas::attach()
+{
+    disconnect(m_sizeConnection);
+    disconnect(m_contentsConnection);
+    m_sizeConnection = connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         [this](const QSizeF &size) { setImplicitHeight(size.height()); });
     // Rendering happens in steps; each may change what is seen.
-    connect(&m_document, &QTextDocument::contentsChanged, this, &QQuickItem::polish);
+    m_contentsConnection = connect(m_document.get(), &QTextDocument::contentsChanged, this, &QQuickItem::polish);
+}
+
+void DocumentCanvas::setDocument(std::unique_ptr<QTextDocument> document)
+{
+    if (!document)
+        return;
+    if (width() > 0)
+        document->setTextWidth(width());
+    const auto previous = std::exchange(m_document, std::move(document));
+    attach();
+    m_anchor = m_position = -1;
+    setImplicitHeight(m_document->documentLayout()->documentSize().height());
+    Q_EMIT selectionChanged();
+    Q_EMIT documentChanged();
+    polish();
 }
 
 void DocumentCanvas::setVisibleArea(const QRectF &area)
@@ -57,7 +88,7 @@ void DocumentCanvas::geometryChange(const QRectF &newGeometry, const QRectF &old
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
-        m_document.setTextWidth(newGeometry.width());
+        m_document->setTextWidth(newGeometry.width());
     polish();
 }
 
@@ -88,7 +119,7 @@ void DocumentCanvas::updatePolish()
         context.cursorPosition = -1;
         if (m_anchor >= 0 && m_anchor != m_position) {
             QAbstractTextDocumentLayout::Selection selection;
-            selection.cursor = QTextCursor(&m_document);
+            selection.cursor = QTextCursor(m_document.get());
             selection.cursor.setPosition(m_anchor);
             selection.cursor.setPosition(m_position, QTextCursor::KeepAnchor);
             selection.format.setBackground(m_selectionColor);
@@ -96,7 +127,7 @@ void DocumentCanvas::updatePolish()
                 selection.format.setForeground(m_selectedTextColor);
             context.selections.append(selection);
         }
-        m_document.documentLayout()->draw(&painter, context);
+        m_document->documentLayout()->draw(&painter, context);
         painter.end();
         m_image = std::move(image);
     }
@@ -126,7 +157,7 @@ QSGNode *DocumentCanvas::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 
 int DocumentCanvas::positionAt(QPointF point) const
 {
-    const int position = m_document.documentLayout()->hitTest(point, Qt::FuzzyHit);
+    const int position = m_document->documentLayout()->hitTest(point, Qt::FuzzyHit);
     return position < 0 ? 0 : position;
 }
 
@@ -144,7 +175,7 @@ QString DocumentCanvas::selectedText() const
 {
     if (m_anchor < 0 || m_anchor == m_position)
         return {};
-    QTextCursor cursor(const_cast<QTextDocument *>(&m_document));
+    QTextCursor cursor(m_document.get());
     cursor.setPosition(m_anchor);
     cursor.setPosition(m_position, QTextCursor::KeepAnchor);
     return QTextDocumentFragment(cursor).toPlainText();
@@ -152,13 +183,13 @@ QString DocumentCanvas::selectedText() const
 
 void DocumentCanvas::select(int start, int end)
 {
-    const int last = m_document.characterCount() - 1;
+    const int last = m_document->characterCount() - 1;
     setSelection(std::clamp(start, 0, last), std::clamp(end, 0, last));
 }
 
 void DocumentCanvas::selectAll()
 {
-    select(0, m_document.characterCount() - 1);
+    select(0, m_document->characterCount() - 1);
 }
 
 void DocumentCanvas::deselect()
@@ -170,7 +201,7 @@ void DocumentCanvas::copy()
 {
     if (m_anchor < 0 || m_anchor == m_position)
         return;
-    QTextCursor cursor(&m_document);
+    QTextCursor cursor(m_document.get());
     cursor.setPosition(m_anchor);
     cursor.setPosition(m_position, QTextCursor::KeepAnchor);
     const QTextDocumentFragment fragment(cursor);
@@ -206,7 +237,7 @@ void DocumentCanvas::mouseReleaseEvent(QMouseEvent *event)
 
 void DocumentCanvas::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTextCursor cursor(&m_document);
+    QTextCursor cursor(m_document.get());
     cursor.setPosition(positionAt(event->position()));
     cursor.select(QTextCursor::WordUnderCursor);
     setSelection(cursor.anchor(), cursor.position());

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace orvanta::app::slot {
 
 /// A rich-text document drawn only where it is seen. Qt Quick's text view keeps scene-graph
@@ -19,7 +21,7 @@ class DocumentCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     /// The document shown; its text width follows the item's width.
-    Q_PROPERTY(QTextDocument *document READ document CONSTANT)
+    Q_PROPERTY(QTextDocument *document READ document NOTIFY documentChanged)
     /// The part of the item that is seen (a flickable's viewport), in item coordinates.
     Q_PROPERTY(QRectF visibleArea READ visibleArea WRITE setVisibleArea NOTIFY visibleAreaChanged)
     Q_PROPERTY(QColor selectionColor MEMBER m_selectionColor WRITE setSelectionColor NOTIFY selectionColorsChanged)
@@ -30,7 +32,11 @@ class DocumentCanvas : public QQuickItem {
 public:
     explicit DocumentCanvas(QQuickItem *parent = nullptr);
 
-    QTextDocument *document() { return &m_document; }
+    QTextDocument *document() const { return m_document.get(); }
+    /// A new, empty document laid out like the shown one, to fill off screen.
+    std::unique_ptr<QTextDocument> makeDocument() const;
+    /// Shows document in place of the current one (the selection is dropped).
+    void setDocument(std::unique_ptr<QTextDocument> document);
     QRectF visibleArea() const { return m_visibleArea; }
     void setVisibleArea(const QRectF &area);
     void setSelectionColor(const QColor &color);
@@ -45,6 +51,7 @@ public:
     Q_INVOKABLE void select(int start, int end);
 
 Q_SIGNALS:
+    void documentChanged();
     void visibleAreaChanged();
     void selectionColorsChanged();
     void selectionChanged();
@@ -65,7 +72,11 @@ private:
     int positionAt(QPointF point) const;
     void setSelection(int anchor, int position);
 
-    QTextDocument m_document;
+    void attach();
+
+    std::unique_ptr<QTextDocument> m_document;
+    QMetaObject::Connection m_sizeConnection;
+    QMetaObject::Connection m_contentsConnection;
     QRectF m_visibleArea;
     QColor m_selectionColor { 0, 0, 255, 64 };
     QColor m_selectedTextColor;
