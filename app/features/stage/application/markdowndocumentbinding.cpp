@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/stage/application/markdowndocumentbinding.h"
 
+#include "core/errors/errorhandlers.h"
+#include "core/state/background.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace orvanta::app::slot {
@@ -84,6 +88,8 @@ namespace {
 // Rendering time per step. Laying out what a step added costs several times more (a step
 // of 4 ms took up to 40 ms in all on a 260 KB reference), so steps stay short.
 constexpr std::chrono::milliseconds kStepBudget { 2 };
+// Sources at least this long are parsed on a worker thread.
+constexpr qsizetype kParseInBackgroundChars = 32 * 1024;
 } // namespace
 
 void MarkdownDocumentBinding::render()
@@ -91,8 +97,36 @@ void MarkdownDocumentBinding::render()
     m_renderPending = false;
     m_job.reset();
     m_backDocument.reset();
-    if (!m_target)
+    const int generation = ++m_generation;
+    if (!m_target) {
+        m_rendering = false;
         return;
+    }
+    m_rendering = true;
+    // A long source is parsed on a worker thread (about 10 ms, and the outline's scan, for
+    // 260 KB); a short one at once, so it shows in the same frame.
+    if (m_markdown.size() < kParseInBackgroundChars)
+        startRender(ParsedMarkdown::parse(m_markdown));
+    else
+        launchGuarded(parseThenRender(generation, m_markdown));
+}
+
+QCoro::Task<> MarkdownDocumentBinding::parseThenRender(int generation, QString markdown)
+{
+    QPointer<MarkdownDocumentBinding> self(this);
+    QCoro::Task<std::shared_ptr<ParsedMarkdown>> parsing
+        = runInBackground(*QThreadPool::globalInstance(), [markdown] { return ParsedMarkdown::parse(markdown); });
+    std::shared_ptr<ParsedMarkdown> parsed = co_await std::move(parsing);
+    if (self && generation == m_generation)
+        startRender(std::move(parsed));
+}
+
+void MarkdownDocumentBinding::startRender(std::shared_ptr<ParsedMarkdown> source)
+{
+    if (!m_target) {
+        m_rendering = false;
+        return;
+    }
     MarkdownStyle style;
     style.onSurface = m_onSurface;
     style.onSurfaceVariant = m_onSurfaceVariant;
@@ -106,7 +140,7 @@ void MarkdownDocumentBinding::render()
         m_backDocument = m_target->makeDocument();
         m_jobDocument = m_backDocument.get();
     }
-    m_job = std::make_unique<MarkdownRenderJob>(*m_jobDocument, m_markdown, style, m_sourcePath);
+    m_job = std::make_unique<MarkdownRenderJob>(*m_jobDocument, std::move(source), style, m_sourcePath);
     continueRender();
 }
 
@@ -116,6 +150,7 @@ void MarkdownDocumentBinding::continueRender()
         return;
     if (!m_jobDocument) {
         m_job.reset(); // the view went away
+        m_rendering = false;
         return;
     }
     if (!m_job->step(kStepBudget)) {
@@ -126,6 +161,7 @@ void MarkdownDocumentBinding::continueRender()
     }
     m_headings = m_job->headings();
     m_job.reset();
+    m_rendering = false;
     if (m_backDocument && m_target)
         m_target->setDocument(std::move(m_backDocument));
     m_backDocument.reset();
@@ -146,7 +182,7 @@ void MarkdownDocumentBinding::measure()
 {
     m_measurePending = false;
     // Half a document would put the headings it lacks nowhere.
-    if (!m_target || m_job)
+    if (!m_target || m_rendering)
         return;
     QVariantMap offsets;
     for (const auto &[slug, top] : measureHeadings(*m_target->document(), m_headings))

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
@@ -74,6 +75,8 @@ private:
     void setColour(QColor &field, const QColor &value);
     void scheduleRender();
     void render();
+    QCoro::Task<> parseThenRender(int generation, QString markdown);
+    void startRender(std::shared_ptr<ParsedMarkdown> source);
     void continueRender();
     void scheduleMeasure();
     void measure();
@@ -91,6 +94,8 @@ private:
     void watchLayout();
 
     QTimer m_stepTimer;
+    int m_generation = 0;     // renders asked for; a parse that finishes late is dropped
+    bool m_rendering = false; // from the request to the complete document
     std::unique_ptr<MarkdownRenderJob> m_job; // the render under way
     QPointer<QTextDocument> m_jobDocument;
     // A new render of a shown document is made here and shown once complete, so a live

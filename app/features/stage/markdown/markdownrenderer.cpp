@@ -27,6 +27,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -834,28 +835,53 @@ public:
 
 } // namespace
 
-struct MarkdownRenderJob::Parsed {
+struct ParsedMarkdown::Tree {
     std::unique_ptr<cmark_parser, ParserDeleter> parser;
     std::unique_ptr<cmark_node, NodeDeleter> root;
+    QMap<int, toc::TocEntry> outline;
+};
+
+ParsedMarkdown::ParsedMarkdown() = default;
+ParsedMarkdown::~ParsedMarkdown() = default;
+
+std::shared_ptr<ParsedMarkdown> ParsedMarkdown::parse(const QString &markdown)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+    auto parsed = std::shared_ptr<ParsedMarkdown>(new ParsedMarkdown);
+    parsed->m_tree = std::make_unique<Tree>();
+    Tree &tree = *parsed->m_tree;
+    tree.parser.reset(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
+    for (const char *ext : { "table", "strikethrough", "autolink", "tasklist" }) {
+        if (cmark_syntax_extension *e = cmark_find_syntax_extension(ext))
+            cmark_parser_attach_syntax_extension(tree.parser.get(), e);
+    }
+    const QByteArray utf8 = markdown.toUtf8();
+    cmark_parser_feed(tree.parser.get(), utf8.constData(), size_t(utf8.size()));
+    tree.root.reset(cmark_parser_finish(tree.parser.get()));
+    tree.outline = toc::markdownTocByLine(markdown);
+    return parsed;
+}
+
+struct MarkdownRenderJob::Parsed {
+    std::shared_ptr<ParsedMarkdown> source;
     std::unique_ptr<Renderer> renderer;
 };
 
 MarkdownRenderJob::MarkdownRenderJob(
     QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath)
+    : MarkdownRenderJob(document, ParsedMarkdown::parse(markdown), style, sourceFilePath)
+{
+}
+
+MarkdownRenderJob::MarkdownRenderJob(QTextDocument &document, std::shared_ptr<ParsedMarkdown> source,
+    const MarkdownStyle &style, const QString &sourceFilePath)
     : m_parsed(std::make_unique<Parsed>())
 {
-    cmark_gfm_core_extensions_ensure_registered();
-    m_parsed->parser.reset(cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_FOOTNOTES));
-    for (const char *ext : { "table", "strikethrough", "autolink", "tasklist" }) {
-        if (cmark_syntax_extension *e = cmark_find_syntax_extension(ext))
-            cmark_parser_attach_syntax_extension(m_parsed->parser.get(), e);
-    }
-    const QByteArray utf8 = markdown.toUtf8();
-    cmark_parser_feed(m_parsed->parser.get(), utf8.constData(), size_t(utf8.size()));
-    m_parsed->root.reset(cmark_parser_finish(m_parsed->parser.get()));
+    m_parsed->source = std::move(source);
     m_parsed->renderer = std::make_unique<Renderer>(document, style, sourceFilePath);
-    m_parsed->renderer->setOutline(toc::markdownTocByLine(markdown));
-    m_parsed->renderer->begin(m_parsed->root.get());
+    m_parsed->renderer->setOutline(m_parsed->source->m_tree->outline);
+    m_parsed->renderer->begin(m_parsed->source->m_tree->root.get());
 }
 
 MarkdownRenderJob::~MarkdownRenderJob() = default;

@@ -31,13 +31,30 @@ struct RenderedHeading {
 QList<RenderedHeading> renderMarkdown(
     QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath);
 
-/// renderMarkdown in steps, so a long document never holds the GUI thread for long: the
-/// source is parsed at once (fast), each step renders the next top-level blocks. Nothing
-/// else may change the document meanwhile; the job must not outlive it.
+/// A Markdown source parsed (with its outline), ready to render. Parsing touches nothing
+/// shared, so it may run on any thread; the result is rendered by one job only.
+class ParsedMarkdown {
+public:
+    static std::shared_ptr<ParsedMarkdown> parse(const QString &markdown);
+    ~ParsedMarkdown();
+
+private:
+    ParsedMarkdown();
+    friend class MarkdownRenderJob;
+    struct Tree;
+    std::unique_ptr<Tree> m_tree;
+};
+
+/// renderMarkdown in steps, so a long document never holds the GUI thread for long: each
+/// step renders the next top-level blocks. Nothing else may change the document meanwhile;
+/// the job must not outlive it.
 class MarkdownRenderJob {
 public:
     MarkdownRenderJob(
         QTextDocument &document, const QString &markdown, const MarkdownStyle &style, const QString &sourceFilePath);
+    /// From a source parsed already (it is consumed: render it once).
+    MarkdownRenderJob(QTextDocument &document, std::shared_ptr<ParsedMarkdown> source, const MarkdownStyle &style,
+        const QString &sourceFilePath);
     ~MarkdownRenderJob();
     MarkdownRenderJob(const MarkdownRenderJob &) = delete;
     MarkdownRenderJob &operator=(const MarkdownRenderJob &) = delete;
