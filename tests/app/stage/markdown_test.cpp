@@ -180,15 +180,29 @@ TEST(MarkdownRenderer, ResolvesRelativeImagesAndMarksBrokenOnes)
     EXPECT_EQ(images[1].width(), 48); // broken-image mark
 }
 
-TEST(MarkdownView, HeadingOffsetsAreTheLaidOutPositions)
-{
+namespace {
+
+// The stage's document view on its own, 1200 × 800.
+class MarkdownView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.engine()->addImportPath("qrc:/qt/qml");
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1200, 800);
+        view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        root = view.rootObject();
+    }
+
     QQuickView view;
-    view.engine()->addImportPath("qrc:/qt/qml");
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1200, 800);
-    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
-    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
-    QQuickItem *root = view.rootObject();
+    QQuickItem *root = nullptr;
+};
+
+} // namespace
+
+TEST_F(MarkdownView, HeadingOffsetsAreTheLaidOutPositions)
+{
     root->setProperty("sourcePath", kFixture);
     root->setProperty("markdown", readFixture());
     view.show();
@@ -217,14 +231,8 @@ TEST(MarkdownView, HeadingOffsetsAreTheLaidOutPositions)
     EXPECT_EQ(shot.pixelColor(20, 20), QColor("#F7F7F5")); // surface around the column
 }
 
-TEST(MarkdownView, LowerBlocksRenderToo)
+TEST_F(MarkdownView, LowerBlocksRenderToo)
 {
-    QQuickView view;
-    view.engine()->addImportPath("qrc:/qt/qml");
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1200, 800);
-    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
-    QQuickItem *root = view.rootObject();
     root->setProperty("sourcePath", kFixture);
     root->setProperty("markdown", readFixture());
     view.show();
@@ -383,14 +391,8 @@ TEST(HtmlFragment, ReadsTagsTextAndReferencesWithoutFailing)
     EXPECT_EQ(html::decodeEntities(u"&bogus; &#0; &#xD800; &amp"), "&bogus; &#0; &#xD800; &amp");
 }
 
-TEST(MarkdownView, TextIsSelectedWithTheMouseAndCopiedWithTheKeyboardAnywhereInALongDocument)
+TEST_F(MarkdownView, TextIsSelectedWithTheMouseAndCopiedWithTheKeyboardAnywhereInALongDocument)
 {
-    QQuickView view;
-    view.engine()->addImportPath("qrc:/qt/qml");
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1200, 800);
-    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
-    QQuickItem *root = view.rootObject();
     QString markdown = "# Long\n\n";
     for (int i = 1; i <= 2000; ++i)
         markdown += QStringLiteral("Paragraph %1 of the talk.\n\n").arg(i);
@@ -469,14 +471,8 @@ TEST(MarkdownCorpus, RealDocumentsShowTheirTextNeverTheirMarkup)
     }
 }
 
-TEST(MarkdownView, ANewTextReplacesTheShownPageOnlyWhenItIsComplete)
+TEST_F(MarkdownView, ANewTextReplacesTheShownPageOnlyWhenItIsComplete)
 {
-    QQuickView view;
-    view.engine()->addImportPath("qrc:/qt/qml");
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1200, 800);
-    view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
-    QQuickItem *root = view.rootObject();
     const auto pageOf = [](const QString &word) {
         QString markdown;
         for (int i = 1; i <= 1500; ++i)

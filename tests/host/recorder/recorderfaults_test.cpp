@@ -21,6 +21,21 @@ using channel::ValueMap;
 
 namespace {
 
+// Another program takes the disk's space until only left bytes are free.
+bool fillUntil(const SmallDisk &disk, const QString &name, qint64 left)
+{
+    QFile filler(disk.filePath(name));
+    if (!filler.open(QIODevice::Append))
+        return false;
+    const QByteArray chunk(64 * 1024, 'x');
+    // A write fails when the recorder took the last bytes first: full is full enough.
+    while (QStorageInfo(disk.path()).bytesAvailable() > left) {
+        if (filler.write(chunk) != chunk.size() || !filler.flush())
+            break;
+    }
+    return QStorageInfo(disk.path()).bytesAvailable() <= left;
+}
+
 class RecorderFaults : public RecorderFixture {
 protected:
     // Listens to the recorder's events as the application does.
@@ -90,16 +105,8 @@ TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
         MethodResult::success(Value()));
     setAnimating(true);
     QTest::qWait(1000);
-    {
-        // Another program takes all but a few fragments' worth of the disk.
-        QFile filler(disk.filePath("other-program.bin"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray chunk(64 * 1024, 'x');
-        while (filler.write(chunk) == chunk.size() && filler.flush()) {
-            if (QStorageInfo(disk.filePath(".")).bytesAvailable() < 96 * 1024)
-                break;
-        }
-    }
+    // Another program takes all but a few fragments' worth of the disk.
+    ASSERT_TRUE(fillUntil(disk, "other-program.bin", 96 * 1024));
 
     // Reported as it happens, without a stop.
     ASSERT_TRUE(waitUntil([&] { return !events.empty(); }, 60000)) << "no failure event";
@@ -125,24 +132,6 @@ TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
     EXPECT_TRUE(probe(dir.filePath("after.mp4")).ok);
     EXPECT_EQ(events.size(), 1u);
 }
-
-namespace {
-
-// Another program takes the disk's space until only left bytes are free.
-bool fillUntil(const SmallDisk &disk, const QString &name, qint64 left)
-{
-    QFile filler(disk.filePath(name));
-    if (!filler.open(QIODevice::Append))
-        return false;
-    const QByteArray chunk(64 * 1024, 'x');
-    while (QStorageInfo(disk.path()).bytesAvailable() > left) {
-        if (filler.write(chunk) != chunk.size() || !filler.flush())
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 TEST_F(RecorderFaults, ADiskRunningOutWarnsAndThenStopsTheRecordingWhileItCanStillBeFinished)
 {

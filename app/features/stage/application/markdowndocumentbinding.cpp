@@ -103,8 +103,8 @@ void MarkdownDocumentBinding::render()
         return;
     }
     m_rendering = true;
-    // A long source is parsed on a worker thread (about 10 ms, and the outline's scan, for
-    // 260 KB); a short one at once, so it shows in the same frame.
+    // A long source is parsed on a worker thread (cmark and the outline's scan: about 20 ms
+    // for 260 KB); a short one at once, so it shows in the same frame.
     if (m_markdown.size() < kParseInBackgroundChars)
         startRender(ParsedMarkdown::parse(m_markdown));
     else
