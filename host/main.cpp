@@ -4,6 +4,7 @@
 #include "window/hostchannels.h"
 #include "window/logcategories.h"
 #include "window/mainwindow.h"
+#include "window/scenerenderer.h"
 #include "window/shutdownsignals.h"
 
 #include "main/entry.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 #include <string_view>
@@ -74,8 +74,10 @@ int main(int argc, char *argv[])
     }
     // Speech models a crashed run left in the temporary folder (other runs' stay).
     orvanta::host::removeOrphanedDocumentModels(QDir::tempPath());
-    // The web engine must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    // The renderer (and with OpenGL the web engine's shared contexts) is set up before the
+    // application object exists.
+    const orvanta::host::SceneRenderer renderer = orvanta::host::chooseSceneRenderer(orvanta::host::sceneRendererFacts());
+    orvanta::host::applySceneRenderer(renderer);
     orvanta::app::GuardedApplication<QApplication> app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
 
@@ -84,6 +86,7 @@ int main(int argc, char *argv[])
     orvanta::host::HostChannels channels(messenger.host(), &window);
     if (!orvanta::app::runApp(window, messenger.app()))
         return 1;
+    qCInfo(lcWindow) << "Drawing with the" << orvanta::host::sceneRendererName(renderer);
     // Closing, logging out or shutting down lets the application finish a recording and
     // its saves first; it answers "quit".
     channels.lifecycle().setQuit([&window, &app] {

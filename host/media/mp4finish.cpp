@@ -178,6 +178,22 @@ struct Track {
     std::int64_t totalDuration() const { return nextDecodeTime - firstDecodeTime; }
 };
 
+// The recording ends at the stop, not one frame after the last change: the last frame's
+// length reaches it. end is on the recording's timeline in the track's timescale.
+void extendLastFrameTo(Track &t, std::int64_t end)
+{
+    if (t.durations.empty())
+        return;
+    const std::int64_t firstShown = t.compositionOffsets.empty() ? 0 : t.compositionOffsets.front();
+    const std::int64_t lastEnd = t.totalDuration() + firstShown
+        - (t.compositionOffsets.empty() ? 0 : t.compositionOffsets.front() - t.compositionOffsets.back());
+    const std::int64_t missing = end - (lastEnd - firstShown);
+    if (missing <= 0 || std::int64_t(t.durations.back()) + missing > std::numeric_limits<std::uint32_t>::max())
+        return;
+    t.durations.back() += std::uint32_t(missing);
+    t.nextDecodeTime += missing;
+}
+
 bool nonSync(std::uint32_t flags)
 {
     return flags & 0x00010000;
@@ -645,6 +661,8 @@ FinalBoxes finalBoxes(
         Box *stbl = minf ? minf->child(fourcc("stbl")) : nullptr;
         if (!stbl)
             throw ParseError { QStringLiteral("a track has no sample table") };
+        if (!t.audio && options.endUs >= 0)
+            extendLastFrameTo(t, rescale(options.endUs, 1'000'000, t.timescale));
         rebuildSampleTable(*stbl, t);
 
         // Where the recording's time zero is in the track's table time, and where it ends.

@@ -136,6 +136,31 @@ std::int64_t RecordingSession::intervalLocked() const
     return std::clamp<std::int64_t>(m_encodeNs, m_settings.minInterval.count(), 3 * m_settings.minInterval.count());
 }
 
+// At the rate cap, frames are due on a grid of the rate, not a full interval after the
+// last one: a source at the cap's own rate (a 30 fps camera) delivers a hair early or
+// late, and a distance rule would drop every other frame of it. A quarter interval of
+// slack each way keeps the long-run rate at the cap. While frames wait for conversion or
+// the encoder (or the encoder sets a slower pace) there is no slack: the distance rule
+// leaves them the headroom they need.
+std::int64_t RecordingSession::slackLocked() const
+{
+    const std::int64_t interval = intervalLocked();
+    const bool keepingUp = m_inFlight <= 1 && m_encodeItems.size() <= 1;
+    return interval > m_settings.minInterval.count() || !keepingUp ? 0 : interval / 4;
+}
+
+bool RecordingSession::dueLocked(std::int64_t now) const
+{
+    return now >= m_nextDueNs - slackLocked();
+}
+
+void RecordingSession::noteTakenLocked(std::int64_t now)
+{
+    const std::int64_t slack = slackLocked();
+    // Within the slack the grid holds; a later frame starts it again a full interval on.
+    m_nextDueNs = (slack > 0 && now <= m_nextDueNs + slack ? m_nextDueNs : now) + intervalLocked();
+}
+
 void RecordingSession::noteOfferLocked(bool lost)
 {
     const std::int64_t now = nowNs();
@@ -169,8 +194,9 @@ bool RecordingSession::wantsFrame()
     if (m_closed || m_paused || m_frozen)
         return false;
     if (m_haveContent) {
-        const std::int64_t since = nowNs() - m_lastTakenNs;
-        if (since < intervalLocked()) {
+        const std::int64_t now = nowNs();
+        const std::int64_t since = now - m_lastTakenNs;
+        if (!dueLocked(now)) {
             // Within the rate cap this is a faster window, not a loss; beyond it, the
             // encoder's pace leaves the frame out.
             if (since >= m_settings.minInterval.count()) {
@@ -258,6 +284,7 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     const std::int64_t now = std::max(m_resumedAtNs,
         takenAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(takenAt->time_since_epoch()).count() : nowNs());
     m_lastTakenNs = std::max(m_lastTakenNs, now);
+    noteTakenLocked(now);
     if (!m_haveContent) {
         // The file starts at this frame (the first the worker will write). The microphone
         // learns it now, not once the slow first frame is encoded, or it would drop what it
@@ -285,12 +312,12 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
     const std::int64_t now = nowNs();
     const std::int64_t since = now - m_lastTakenNs;
     // A render now would find the queue full again and only take CPU from the encoder.
-    if (m_missed && since >= intervalLocked() && m_inFlight < m_settings.queueFrames) {
+    if (m_missed && dueLocked(now) && m_inFlight < m_settings.queueFrames) {
         m_missed = false;
         return TickAction::RenderAgain;
     }
     // Otherwise the pointer and the keep-alive go on, whatever the window does.
-    if (since < m_settings.minInterval.count())
+    if (!dueLocked(now))
         return TickAction::None;
     if (!m_cursorDirty && since < m_settings.keepAlive.count())
         return TickAction::None;
@@ -305,6 +332,7 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
     }
     m_cursorDirty = false;
     m_lastTakenNs = now;
+    noteTakenLocked(now);
     ++m_stats.framesTaken;
     pushLocked({ Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor });
     return TickAction::None;
@@ -525,12 +553,11 @@ void RecordingSession::convertLoop()
                 if (late.kind != Job::Kind::Stop)
                     process(late);
             }
-            // A still window sends no frames: repeat the last one at the stop so the video
-            // lasts as long as the recording did.
-            // Closer to the last frame, that frame's own length reaches the stop.
-            if (m_sessionStarted && !m_last.isNull()
-                && (job.adjustedNs - m_sessionSourceNs) / 1000 - m_lastPtsUs >= minFrameUs())
-                convertLast(job.adjustedNs, m_lastCursor, false);
+            // The last frame lasts until the stop (the finish gives it that length): a
+            // repeat of it close to the stop would make tools that guess a low rate from a
+            // still recording put two frames in one slot.
+            if (m_sessionStarted)
+                raiseLastObserved(job.adjustedNs);
             if (!m_last.isNull())
                 recycle(std::move(m_last));
             m_workerCpuNs = threadCpuNs() - cpuStart;

@@ -196,6 +196,10 @@ private:
     /// the encoder takes longer per frame, so frames are left out evenly rather than in
     /// bursts when the queues fill.
     std::int64_t intervalLocked() const;
+    /// Whether a frame taken now keeps to the pace, and noting one that was taken.
+    std::int64_t slackLocked() const;
+    bool dueLocked(std::int64_t now) const;
+    void noteTakenLocked(std::int64_t now);
     /// Counts a content frame offered by the window (lost: it will not reach the file).
     void noteOfferLocked(bool lost);
     void pushLocked(Job job);
@@ -244,6 +248,7 @@ private:
     bool m_droppingReported = false;
     std::int64_t m_offsetNs = 0;
     std::int64_t m_lastTakenNs = 0;
+    std::int64_t m_nextDueNs = 0;         // when the next frame is due on the rate's grid
     std::int64_t m_stopNs = 0;            // adjusted stop time, once closed
     bool m_sharedSessionStarted = false;  // the first frame was taken (for the audio thread)
     std::int64_t m_sharedSessionSourceNs = 0;

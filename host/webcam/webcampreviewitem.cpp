@@ -3,6 +3,7 @@
 
 #include "webcam/cameracapture.h"
 
+#include <QPainter>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -66,6 +67,52 @@ void WebcamPreviewItem::setReady(bool ready)
     Q_EMIT readyChanged();
 }
 
+void WebcamPreviewItem::setRound(bool round)
+{
+    if (m_round == round)
+        return;
+    m_round = round;
+    m_newFrame = true;
+    update();
+    Q_EMIT roundChanged();
+}
+
+namespace {
+
+// The part of a frame that covers box: its excess cropped around the centre.
+QRectF coverSource(QSizeF box, QSizeF frame)
+{
+    const double scale = std::max(box.width() / frame.width(), box.height() / frame.height());
+    const QSizeF shown(box.width() / scale, box.height() / scale);
+    return QRectF(QPointF((frame.width() - shown.width()) / 2, (frame.height() - shown.height()) / 2), shown);
+}
+
+} // namespace
+
+QImage circleMask(QSize px)
+{
+    QImage mask(px, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(QPointF(), QSizeF(px)));
+    return mask;
+}
+
+QImage roundPicture(const QImage &frame, QSize px, const QImage &mask)
+{
+    QImage picture(px, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(), QSizeF(px)), frame, coverSource(QSizeF(px), QSizeF(frame.size())));
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, mask);
+    return picture;
+}
+
 QSGNode *WebcamPreviewItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     if (m_frame.isNull() || width() <= 0 || height() <= 0) {
@@ -79,16 +126,26 @@ QSGNode *WebcamPreviewItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->setFiltering(QSGTexture::Linear);
         m_newFrame = true;
     }
-    if (m_newFrame) {
-        node->setTexture(window()->createTextureFromImage(m_frame));
-        m_newFrame = false;
-    }
-    // Cover the box: crop the frame's excess around its centre.
     const QSizeF box = size();
-    const QSizeF frame = m_frame.size();
-    const double scale = std::max(box.width() / frame.width(), box.height() / frame.height());
-    const QSizeF shown(box.width() / scale, box.height() / scale);
-    node->setSourceRect(QRectF(QPointF((frame.width() - shown.width()) / 2, (frame.height() - shown.height()) / 2), shown));
+    const QRectF source = coverSource(box, QSizeF(m_frame.size()));
+    if (m_round) {
+        // Scaled and cut round here, at the size shown: a few hundred pixels a side.
+        const QSize px = (box * window()->effectiveDevicePixelRatio()).toSize();
+        if (m_newFrame || m_roundMask.size() != px) {
+            if (m_roundMask.size() != px)
+                m_roundMask = circleMask(px);
+            const QImage picture = roundPicture(m_frame, px, m_roundMask);
+            node->setTexture(window()->createTextureFromImage(picture));
+            m_newFrame = false;
+        }
+        node->setSourceRect(QRectF(QPointF(), QSizeF(px)));
+    } else {
+        if (m_newFrame) {
+            node->setTexture(window()->createTextureFromImage(m_frame));
+            m_newFrame = false;
+        }
+        node->setSourceRect(source);
+    }
     node->setRect(QRectF(QPointF(0, 0), box));
     return node;
 }

@@ -11,12 +11,20 @@ namespace orvanta::host {
 
 class CameraCapture;
 
+/// Opaque white inside the circle inscribed in px (antialiased), transparent outside.
+QImage circleMask(QSize px);
+/// frame scaled to cover px (its excess cropped around the centre), kept only where mask is.
+QImage roundPicture(const QImage &frame, QSize px, const QImage &mask);
+
 /// One embedded camera view: draws the shared capture's latest frame to cover its box
 /// (dark grey until then), and stays hidden from creation and after every stop until three
 /// frames have arrived since its last start. Pointer events pass through it.
 class WebcamPreviewItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    /// Draws the picture as a circle inscribed in the box (the bubble), made round on the
+    /// CPU so that no shader effect is needed.
+    Q_PROPERTY(bool round READ round WRITE setRound NOTIFY roundChanged)
 public:
     static constexpr int kFramesBeforeReady = 3;
 
@@ -31,9 +39,12 @@ public:
     bool ready() const { return m_ready; }
     bool started() const { return m_started; }
     int framesSeen() const { return m_framesSeen; }
+    bool round() const { return m_round; }
+    void setRound(bool round);
 
 Q_SIGNALS:
     void readyChanged();
+    void roundChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -46,6 +57,8 @@ private:
     std::function<void()> m_onReady;
     QImage m_frame;
     bool m_newFrame = false;
+    bool m_round = false;
+    QImage m_roundMask; // opaque inside the circle, at the last size drawn
     bool m_started = false;
     bool m_ready = false;
     int m_framesSeen = 0;

@@ -1,5 +1,5 @@
 orvanta_add_test(host_window_tests
-    SOURCES hostchannels_test.cpp
+    SOURCES hostchannels_test.cpp scenerenderer_test.cpp
     LIBS orvanta_host)
 
 orvanta_add_test(host_bookmarks_tests

@@ -240,3 +240,19 @@ TEST(SystemCameraSource, NoCameraMeansNoFramesAndNoError)
     waitUntil([] { return false; }, 500);
     EXPECT_EQ(arrived, 0);
 }
+
+TEST(WebcamRoundPicture, TheBubbleIsTheFramesMiddleCutRoundWithClearCorners)
+{
+    // A wide frame: red left third, green middle, blue right third.
+    QImage frame(600, 200, QImage::Format_RGB32);
+    for (int x = 0; x < frame.width(); ++x)
+        for (int y = 0; y < frame.height(); ++y)
+            frame.setPixel(x, y, x < 200 ? qRgb(255, 0, 0) : x < 400 ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
+    const QSize px(100, 100);
+    const QImage picture = roundPicture(frame, px, circleMask(px));
+    ASSERT_EQ(picture.size(), px);
+    EXPECT_EQ(picture.pixel(50, 50), qRgb(0, 255, 0)) << "the middle of the frame covers the box";
+    EXPECT_EQ(qAlpha(picture.pixel(50, 1)), 255);
+    for (const QPoint corner : { QPoint(0, 0), QPoint(99, 0), QPoint(0, 99), QPoint(99, 99), QPoint(8, 8) })
+        EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << corner.x() << "," << corner.y();
+}

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
 // The active workspace's logo (or monogram), with its name when the sidebar is open.
@@ -37,28 +36,12 @@ Row {
                 color: Theme.tokens.workspaceAccent
             }
         }
-        Image {
+        RoundedImage {
             id: logo
             objectName: "workspaceLogo"
             anchors.fill: parent
-            visible: false
             source: Format.fileUrl(badge.logoPath)
-            fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(80, 80)
-            // A cached image would outlive a deleted logo file.
-            cache: false
-        }
-        Rectangle {
-            id: corners
-            anchors.fill: parent
-            radius: 8
-            visible: false
-        }
-        OpacityMask {
-            anchors.fill: parent
-            visible: logo.status === Image.Ready
-            source: logo
-            maskSource: corners
+            cornerRadius: 8
         }
     }
     Text {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
 // The control drawer at the stage's right edge: an 84-wide column along the edge with the
@@ -42,13 +41,12 @@ Item {
             anchors.fill: parent
             controls: drawerColumn.controls
 
-            DropShadow {
+            SoftShadow {
                 anchors.fill: body
-                source: body
+                cornerRadius: body.radius
                 horizontalOffset: -2
                 verticalOffset: 4
-                radius: 12
-                samples: 25
+                blurRadius: 12
                 color: Qt.rgba(0, 0, 0, 0.1)
             }
             Rectangle {

@@ -26,6 +26,16 @@ WebcamNativeView::WebcamNativeView(QQuickItem *parent)
     m_view->setAcceptHoverEvents(false);
 }
 
+void WebcamNativeView::setRound(bool round)
+{
+    if (m_round == round)
+        return;
+    m_round = round;
+    if (m_view)
+        m_view->setProperty("round", round);
+    Q_EMIT roundChanged();
+}
+
 void WebcamNativeView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);

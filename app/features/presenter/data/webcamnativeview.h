@@ -15,15 +15,23 @@ class WebcamNativeView : public QQuickItem {
     QML_ELEMENT
     /// The host gave a view.
     Q_PROPERTY(bool hasNativeView READ hasNativeView CONSTANT)
+    /// The picture is drawn as a circle (the view's "round" property).
+    Q_PROPERTY(bool round READ round WRITE setRound NOTIFY roundChanged)
 public:
     explicit WebcamNativeView(QQuickItem *parent = nullptr);
     bool hasNativeView() const { return !m_view.isNull(); }
+    bool round() const { return m_round; }
+    void setRound(bool round);
+
+Q_SIGNALS:
+    void roundChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     QPointer<QQuickItem> m_view;
+    bool m_round = false;
 };
 
 } // namespace orvanta::app

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
 // The error pills at the top of the stage, oldest first; each closes itself after 8 s.
@@ -34,12 +33,11 @@ Item {
                 width: column.width
                 height: row.implicitHeight + 20
 
-                DropShadow {
+                SoftShadow {
                     anchors.fill: card
-                    source: card
+                    cornerRadius: card.radius
                     verticalOffset: 2
-                    radius: 6
-                    samples: 13
+                    blurRadius: 6
                     color: Qt.rgba(0, 0, 0, 0.2)
                 }
                 Rectangle {

@@ -9,6 +9,7 @@ Rectangle {
     /// Side limits of the plate; the plate is half the shorter side within them.
     property real minimumPlate: 180
     property real maximumPlate: 480
+    property real plateRadius: 0
     readonly property real plateSide: Math.max(minimumPlate, Math.min(maximumPlate, Math.min(width, height) / 2))
 
     color: Theme.tokens.surface
@@ -16,6 +17,7 @@ Rectangle {
     PresenterInitialsPlate {
         anchors.centerIn: parent
         size: cover.plateSide
+        radius: cover.plateRadius
         displayName: Identity.presenterDisplayName
     }
 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
 // The live dot on the camera circle.
@@ -8,11 +7,11 @@ Item {
     width: 14
     height: 14
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: dot
-        glowRadius: 6
-        spread: 0.2
-        cornerRadius: 7 + glowRadius
+        blurRadius: 6
+        spread: 1
+        cornerRadius: 7
         color: Theme.tint(Theme.tokens.primaryAccent, 0.5)
     }
     Rectangle {

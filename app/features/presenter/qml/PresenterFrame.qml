@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
-// The framed camera circle; its content fills the inner circle, clipped to it.
+// The framed camera circle; its content fills the inner circle and draws itself round
+// (a mask would need shader effects, which the software scene graph does not draw).
 Item {
     id: frame
     property real diameter: 168
@@ -12,19 +12,18 @@ Item {
     width: diameter
     height: diameter
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: circle
-        glowRadius: 4
-        spread: 1
-        cornerRadius: circle.radius + 4
+        cornerRadius: circle.radius
+        blurRadius: 4
+        spread: 2
         color: Theme.tint(Theme.tokens.primaryAccent, 0.05)
     }
-    DropShadow {
+    SoftShadow {
         anchors.fill: circle
-        source: circle
+        cornerRadius: circle.radius
         verticalOffset: 8
-        radius: 32
-        samples: 33
+        blurRadius: 32
         color: Qt.rgba(0, 0, 0, 0.25)
     }
     Rectangle {
@@ -40,13 +39,5 @@ Item {
         objectName: "presenterFrameInner"
         anchors.fill: parent
         anchors.margins: 4
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: inner.width
-                height: inner.height
-                radius: width / 2
-            }
-        }
     }
 }

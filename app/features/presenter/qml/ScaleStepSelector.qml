@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
 // The S / M / L pill above the camera circle.
@@ -17,12 +16,11 @@ Item {
     implicitWidth: pill.width
     implicitHeight: pill.height
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: pill
-        source: pill
+        cornerRadius: pill.radius
         verticalOffset: 4
-        radius: 16
-        samples: 33
+        blurRadius: 16
         color: Qt.rgba(0, 0, 0, 0.12)
     }
     Rectangle {

@@ -65,12 +65,15 @@ Item {
             // Under the camera picture until it shows (and when no camera delivers).
             InitialsCover {
                 anchors.fill: parent
+                radius: width / 2
+                plateRadius: width / 2
                 minimumPlate: width
                 maximumPlate: width
             }
             WebcamNativeView {
                 objectName: "smallCameraView"
                 anchors.fill: parent
+                round: true
             }
         }
     }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvanta.App
 
 // A branding image scaled to cover, or its placeholder when there is none or it cannot be
@@ -34,28 +33,11 @@ Item {
             color: preview.placeholderInk
         }
     }
-    Image {
+    RoundedImage {
         id: image
-        anchors.fill: parent
-        visible: false
-        source: preview.path.length > 0 ? "file://" + preview.path : ""
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: 256
-        sourceSize.height: 256
-        cache: false
-        asynchronous: true
-    }
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: preview.round ? width / 2 : 8
-        visible: false
-    }
-    OpacityMask {
         objectName: "brandingImage"
         anchors.fill: parent
-        visible: preview.showsImage
-        source: image
-        maskSource: mask
+        source: preview.path.length > 0 ? "file://" + preview.path : ""
+        cornerRadius: preview.round ? width / 2 : 8
     }
 }
