@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     orvanta::host::HostChannels channels(messenger.host(), &window);
     if (!orvanta::app::runApp(window, messenger.app()))
         return 1;
-    qCInfo(lcWindow) << "Drawing with the" << orvanta::host::sceneRendererName(renderer);
+    qCInfo(lcWindow).noquote() << "Drawing with" << orvanta::host::sceneRendererName(renderer);
     // Closing, logging out or shutting down lets the application finish a recording and
     // its saves first; it answers "quit".
     channels.lifecycle().setQuit([&window, &app] {

@@ -9,7 +9,8 @@
 // ORVANTA_BENCH_SECONDS shortens the 60 s run; ORVANTA_BENCH_SIZES="1920x1200" picks the
 // window sizes; ORVANTA_BENCH_SCENE=camera records the presenter's real scene instead (a
 // long real Markdown document scrolled 120 px every 500 ms under a live 30 fps camera
-// bubble) and prints memory after one minute and at the stop; QT_QUICK_BACKEND=software selects the software scene graph. Run inside
+// bubble) and prints memory after one minute and at the stop. The window draws with the renderer
+// the application would choose (software without a GPU); QT_QUICK_BACKEND=rhi forces OpenGL. Run inside
 // the test environment (scripts/testenv.sh) so the recorder has its microphone.
 #include "recorder/videoencoder.h"
 #include "recorder/windowrecorder.h"
@@ -18,6 +19,7 @@
 #include "webcam/cameracapture.h"
 #include "webcam/webcampreviewitem.h"
 #include "window/mainwindow.h"
+#include "window/scenerenderer.h"
 
 #include <QCursor>
 #include <QDir>
@@ -238,6 +240,7 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
             std::make_unique<orvanta::host::GeneratedFrameSource>(QSize(640, 480), 33));
         bubble = std::make_unique<orvanta::host::WebcamPreviewItem>(capture, root);
         bubble->setSize(QSizeF(336, 336));
+        bubble->setRound(true); // as the presenter sees it
         bubble->setPosition(QPointF(size.width() - 336 - 48, size.height() - 336 - 48));
         bubble->start();
     }
@@ -402,6 +405,8 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
 
 int main(int argc, char **argv)
 {
+    // The renderer the application would choose here (QT_QUICK_BACKEND picks another).
+    orvanta::host::applySceneRenderer(orvanta::host::chooseSceneRenderer(orvanta::host::sceneRendererFacts()));
     QGuiApplication app(argc, argv);
     const int seconds = qEnvironmentVariableIsSet("ORVANTA_BENCH_SECONDS") ? qEnvironmentVariableIntValue("ORVANTA_BENCH_SECONDS") : 60;
     QTemporaryDir folder;

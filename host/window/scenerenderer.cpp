@@ -41,7 +41,7 @@ void applySceneRenderer(SceneRenderer renderer)
 
 const char *sceneRendererName(SceneRenderer renderer)
 {
-    return renderer == SceneRenderer::Software ? "software scene graph" : "OpenGL";
+    return renderer == SceneRenderer::Software ? "the software scene graph" : "OpenGL";
 }
 
 } // namespace orvanta::host
