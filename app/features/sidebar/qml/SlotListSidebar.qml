@@ -230,6 +230,8 @@ Rectangle {
                     topPadding: 8
                     slotId: slots.activeSlotId
                     slotTitle: slots.activeSlotTitle
+                    // Scrolled to the end, the header and the rows fill the sidebar.
+                    maxListHeight: Math.max(160, listScroll.height - 32 - topPadding)
                 }
             }
         }
