@@ -2,13 +2,16 @@
 // Switching the presenter screen's stage to a large real Markdown document: the time from
 // the switch to the first frame showing its first screen, on its first show and when shown
 // again, and the longest time the GUI thread did not answer meanwhile (the longest gap of
-// a 1 ms timer). Also renders hostile structures and prints their times. Needs an X server
+// a 1 ms timer); and how long after the stage's scroll stops the outline's highlight moves
+// on screen. Also renders hostile structures and prints their times. Needs an X server
 // (scripts/testenv.sh). The document: ORVANTA_BENCH_DOC, else the large API reference of the
 // test corpus.
 #include "core/navigation/shellpages.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
+#include "features/outline/application/tocoutlinepanelmodel.h"
+#include "features/slots/application/stagestate.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/markdown/markdownrenderer.h"
@@ -30,7 +33,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 
 using namespace orvanta;
@@ -128,6 +133,55 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     std::printf("%-32s first screen %7.1f ms, longest GUI gap %6.1f ms; scene graph: sync %5.1f ms, render %5.1f ms\n",
         what, ms, gap, longestSyncNs / 1e6, longestRenderNs / 1e6);
     return ms;
+}
+
+// Scrolls the stage as a flick that ends on a heading would (a step per frame), then waits
+// for the frame that shows that heading highlighted in the outline; prints the times from
+// the last scroll step to that frame.
+void highlightDelays(AppScope &scope, QQuickView &view)
+{
+    auto *stage = view.rootObject()->findChild<QQuickItem *>("slotStage")->property("stage").value<QQuickItem *>();
+    auto *documentView = stage ? stage->property("documentView").value<QQuickItem *>() : nullptr;
+    auto *flickable = documentView ? documentView->property("flickable").value<QQuickItem *>() : nullptr;
+    auto *outline = view.rootObject()->findChild<toc::TocOutlinePanelModel *>();
+    const QMap<QString, double> offsets = scope.get<slot::StageHeadingOffsetsProvider>().value();
+    if (!flickable || !outline || offsets.size() < 40)
+        qFatal("no stage or outline to scroll");
+    QList<double> tops = offsets.values();
+    std::sort(tops.begin(), tops.end());
+    QList<double> delays;
+    QList<double> published;
+    QElapsedTimer t;
+    double publishedAt = 0;
+    const auto publishing = QObject::connect(&scope.get<slot::StageScrollOffsetProvider>(),
+        &slot::StageScrollOffsetProvider::changed, &view, [&] { publishedAt = t.nsecsElapsed() / 1e6; });
+    for (int i = 1; i <= 8; ++i) {
+        const double target = tops[i * tops.size() / 10] + 4;
+        const double from = flickable->property("contentY").toDouble();
+        const int before = outline->highlightedIndex();
+        for (int step = 1; step <= 10; ++step) {
+            if (step > 1)
+                orvanta::test::waitUntil([] { return false; }, 16);
+            flickable->setProperty("contentY", from + (target - from) * (1 - std::pow(1 - step / 10.0, 3)));
+        }
+        t.start();
+        if (!orvanta::test::waitUntil([&] { return outline->highlightedIndex() != before; }, 2000))
+            qFatal("the highlight did not follow the scroll to %.0f", target);
+        bool framed = false;
+        const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { framed = true; });
+        orvanta::test::waitUntil([&] { return framed; }, 1000);
+        QObject::disconnect(connection);
+        delays << t.nsecsElapsed() / 1e6;
+        published << publishedAt;
+        orvanta::test::waitUntil([] { return false; }, 300);
+    }
+    QObject::disconnect(publishing);
+    std::sort(delays.begin(), delays.end());
+    std::sort(published.begin(), published.end());
+    std::printf("%-32s median %6.1f ms, longest %6.1f ms (%lld scrolls); the scroll offset is published after "
+                "%.1f ms (median)\n",
+        "highlight after scroll stops", delays[delays.size() / 2], delays.last(), qlonglong(delays.size()),
+        published[published.size() / 2]);
 }
 
 // Renders text into a document of no window and lays it out: the work alone.
@@ -229,5 +283,6 @@ int main(int argc, char **argv)
     switchTo(*scope, view, small[3], "Small 4", "small document");
     switchTo(*scope, view, small[0], "Small 1", "small document");
     switchTo(*scope, view, bigSlot, needle, "large document, after 4 others");
+    highlightDelays(*scope, view);
     return 0;
 }
