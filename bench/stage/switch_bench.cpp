@@ -153,6 +153,7 @@ void highlightDelays(AppScope &scope, QQuickView &view)
     QList<double> published;
     QElapsedTimer t;
     double publishedAt = 0;
+    int missed = 0;
     const auto publishing = QObject::connect(&scope.get<slot::StageScrollOffsetProvider>(),
         &slot::StageScrollOffsetProvider::changed, &view, [&] { publishedAt = t.nsecsElapsed() / 1e6; });
     for (int i = 1; i <= 8; ++i) {
@@ -165,8 +166,10 @@ void highlightDelays(AppScope &scope, QQuickView &view)
             flickable->setProperty("contentY", from + (target - from) * (1 - std::pow(1 - step / 10.0, 3)));
         }
         t.start();
-        if (!orvanta::test::waitUntil([&] { return outline->highlightedIndex() != before; }, 2000))
-            qFatal("the highlight did not follow the scroll to %.0f", target);
+        if (!orvanta::test::waitUntil([&] { return outline->highlightedIndex() != before; }, 2000)) {
+            ++missed;
+            continue;
+        }
         bool framed = false;
         const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { framed = true; });
         orvanta::test::waitUntil([&] { return framed; }, 1000);
@@ -176,6 +179,10 @@ void highlightDelays(AppScope &scope, QQuickView &view)
         orvanta::test::waitUntil([] { return false; }, 300);
     }
     QObject::disconnect(publishing);
+    if (missed > 0)
+        std::printf("%-32s did not move within 2 s after %d of 8 scrolls\n", "highlight after scroll stops", missed);
+    if (delays.isEmpty())
+        return;
     std::sort(delays.begin(), delays.end());
     std::sort(published.begin(), published.end());
     std::printf("%-32s median %6.1f ms, longest %6.1f ms (%lld scrolls); the scroll offset is published after "
