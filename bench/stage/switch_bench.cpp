@@ -11,8 +11,8 @@
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
 #include "features/outline/application/tocoutlinepanelmodel.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/application/slotselection.h"
+#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/markdown/markdownrenderer.h"
 #include "features/workspace/data/workspacerepo.h"
@@ -120,7 +120,8 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     scope.get<UserSelectedSlotIdProvider>().set(slot);
     if (!orvanta::test::waitUntil([&] { return showsText(view, needle); }, 60000)) {
         QQuickItem *text = stageText(view);
-        const QString shown = text ? text->property("document").value<QTextDocument *>()->toRawText().left(200) : QString();
+        const QString shown
+            = text ? text->property("document").value<QTextDocument *>()->toRawText().left(200) : QString();
         qFatal("the stage never showed %s (\"%s\"; shows \"%s\")", what, qPrintable(needle), qPrintable(shown));
     }
     framed = false;
@@ -251,12 +252,12 @@ int main(int argc, char **argv)
         const QString path = files.filePath(QStringLiteral("small%1.md").arg(i));
         write(path, "# Small " + QByteArray::number(i) + "\n\nA short page.\n");
         small << orvanta::test::awaitTask(scope->get<SlotRepo>().add(w.id(), QStringLiteral("Small %1").arg(i),
-                                             SlotType::markdown, path, std::nullopt))
+                                              SlotType::markdown, path, std::nullopt))
                      .id();
     }
-    const QString bigSlot
-        = orvanta::test::awaitTask(scope->get<SlotRepo>().add(w.id(), "Reference", SlotType::markdown, bigPath, std::nullopt))
-              .id();
+    const QString bigSlot = orvanta::test::awaitTask(
+        scope->get<SlotRepo>().add(w.id(), "Reference", SlotType::markdown, bigPath, std::nullopt))
+                                .id();
     scope->get<UserSelectedSlotIdProvider>().set(small[0]);
     // The first words of the document's text, as the stage shows them.
     QTextDocument probe;
@@ -271,11 +272,15 @@ int main(int argc, char **argv)
     view.setSource(ShellPages::presenterScreen());
     // The scene graph's share: the longest sync (the GUI thread waits through it) and the
     // longest render of a frame, on the render thread.
-    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [] { sceneClock.start(); }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::afterSynchronizing, &view,
+    QObject::connect(
+        &view, &QQuickWindow::beforeSynchronizing, &view, [] { sceneClock.start(); }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::afterSynchronizing, &view,
         [] { longestSyncNs = std::max<qint64>(longestSyncNs, sceneClock.nsecsElapsed()); }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::beforeRendering, &view, [] { renderClock.start(); }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::afterRendering, &view,
+    QObject::connect(
+        &view, &QQuickWindow::beforeRendering, &view, [] { renderClock.start(); }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::afterRendering, &view,
         [] { longestRenderNs = std::max<qint64>(longestRenderNs, renderClock.nsecsElapsed()); }, Qt::DirectConnection);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view)

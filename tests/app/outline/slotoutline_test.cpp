@@ -128,6 +128,7 @@ TEST_F(SlotOutline, ALongSourceIsScannedAsideAndKeepsItsOutlineWhileRescanned)
     });
     write("long.md", source("Again"));
     scope->get<slot::HotReloadSignalProvider>().bump(md.id());
-    ASSERT_TRUE(waitUntil([&] { return outline->value().hasData() && outline->value().data()->first().text == "Again"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return outline->value().hasData() && outline->value().data()->first().text == "Again"; }));
     EXPECT_EQ(emptied, 0);
 }

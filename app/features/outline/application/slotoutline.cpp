@@ -66,8 +66,8 @@ QCoro::Task<> SlotOutlineProvider::scanInBackground(int generation, bool markdow
     QPointer<SlotOutlineProvider> self(this);
     if (!m_value.hasData())
         set(AsyncValue<QList<TocEntry>>::loading());
-    QList<TocEntry> entries = co_await runInBackground(
-        *QThreadPool::globalInstance(), [markdown, text] { return scan(markdown, text); });
+    QList<TocEntry> entries
+        = co_await runInBackground(*QThreadPool::globalInstance(), [markdown, text] { return scan(markdown, text); });
     if (self && generation == m_generation)
         set(AsyncValue<QList<TocEntry>>::data(std::move(entries)));
 }
