@@ -505,3 +505,26 @@ TEST_F(MarkdownView, ANewTextReplacesTheShownPageOnlyWhenItIsComplete)
     EXPECT_TRUE(text->property("document").value<QTextDocument *>()->toPlainText().contains("Beta paragraph 1500 "));
     EXPECT_FALSE(text->property("document").value<QTextDocument *>()->toPlainText().contains("Alpha"));
 }
+
+TEST(MarkdownRenderSteps, TheBudgetShrinksUntilAWholeStepTakesTheTarget)
+{
+    using std::chrono::microseconds;
+    struct Case {
+        const char *name;
+        microseconds budget;
+        microseconds took;
+        microseconds next;
+    };
+    const microseconds target { 8000 };
+    const microseconds most { 2000 };
+    const Case cases[] = {
+        { "on target", microseconds(1000), microseconds(8000), microseconds(1000) },
+        { "four times too long", microseconds(2000), microseconds(32000), microseconds(500) },
+        { "quick: grows by half", microseconds(1000), microseconds(2000), microseconds(1500) },
+        { "never above the most", microseconds(1800), microseconds(1000), most },
+        { "never nothing", microseconds(100), microseconds(400000), microseconds(50) },
+        { "took no time", microseconds(1000), microseconds(0), microseconds(1500) },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nextRenderStepBudget(c.budget, c.took, target, most), c.next) << c.name;
+}
