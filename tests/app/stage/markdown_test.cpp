@@ -2,6 +2,7 @@
 #include "features/outline/domain/tocentry.h"
 #include "features/outline/domain/tocslug.h"
 #include "features/stage/application/markdowndocumentbinding.h"
+#include "features/stage/markdown/documentcanvas.h"
 #include "features/stage/markdown/htmlfragment.h"
 #include "features/stage/markdown/markdownrenderer.h"
 #include "main/entry.h"
@@ -17,7 +18,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -527,4 +530,55 @@ TEST(MarkdownRenderSteps, TheBudgetShrinksUntilAWholeStepTakesTheTarget)
     };
     for (const Case &c : cases)
         EXPECT_EQ(nextRenderStepBudget(c.budget, c.took, target, most), c.next) << c.name;
+}
+
+namespace {
+class CountingCanvas : public DocumentCanvas {
+public:
+    int paints = 0;
+
+protected:
+    void updatePolish() override
+    {
+        ++paints;
+        DocumentCanvas::updatePolish();
+    }
+};
+} // namespace
+
+TEST(DocumentCanvasPaint, TextAddedBelowThePaintedPartPaintsNothingAgain)
+{
+    QQuickWindow window;
+    window.resize(400, 300);
+    CountingCanvas canvas;
+    canvas.setParentItem(window.contentItem());
+    canvas.setSize(QSizeF(400, 3000));
+    canvas.setVisibleArea(QRectF(0, 0, 400, 300));
+    QTextCursor cursor(canvas.document());
+    for (int i = 0; i < 40; ++i)
+        cursor.insertText(QStringLiteral("Paragraph %1\n").arg(i));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(orvanta::test::waitUntil([&] { return canvas.paints > 0; }));
+    orvanta::test::drainEvents();
+    ASSERT_GT(canvas.document()->documentLayout()->documentSize().height(), 300.0);
+
+    struct Case {
+        const char *name;
+        bool atEnd;
+        bool paints;
+    };
+    const Case cases[] = { { "appended below the seen part", true, false }, { "edited at the top", false, true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = canvas.paints;
+        cursor.movePosition(c.atEnd ? QTextCursor::End : QTextCursor::Start);
+        cursor.insertText(QStringLiteral("More text\n"));
+        if (c.paints) {
+            EXPECT_TRUE(orvanta::test::waitUntil([&] { return canvas.paints > before; }));
+        } else {
+            QTest::qWait(100);
+            EXPECT_EQ(canvas.paints, before);
+        }
+    }
 }
