@@ -230,8 +230,9 @@ Rectangle {
                     topPadding: 8
                     slotId: slots.activeSlotId
                     slotTitle: slots.activeSlotTitle
-                    // Scrolled to the end, the header and the rows fill the sidebar.
-                    maxListHeight: Math.max(160, listScroll.height - 32 - topPadding)
+                    // The rows fit below the tiles where there is room, so the highlighted
+                    // row the list keeps in view is in view; else they scroll in 160.
+                    maxListHeight: Math.max(160, listScroll.height - y - 32 - topPadding - 12)
                 }
             }
         }
