@@ -2,14 +2,17 @@
 // Switching the presenter screen's stage to a large real Markdown document: the time from
 // the switch to the first frame showing its first screen, on its first show and when shown
 // again, and the longest time the GUI thread did not answer meanwhile (the longest gap of
-// a 1 ms timer). Also renders hostile structures and prints their times. Needs an X server
+// a 1 ms timer); and how long after the stage's scroll stops the outline's highlight moves
+// on screen. Also renders hostile structures and prints their times. Needs an X server
 // (scripts/testenv.sh). The document: ORVANTA_BENCH_DOC, else the large API reference of the
 // test corpus.
 #include "core/navigation/shellpages.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
+#include "features/outline/application/tocoutlinepanelmodel.h"
 #include "features/slots/application/slotselection.h"
+#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/markdown/markdownrenderer.h"
 #include "features/workspace/data/workspacerepo.h"
@@ -30,7 +33,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 
 using namespace orvanta;
@@ -115,7 +120,8 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     scope.get<UserSelectedSlotIdProvider>().set(slot);
     if (!orvanta::test::waitUntil([&] { return showsText(view, needle); }, 60000)) {
         QQuickItem *text = stageText(view);
-        const QString shown = text ? text->property("document").value<QTextDocument *>()->toRawText().left(200) : QString();
+        const QString shown
+            = text ? text->property("document").value<QTextDocument *>()->toRawText().left(200) : QString();
         qFatal("the stage never showed %s (\"%s\"; shows \"%s\")", what, qPrintable(needle), qPrintable(shown));
     }
     framed = false;
@@ -128,6 +134,62 @@ double switchTo(AppScope &scope, QQuickView &view, const QString &slot, const QS
     std::printf("%-32s first screen %7.1f ms, longest GUI gap %6.1f ms; scene graph: sync %5.1f ms, render %5.1f ms\n",
         what, ms, gap, longestSyncNs / 1e6, longestRenderNs / 1e6);
     return ms;
+}
+
+// Scrolls the stage as a flick that ends on a heading would (a step per frame), then waits
+// for the frame that shows that heading highlighted in the outline; prints the times from
+// the last scroll step to that frame.
+void highlightDelays(AppScope &scope, QQuickView &view)
+{
+    auto *stage = view.rootObject()->findChild<QQuickItem *>("slotStage")->property("stage").value<QQuickItem *>();
+    auto *documentView = stage ? stage->property("documentView").value<QQuickItem *>() : nullptr;
+    auto *flickable = documentView ? documentView->property("flickable").value<QQuickItem *>() : nullptr;
+    auto *outline = view.rootObject()->findChild<toc::TocOutlinePanelModel *>();
+    const QMap<QString, double> offsets = scope.get<slot::StageHeadingOffsetsProvider>().value();
+    if (!flickable || !outline || offsets.size() < 40)
+        qFatal("no stage or outline to scroll");
+    QList<double> tops = offsets.values();
+    std::sort(tops.begin(), tops.end());
+    QList<double> delays;
+    QList<double> published;
+    QElapsedTimer t;
+    double publishedAt = 0;
+    int missed = 0;
+    const auto publishing = QObject::connect(&scope.get<slot::StageScrollOffsetProvider>(),
+        &slot::StageScrollOffsetProvider::changed, &view, [&] { publishedAt = t.nsecsElapsed() / 1e6; });
+    for (int i = 1; i <= 8; ++i) {
+        const double target = tops[i * tops.size() / 10] + 4;
+        const double from = flickable->property("contentY").toDouble();
+        const int before = outline->highlightedIndex();
+        for (int step = 1; step <= 10; ++step) {
+            if (step > 1)
+                orvanta::test::waitUntil([] { return false; }, 16);
+            flickable->setProperty("contentY", from + (target - from) * (1 - std::pow(1 - step / 10.0, 3)));
+        }
+        t.start();
+        if (!orvanta::test::waitUntil([&] { return outline->highlightedIndex() != before; }, 2000)) {
+            ++missed;
+            continue;
+        }
+        bool framed = false;
+        const auto connection = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { framed = true; });
+        orvanta::test::waitUntil([&] { return framed; }, 1000);
+        QObject::disconnect(connection);
+        delays << t.nsecsElapsed() / 1e6;
+        published << publishedAt;
+        orvanta::test::waitUntil([] { return false; }, 300);
+    }
+    QObject::disconnect(publishing);
+    if (missed > 0)
+        std::printf("%-32s did not move within 2 s after %d of 8 scrolls\n", "highlight after scroll stops", missed);
+    if (delays.isEmpty())
+        return;
+    std::sort(delays.begin(), delays.end());
+    std::sort(published.begin(), published.end());
+    std::printf("%-32s median %6.1f ms, longest %6.1f ms (%lld scrolls); the scroll offset is published after "
+                "%.1f ms (median)\n",
+        "highlight after scroll stops", delays[delays.size() / 2], delays.last(), qlonglong(delays.size()),
+        published[published.size() / 2]);
 }
 
 // Renders text into a document of no window and lays it out: the work alone.
@@ -190,12 +252,12 @@ int main(int argc, char **argv)
         const QString path = files.filePath(QStringLiteral("small%1.md").arg(i));
         write(path, "# Small " + QByteArray::number(i) + "\n\nA short page.\n");
         small << orvanta::test::awaitTask(scope->get<SlotRepo>().add(w.id(), QStringLiteral("Small %1").arg(i),
-                                             SlotType::markdown, path, std::nullopt))
+                                              SlotType::markdown, path, std::nullopt))
                      .id();
     }
-    const QString bigSlot
-        = orvanta::test::awaitTask(scope->get<SlotRepo>().add(w.id(), "Reference", SlotType::markdown, bigPath, std::nullopt))
-              .id();
+    const QString bigSlot = orvanta::test::awaitTask(
+        scope->get<SlotRepo>().add(w.id(), "Reference", SlotType::markdown, bigPath, std::nullopt))
+                                .id();
     scope->get<UserSelectedSlotIdProvider>().set(small[0]);
     // The first words of the document's text, as the stage shows them.
     QTextDocument probe;
@@ -210,11 +272,15 @@ int main(int argc, char **argv)
     view.setSource(ShellPages::presenterScreen());
     // The scene graph's share: the longest sync (the GUI thread waits through it) and the
     // longest render of a frame, on the render thread.
-    QObject::connect(&view, &QQuickWindow::beforeSynchronizing, &view, [] { sceneClock.start(); }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::afterSynchronizing, &view,
+    QObject::connect(
+        &view, &QQuickWindow::beforeSynchronizing, &view, [] { sceneClock.start(); }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::afterSynchronizing, &view,
         [] { longestSyncNs = std::max<qint64>(longestSyncNs, sceneClock.nsecsElapsed()); }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::beforeRendering, &view, [] { renderClock.start(); }, Qt::DirectConnection);
-    QObject::connect(&view, &QQuickWindow::afterRendering, &view,
+    QObject::connect(
+        &view, &QQuickWindow::beforeRendering, &view, [] { renderClock.start(); }, Qt::DirectConnection);
+    QObject::connect(
+        &view, &QQuickWindow::afterRendering, &view,
         [] { longestRenderNs = std::max<qint64>(longestRenderNs, renderClock.nsecsElapsed()); }, Qt::DirectConnection);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view)
@@ -229,5 +295,6 @@ int main(int argc, char **argv)
     switchTo(*scope, view, small[3], "Small 4", "small document");
     switchTo(*scope, view, small[0], "Small 1", "small document");
     switchTo(*scope, view, bigSlot, needle, "large document, after 4 others");
+    highlightDelays(*scope, view);
     return 0;
 }

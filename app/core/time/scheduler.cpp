@@ -15,6 +15,8 @@ Scheduler::TimerId QtScheduler::start(int ms, std::function<void()> callback)
     const TimerId id = m_next++;
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
+    // A coarse timer may fire 5 % early or late: a 100 ms rule would take 95 to 105 ms.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, this, [this, id, timer, callback = std::move(callback)] {
         m_timers.remove(id);
         timer->deleteLater();

@@ -103,3 +103,32 @@ TEST_F(SlotOutline, FollowsTheSourceTextAndItsEdits)
     ASSERT_TRUE(waitUntil([&] { return doomedOutline->value().hasData(); }));
     EXPECT_TRUE(doomedOutline->value().data()->isEmpty()) << "a deleted slot has no outline";
 }
+
+TEST_F(SlotOutline, ALongSourceIsScannedAsideAndKeepsItsOutlineWhileRescanned)
+{
+    // Longer than what is scanned on the GUI thread.
+    auto source = [](const QByteArray &first) {
+        QByteArray text = "# " + first + "\n\n";
+        for (int i = 0; i < 400; ++i)
+            text += "## Part " + QByteArray::number(i) + "\n\n" + QByteArray(120, 'x') + "\n\n";
+        return text;
+    };
+    const QString path = write("long.md", source("Start"));
+    const Slot md = awaitTask(scope->get<SlotRepo>().add(workspaceId, "Long", SlotType::markdown, path));
+    auto outline = scope->get<toc::SlotOutlineFamily>().acquire(md.id());
+    ASSERT_TRUE(waitUntil([&] { return outline->value().hasData(); }));
+    ASSERT_EQ(outline->value().data()->size(), 401);
+    EXPECT_EQ(outline->value().data()->first().text, "Start");
+
+    // A live reload: the old outline stays until the new one is ready.
+    int emptied = 0;
+    QObject::connect(outline.get(), &toc::SlotOutlineProvider::changed, [&] {
+        if (!outline->value().hasData())
+            ++emptied;
+    });
+    write("long.md", source("Again"));
+    scope->get<slot::HotReloadSignalProvider>().bump(md.id());
+    ASSERT_TRUE(
+        waitUntil([&] { return outline->value().hasData() && outline->value().data()->first().text == "Again"; }));
+    EXPECT_EQ(emptied, 0);
+}

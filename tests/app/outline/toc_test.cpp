@@ -74,4 +74,11 @@ TEST(Highlight, FollowsTheStageScrollOffset)
     EXPECT_EQ(highlightedEntryIndex(entries, offsets, 395), 2);
     EXPECT_EQ(highlightedEntryIndex(entries, offsets, 5000), 3);
     EXPECT_EQ(highlightedEntryIndex(entries, {}, 5000), std::nullopt);
+
+    // Two headings "Close" share one slug, whose offset is the later one's: the first does
+    // not hold the highlight back for the headings between them.
+    const QList<TocEntry> repeated = { e(1, "A", "a"), e(2, "Close", "close"), e(2, "B", "b"), e(2, "Close", "close") };
+    const QMap<QString, double> shared = { { "a", 64 }, { "b", 400 }, { "close", 900 } };
+    EXPECT_EQ(highlightedEntryIndex(repeated, shared, 395), 2);
+    EXPECT_EQ(highlightedEntryIndex(repeated, shared, 5000), 3);
 }

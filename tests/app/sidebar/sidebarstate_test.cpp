@@ -334,7 +334,7 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
     EXPECT_TRUE(panel.shown());
     EXPECT_TRUE(panel.expanded());
     EXPECT_EQ(panel.headerText(), "Outline · Three");
-    EXPECT_EQ(panel.entries().at(1).toMap().value("indent").toInt(), 22);
+    EXPECT_EQ(panel.rows()->data(panel.rows()->index(1), toc::TocRowsModel::IndentRole).toInt(), 22);
 
     panel.moveSelection(1);
     panel.moveSelection(1);

@@ -2,6 +2,7 @@
 #include "features/outline/domain/tocentry.h"
 #include "features/outline/domain/tocslug.h"
 #include "features/stage/application/markdowndocumentbinding.h"
+#include "features/stage/markdown/documentcanvas.h"
 #include "features/stage/markdown/htmlfragment.h"
 #include "features/stage/markdown/markdownrenderer.h"
 #include "main/entry.h"
@@ -17,7 +18,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -504,4 +507,78 @@ TEST_F(MarkdownView, ANewTextReplacesTheShownPageOnlyWhenItIsComplete)
     EXPECT_NE(shown(), before);
     EXPECT_TRUE(text->property("document").value<QTextDocument *>()->toPlainText().contains("Beta paragraph 1500 "));
     EXPECT_FALSE(text->property("document").value<QTextDocument *>()->toPlainText().contains("Alpha"));
+}
+
+TEST(MarkdownRenderSteps, TheBudgetShrinksUntilAWholeStepTakesTheTarget)
+{
+    using std::chrono::microseconds;
+    struct Case {
+        const char *name;
+        microseconds budget;
+        microseconds took;
+        microseconds next;
+    };
+    const microseconds target { 8000 };
+    const microseconds most { 2000 };
+    const Case cases[] = {
+        { "on target", microseconds(1000), microseconds(8000), microseconds(1000) },
+        { "four times too long", microseconds(2000), microseconds(32000), microseconds(500) },
+        { "quick: grows by half", microseconds(1000), microseconds(2000), microseconds(1500) },
+        { "never above the most", microseconds(1800), microseconds(1000), most },
+        { "never nothing", microseconds(100), microseconds(400000), microseconds(50) },
+        { "took no time", microseconds(1000), microseconds(0), microseconds(1500) },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nextRenderStepBudget(c.budget, c.took, target, most), c.next) << c.name;
+}
+
+namespace {
+class CountingCanvas : public DocumentCanvas {
+public:
+    int paints = 0;
+
+protected:
+    void updatePolish() override
+    {
+        ++paints;
+        DocumentCanvas::updatePolish();
+    }
+};
+} // namespace
+
+TEST(DocumentCanvasPaint, TextAddedBelowThePaintedPartPaintsNothingAgain)
+{
+    QQuickWindow window;
+    window.resize(400, 300);
+    CountingCanvas canvas;
+    canvas.setParentItem(window.contentItem());
+    canvas.setSize(QSizeF(400, 3000));
+    canvas.setVisibleArea(QRectF(0, 0, 400, 300));
+    QTextCursor cursor(canvas.document());
+    for (int i = 0; i < 40; ++i)
+        cursor.insertText(QStringLiteral("Paragraph %1\n").arg(i));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(orvanta::test::waitUntil([&] { return canvas.paints > 0; }));
+    orvanta::test::drainEvents();
+    ASSERT_GT(canvas.document()->documentLayout()->documentSize().height(), 300.0);
+
+    struct Case {
+        const char *name;
+        bool atEnd;
+        bool paints;
+    };
+    const Case cases[] = { { "appended below the seen part", true, false }, { "edited at the top", false, true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = canvas.paints;
+        cursor.movePosition(c.atEnd ? QTextCursor::End : QTextCursor::Start);
+        cursor.insertText(QStringLiteral("More text\n"));
+        if (c.paints) {
+            EXPECT_TRUE(orvanta::test::waitUntil([&] { return canvas.paints > before; }));
+        } else {
+            QTest::qWait(100);
+            EXPECT_EQ(canvas.paints, before);
+        }
+    }
 }

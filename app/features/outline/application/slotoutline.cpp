@@ -1,11 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/outline/application/slotoutline.h"
 
+#include "core/errors/errorhandlers.h"
 #include "core/state/appscope.h"
+#include "core/state/background.h"
 #include "features/slots/application/slotcontent.h"
 #include "features/slots/application/slotlistproviders.h"
 
+#include <QPointer>
+#include <QThreadPool>
+
 namespace orvanta::app::toc {
+
+namespace {
+// Texts at least this long are scanned on a worker thread: the 260 KB reference's scan
+// held the GUI thread for about 20 ms.
+constexpr qsizetype kScanInBackgroundChars = 32 * 1024;
+
+QList<TocEntry> scan(bool markdown, const QString &text)
+{
+    return markdown ? extractMarkdownToc(text) : extractHtmlToc(text);
+}
+} // namespace
 
 SlotOutlineProvider::SlotOutlineProvider(AppScope &scope, QString slotId)
     : m_slots(scope.get<SlotsProvider>())
@@ -18,6 +34,8 @@ SlotOutlineProvider::SlotOutlineProvider(AppScope &scope, QString slotId)
 
 void SlotOutlineProvider::recompute()
 {
+    // Whatever a scan still running finds is out of date now.
+    const int generation = ++m_generation;
     const std::optional<Slot> slot = m_slots.find(m_slotId);
     if (!slot || slot->type() == SlotType::url) {
         if (m_content)
@@ -31,13 +49,27 @@ void SlotOutlineProvider::recompute()
         connect(m_content.get(), &SlotContentProvider::changed, this, &SlotOutlineProvider::recompute);
     }
     const AsyncValue<QString> &content = m_content->value();
-    if (const QString *text = content.data())
-        set(AsyncValue<QList<TocEntry>>::data(
-            slot->type() == SlotType::markdown ? extractMarkdownToc(*text) : extractHtmlToc(*text)));
-    else if (const auto *failure = content.failure())
+    if (const QString *text = content.data()) {
+        const bool markdown = slot->type() == SlotType::markdown;
+        if (text->size() < kScanInBackgroundChars)
+            set(AsyncValue<QList<TocEntry>>::data(scan(markdown, *text)));
+        else
+            launchGuarded(scanInBackground(generation, markdown, *text));
+    } else if (const auto *failure = content.failure())
         set(AsyncValue<QList<TocEntry>>::failure(failure->error, failure->text));
     else
         set(AsyncValue<QList<TocEntry>>::loading());
+}
+
+QCoro::Task<> SlotOutlineProvider::scanInBackground(int generation, bool markdown, QString text)
+{
+    QPointer<SlotOutlineProvider> self(this);
+    if (!m_value.hasData())
+        set(AsyncValue<QList<TocEntry>>::loading());
+    QList<TocEntry> entries
+        = co_await runInBackground(*QThreadPool::globalInstance(), [markdown, text] { return scan(markdown, text); });
+    if (self && generation == m_generation)
+        set(AsyncValue<QList<TocEntry>>::data(std::move(entries)));
 }
 
 void SlotOutlineProvider::set(AsyncValue<QList<TocEntry>> value)

@@ -5,6 +5,7 @@
 #include "core/state/providerfamily.h"
 #include "features/outline/domain/tocentry.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <memory>
@@ -20,7 +21,8 @@ namespace orvanta::app::toc {
 
 /// slotOutlineProvider(slotId): the headings of a local slot's source text (Markdown or
 /// HTML); empty for a URL slot or a slot that is not in the list. Follows the slot list
-/// and the slot's content; loading or failed while the content is.
+/// and the slot's content; loading or failed while the content is. A long text is scanned
+/// on a worker thread; meanwhile the previous outline stays (loading the first time).
 class SlotOutlineProvider : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ Q_SIGNALS:
 
 private:
     void recompute();
+    QCoro::Task<> scanInBackground(int generation, bool markdown, QString text);
     void set(AsyncValue<QList<TocEntry>> value);
 
     SlotsProvider &m_slots;
@@ -41,6 +44,7 @@ private:
     QString m_slotId;
     std::shared_ptr<SlotContentProvider> m_content;
     AsyncValue<QList<TocEntry>> m_value;
+    int m_generation = 0;
 };
 
 class SlotOutlineFamily : public ProviderFamily<QString, SlotOutlineProvider> {

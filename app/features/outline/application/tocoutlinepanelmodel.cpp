@@ -10,11 +10,6 @@
 
 namespace orvanta::app::toc {
 
-int tocRowIndent(int level)
-{
-    return 10 + 12 * std::clamp(level - 1, 0, 3);
-}
-
 TocOutlinePanelModel::TocOutlinePanelModel(QObject *parent)
     : TocOutlinePanelModel(AppScope::require(), parent)
 {
@@ -28,9 +23,10 @@ TocOutlinePanelModel::TocOutlinePanelModel(AppScope &scope, QObject *parent)
     , m_jumps(scope.get<TocJumpRequestNotifier>())
     , m_offsets(scope.get<slot::StageHeadingOffsetsProvider>())
     , m_scroll(scope.get<slot::StageScrollOffsetProvider>())
+    , m_rows(this)
 {
-    connect(&m_offsets, &slot::StageHeadingOffsetsProvider::changed, this, &TocOutlinePanelModel::highlightChanged);
-    connect(&m_scroll, &slot::StageScrollOffsetProvider::changed, this, &TocOutlinePanelModel::highlightChanged);
+    connect(&m_offsets, &slot::StageHeadingOffsetsProvider::changed, this, &TocOutlinePanelModel::updateHighlight);
+    connect(&m_scroll, &slot::StageScrollOffsetProvider::changed, this, &TocOutlinePanelModel::updateHighlight);
     connect(&m_panel, &TocPanelStateNotifier::changed, this, [this](const QString &id) {
         if (id == m_slotId)
             Q_EMIT panelStateChanged();
@@ -48,15 +44,28 @@ void TocOutlinePanelModel::setSlotId(const QString &id)
     m_slotId = id;
     m_entries = id.isEmpty() ? nullptr : m_family.acquire(id);
     if (m_entries)
-        connect(m_entries.get(), &TocEntriesProvider::changed, this, [this] {
-            Q_EMIT entriesChanged();
-            Q_EMIT highlightChanged();
-            Q_EMIT panelStateChanged();
-        });
+        connect(m_entries.get(), &TocEntriesProvider::changed, this, &TocOutlinePanelModel::takeEntries);
     Q_EMIT slotChanged();
+    takeEntries();
+}
+
+void TocOutlinePanelModel::takeEntries()
+{
+    static const QList<TocEntry> none;
+    m_rows.setEntries(m_entries ? m_entries->value() : none);
     Q_EMIT entriesChanged();
-    Q_EMIT highlightChanged();
+    updateHighlight();
     Q_EMIT panelStateChanged();
+}
+
+void TocOutlinePanelModel::updateHighlight()
+{
+    // Asked for by every row shown, so computed once per change, not per read.
+    const int next = highlightedEntryIndex(list(), m_offsets.value(), m_scroll.value()).value_or(-1);
+    if (next == m_highlighted)
+        return;
+    m_highlighted = next;
+    Q_EMIT highlightChanged();
 }
 
 void TocOutlinePanelModel::setSlotTitle(const QString &title)
@@ -65,12 +74,6 @@ void TocOutlinePanelModel::setSlotTitle(const QString &title)
         return;
     m_slotTitle = title;
     Q_EMIT slotChanged();
-}
-
-const QList<TocEntry> &TocOutlinePanelModel::list() const
-{
-    static const QList<TocEntry> none;
-    return m_entries ? m_entries->value() : none;
 }
 
 QString TocOutlinePanelModel::headerText() const
@@ -83,15 +86,6 @@ bool TocOutlinePanelModel::shown() const
     return list().size() >= 3;
 }
 
-QVariantList TocOutlinePanelModel::entries() const
-{
-    QVariantList rows;
-    for (const TocEntry &e : list())
-        rows.append(QVariantMap { { QStringLiteral("text"), e.text }, { QStringLiteral("level"), e.level },
-            { QStringLiteral("indent"), tocRowIndent(e.level) }, { QStringLiteral("bold"), e.level == 1 } });
-    return rows;
-}
-
 int TocOutlinePanelModel::count() const
 {
     return int(list().size());
@@ -99,7 +93,7 @@ int TocOutlinePanelModel::count() const
 
 int TocOutlinePanelModel::highlightedIndex() const
 {
-    return highlightedEntryIndex(list(), m_offsets.value(), m_scroll.value()).value_or(-1);
+    return m_highlighted;
 }
 
 int TocOutlinePanelModel::selectedIndex() const

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/outline/application/tocrowsmodel.h"
 #include "features/outline/domain/tocentry.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -36,8 +37,8 @@ class TocOutlinePanelModel : public QObject {
     Q_PROPERTY(QString headerText READ headerText NOTIFY slotChanged)
     /// The panel shows at all: three entries or more.
     Q_PROPERTY(bool shown READ shown NOTIFY entriesChanged)
-    /// Rows: maps with text, level, indent (logical pixels) and bold.
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    /// The rows (TocRowsModel), for a view that makes only the rows it shows.
+    Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY entriesChanged)
     /// The row of the heading at the top of the stage; -1 for none.
     Q_PROPERTY(int highlightedIndex READ highlightedIndex NOTIFY highlightChanged)
@@ -57,7 +58,7 @@ public:
     void setSlotTitle(const QString &title);
     QString headerText() const;
     bool shown() const;
-    QVariantList entries() const;
+    TocRowsModel *rows() { return &m_rows; }
     int count() const;
     int highlightedIndex() const;
     int selectedIndex() const;
@@ -79,7 +80,9 @@ Q_SIGNALS:
     void panelStateChanged();
 
 private:
-    const QList<TocEntry> &list() const;
+    const QList<TocEntry> &list() const { return m_rows.entries(); }
+    void takeEntries();
+    void updateHighlight();
 
     AppScope &m_scope;
     TocEntriesFamily &m_family;
@@ -90,9 +93,8 @@ private:
     QString m_slotId;
     QString m_slotTitle;
     std::shared_ptr<TocEntriesProvider> m_entries;
+    TocRowsModel m_rows;
+    int m_highlighted = -1;
 };
-
-/// Left indent of an outline row: 10 + 12 × (level − 1, limited to 0 … 3).
-int tocRowIndent(int level);
 
 } // namespace orvanta::app::toc

@@ -154,9 +154,10 @@ std::optional<int> highlightedEntryIndex(
         const auto &id = entries[i].id;
         if (!id || !headingOffsets.contains(*id))
             continue;
-        if (headingOffsets.value(*id) > scrollOffset + 8)
-            break;
-        passed = i;
+        // No early stop: headings with the same text share a slug, and the one offset it
+        // keeps lies further down than the first of them.
+        if (headingOffsets.value(*id) <= scrollOffset + 8)
+            passed = i;
     }
     return passed;
 }

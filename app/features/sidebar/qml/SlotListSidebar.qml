@@ -230,6 +230,9 @@ Rectangle {
                     topPadding: 8
                     slotId: slots.activeSlotId
                     slotTitle: slots.activeSlotTitle
+                    // The rows fit below the tiles where there is room, so the highlighted
+                    // row the list keeps in view is in view; else they scroll in 160.
+                    maxListHeight: Math.max(160, listScroll.height - y - 32 - topPadding - 12)
                 }
             }
         }

@@ -5,9 +5,12 @@
 #include "core/state/background.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orvanta::app::slot {
 
@@ -85,12 +88,26 @@ void MarkdownDocumentBinding::scheduleRender()
 }
 
 namespace {
-// Rendering time per step. Laying out what a step added costs several times more (a step
-// of 4 ms took up to 40 ms in all on a 260 KB reference), so steps stay short.
+// Rendering time per step at most. Laying out what a step added costs several times more
+// (a step of 2 ms took 13-30 ms in all on a 260 KB reference), so the budget is cut until
+// a whole step takes kStepTarget: with a frame between two steps the GUI thread then
+// answers within about 30 ms.
 constexpr std::chrono::milliseconds kStepBudget { 2 };
+constexpr std::chrono::milliseconds kStepTarget { 8 };
 // Sources at least this long are parsed on a worker thread.
 constexpr qsizetype kParseInBackgroundChars = 32 * 1024;
+// Learnt from the steps before, of any view: the next stage's first step is short too.
+std::chrono::nanoseconds stepBudget = kStepBudget;
 } // namespace
+
+std::chrono::nanoseconds nextRenderStepBudget(std::chrono::nanoseconds budget, std::chrono::nanoseconds stepTook,
+    std::chrono::nanoseconds stepTarget, std::chrono::nanoseconds maxBudget)
+{
+    const double ratio = stepTook.count() > 0 ? double(stepTarget.count()) / double(stepTook.count()) : 1.5;
+    const auto next = std::chrono::nanoseconds(qint64(double(budget.count()) * std::min(ratio, 1.5)));
+    // Never nothing: a step renders one block at least anyway.
+    return std::clamp(next, std::chrono::nanoseconds(std::chrono::microseconds(50)), maxBudget);
+}
 
 void MarkdownDocumentBinding::render()
 {
@@ -153,7 +170,12 @@ void MarkdownDocumentBinding::continueRender()
         m_rendering = false;
         return;
     }
-    if (!m_job->step(kStepBudget)) {
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = m_job->step(stepBudget);
+    stepBudget
+        = nextRenderStepBudget(stepBudget, std::chrono::nanoseconds(clock.nsecsElapsed()), kStepTarget, kStepBudget);
+    if (!done) {
         // A timer, not a posted call: posted calls run back to back in one pass of the
         // event loop, so input, timers and frames would wait for the whole render.
         m_stepTimer.start();

@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <memory>
 
 namespace orvanta::app::slot {
@@ -103,5 +104,12 @@ private:
     std::unique_ptr<QTextDocument> m_backDocument;
     QMetaObject::Connection m_documentConnection;
 };
+
+/// The rendering time for the next step of a render, from this step's: a step also lays
+/// out what it added, which costs several times the rendering, so the budget shrinks until
+/// a whole step takes about stepTarget and grows back (at most by half, up to maxBudget)
+/// when steps are quick.
+std::chrono::nanoseconds nextRenderStepBudget(std::chrono::nanoseconds budget, std::chrono::nanoseconds stepTook,
+    std::chrono::nanoseconds stepTarget, std::chrono::nanoseconds maxBudget);
 
 } // namespace orvanta::app::slot

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
@@ -38,8 +39,16 @@ void DocumentCanvas::attach()
     disconnect(m_contentsConnection);
     m_sizeConnection = connect(m_document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
         [this](const QSizeF &size) { setImplicitHeight(size.height()); });
-    // Rendering happens in steps; each may change what is seen.
-    m_contentsConnection = connect(m_document.get(), &QTextDocument::contentsChanged, this, &QQuickItem::polish);
+    // Rendering happens in steps; each may change what is seen. Most steps of a long page
+    // add below the painted part, which the layout leaves as it was: painting it again
+    // and uploading it would only cost the GUI and render threads time.
+    m_contentsConnection = connect(m_document.get(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
+        const QTextBlock block = m_document->findBlock(from);
+        if (block.isValid() && m_imageArea == paintArea().toAlignedRect()
+            && m_document->documentLayout()->blockBoundingRect(block).top() >= m_imageArea.bottom())
+            return;
+        polish();
+    });
 }
 
 void DocumentCanvas::setDocument(std::unique_ptr<QTextDocument> document)
