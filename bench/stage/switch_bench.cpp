@@ -20,6 +20,7 @@
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
+#include "window/scenerenderer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -225,6 +226,8 @@ void hostile()
 
 int main(int argc, char **argv)
 {
+    // The renderer the application would choose here (QT_QUICK_BACKEND picks another).
+    orvanta::host::applySceneRenderer(orvanta::host::chooseSceneRenderer(orvanta::host::sceneRendererFacts()));
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString docPath = qEnvironmentVariable("ORVANTA_BENCH_DOC", QStringLiteral(ORVANTA_CORPUS "/node-api-fs.md"));

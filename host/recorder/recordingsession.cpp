@@ -139,13 +139,13 @@ std::int64_t RecordingSession::intervalLocked() const
 // At the rate cap, frames are due on a grid of the rate, not a full interval after the
 // last one: a source at the cap's own rate (a 30 fps camera) delivers a hair early or
 // late, and a distance rule would drop every other frame of it. A quarter interval of
-// slack each way keeps the long-run rate at the cap. While frames wait for conversion or
-// the encoder (or the encoder sets a slower pace) there is no slack: the distance rule
-// leaves them the headroom they need.
+// slack each way keeps the long-run rate at the cap. While the encoder is behind (over
+// half its queue) or sets a slower pace there is no slack: the distance rule leaves it
+// the headroom it needs.
 std::int64_t RecordingSession::slackLocked() const
 {
     const std::int64_t interval = intervalLocked();
-    const bool keepingUp = m_inFlight <= 1 && m_encodeItems.size() <= 1;
+    const bool keepingUp = 2 * int(m_encodeItems.size()) < m_settings.encodeQueueFrames;
     return interval > m_settings.minInterval.count() || !keepingUp ? 0 : interval / 4;
 }
 
