@@ -27,7 +27,7 @@ const std::vector<ThemePresetDescriptor> &ThemePresetRegistry::all()
     static const std::vector<ThemePresetDescriptor> presets = {
         { QStringLiteral("krellinLight"), QStringLiteral("Krellin Light"), presetTokens(krellinLightCol),
             Brightness::light },
-        { QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light"), presetTokens(macOSHigLightCol),
+        { QStringLiteral("macOSHigLight"), QStringLiteral("System Light"), presetTokens(macOSHigLightCol),
             Brightness::light },
         { QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark"), presetTokens(krellinDarkCol),
             Brightness::dark },

@@ -136,7 +136,7 @@ TEST(OnboardingRules, SummaryAndPresetTables)
     EXPECT_EQ(keys, QStringList({ "macOSHigLight", "krellinLight", "krellinDark", "monochromeDark" }));
     EXPECT_EQ(onboardingPresets()[2].tagline, "Cool slate, developer eyes");
     EXPECT_EQ(onboardingPresetLabel("krellinDark"), "Krellin Dark");
-    EXPECT_EQ(onboardingPresetLabel("nope"), "macOS HIG Light");
+    EXPECT_EQ(onboardingPresetLabel("nope"), "System Light");
     EXPECT_EQ(OnboardingDraft().presetKeyOrDefault(), "macOSHigLight");
 
     const auto parts = permissionSummary(

@@ -50,7 +50,7 @@ TEST(ThemePresets, RegistryHoldsFourPresetsInOrder)
 {
     const auto &all = ThemePresetRegistry::all();
     ASSERT_EQ(all.size(), 4u);
-    const char *labels[4] = { "Krellin Light", "macOS HIG Light", "Krellin Dark", "Monochrome Dark" };
+    const char *labels[4] = { "Krellin Light", "System Light", "Krellin Dark", "Monochrome Dark" };
     const Brightness brightness[4] = { Brightness::light, Brightness::light, Brightness::dark, Brightness::dark };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(all[i].key, kPresetKeys[i]);

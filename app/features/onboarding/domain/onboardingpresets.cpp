@@ -8,8 +8,8 @@ namespace orvanta::app {
 const QList<PresetDef> &onboardingPresets()
 {
     static const QList<PresetDef> presets {
-        { QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light"),
-            QStringLiteral("Native Apple aesthetic") },
+        { QStringLiteral("macOSHigLight"), QStringLiteral("System Light"),
+            QStringLiteral("Clean desktop aesthetic") },
         { QStringLiteral("krellinLight"), QStringLiteral("Krellin Light"), QStringLiteral("Teal + Manrope, daylight") },
         { QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark"), QStringLiteral("Cool slate, developer eyes") },
         { QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark"),
@@ -23,11 +23,11 @@ QString onboardingPresetLabel(const QString &key)
     // A table of its own, so the summary does not depend on the registry.
     static const QHash<QString, QString> labels {
         { QStringLiteral("krellinLight"), QStringLiteral("Krellin Light") },
-        { QStringLiteral("macOSHigLight"), QStringLiteral("macOS HIG Light") },
+        { QStringLiteral("macOSHigLight"), QStringLiteral("System Light") },
         { QStringLiteral("krellinDark"), QStringLiteral("Krellin Dark") },
         { QStringLiteral("monochromeDark"), QStringLiteral("Monochrome Dark") },
     };
-    return labels.value(key, QStringLiteral("macOS HIG Light"));
+    return labels.value(key, QStringLiteral("System Light"));
 }
 
 } // namespace orvanta::app

@@ -18,7 +18,7 @@ struct PresetDef {
 /// registry's).
 const QList<PresetDef> &onboardingPresets();
 
-/// The summary's label for a preset key; "macOS HIG Light" for a key it does not know.
+/// The summary's label for a preset key; "System Light" for a key it does not know.
 QString onboardingPresetLabel(const QString &key);
 
 } // namespace orvanta::app
