@@ -27,7 +27,7 @@ set(ORVANTA_RUNTIME_DEPENDS
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qtqml-models qml6-module-qtwebengine qml6-module-qtmultimedia
-    qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-shapes
+    qml6-module-qtquick-shapes
     libqt6webenginecore6-bin qt6-qpa-plugins libqt6svg6
     fonts-manrope fonts-inter fonts-jetbrains-mono fonts-material-design-icons-iconfont
     pocketsphinx-en-us libpulse0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
