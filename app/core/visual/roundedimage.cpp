@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/visual/roundedimage.h"
 
-#include <QFileInfo>
+#include "core/io/imagefile.h"
+
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -13,28 +13,13 @@
 
 namespace orvanta::app {
 
-namespace {
-
-constexpr qint64 kMaxFileBytes = 50LL * 1024 * 1024;
-constexpr qint64 kMaxPixels = 100'000'000;
-
-} // namespace
-
 QImage roundedCoverImage(const QString &path, QSize sizePx, qreal cornerRadiusPx)
 {
-    const QFileInfo info(path);
-    // A pipe or a device would block the reader; a huge file would stall it.
-    if (sizePx.isEmpty() || !info.isFile() || info.size() > kMaxFileBytes)
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isEmpty() || qint64(full.width()) * full.height() > kMaxPixels)
+    if (sizePx.isEmpty())
         return {};
     // Decoded at the size shown, not at the file's.
-    const QSize cover = full.scaled(sizePx, Qt::KeepAspectRatioByExpanding);
-    reader.setScaledSize(cover);
-    const QImage decoded = reader.read();
+    const QImage decoded
+        = readLocalImage(path, [sizePx](QSize size) { return size.scaled(sizePx, Qt::KeepAspectRatioByExpanding); });
     if (decoded.isNull())
         return {};
     QImage out(sizePx, QImage::Format_ARGB32_Premultiplied);

@@ -10,7 +10,7 @@ namespace orvanta::app {
 
 /// The local image file at path scaled to cover sizePx (its excess cropped around the
 /// centre), its corners rounded by cornerRadiusPx (half the shorter side: a circle). Null when
-/// the file is not a regular image file of at most 50 MB that decodes.
+/// readLocalImage cannot read it.
 QImage roundedCoverImage(const QString &path, QSize sizePx, qreal cornerRadiusPx);
 
 /// A local image (a logo, an avatar) covering the item, with rounded corners, made into one

@@ -4,6 +4,7 @@
 #include "features/stage/markdown/htmlfragment.h"
 
 #include "features/outline/domain/tocentry.h"
+#include "core/io/imagefile.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
@@ -25,11 +25,8 @@
 #include <QTextTable>
 #include <QUrl>
 
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvanta::app::slot {
 
@@ -97,31 +94,12 @@ QString plainText(cmark_node *node, bool withCodeBlocks = false)
 
 QImage readImageFile(const QString &path, qreal maxWidth)
 {
-    // Opened without blocking and checked on the open file: a named pipe or a device
-    // would hang the reader, and a check on the name could be raced by a swap.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxImageBytes) {
-        ::close(fd);
-        return {};
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxImagePixels)
-        return {};
-    // Decoded no larger than shown (the column's width), which also bounds the memory.
-    if (maxWidth > 0 && size.width() > maxWidth)
-        reader.setScaledSize(QSize(int(maxWidth), std::max(1, int(size.height() * maxWidth / size.width()))));
-    return reader.read();
+    // Decoded no larger than shown (the column's width).
+    return readLocalImage(path, [maxWidth](QSize size) {
+        if (maxWidth <= 0 || size.width() <= maxWidth)
+            return size;
+        return QSize(int(maxWidth), std::max(1, int(size.height() * maxWidth / size.width())));
+    });
 }
 
 namespace {

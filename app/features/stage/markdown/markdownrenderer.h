@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/io/imagefile.h"
 #include "features/stage/markdown/markdownstyle.h"
 
 #include <QImage>
@@ -71,13 +72,9 @@ private:
     bool m_done = false;
 };
 
-/// Images larger than these show the broken-image mark.
-inline constexpr qint64 kMaxImageBytes = 50LL * 1024 * 1024;
-inline constexpr qint64 kMaxImagePixels = 100'000'000;
-
-/// A local image as the stage shows it: a regular file only (never a pipe or a device),
-/// at most kMaxImageBytes and kMaxImagePixels, decoded no wider than maxWidth (0: as is).
-/// Null when it cannot be shown.
+/// A local image as the stage shows it (readLocalImage's rules: larger files show the
+/// broken-image mark), decoded no wider than maxWidth (0: as is). Null when it cannot be
+/// shown.
 QImage readImageFile(const QString &path, qreal maxWidth);
 
 /// Vertical position of each heading in the laid-out document, by slug (a later heading
