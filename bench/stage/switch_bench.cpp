@@ -25,6 +25,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickTextDocument>
@@ -147,8 +148,12 @@ void highlightDelays(AppScope &scope, QQuickView &view)
     auto *flickable = documentView ? documentView->property("flickable").value<QQuickItem *>() : nullptr;
     auto *outline = view.rootObject()->findChild<toc::TocOutlinePanelModel *>();
     const QMap<QString, double> offsets = scope.get<slot::StageHeadingOffsetsProvider>().value();
-    if (!flickable || !outline || offsets.size() < 40)
+    if (!flickable || !outline)
         qFatal("no stage or outline to scroll");
+    if (offsets.size() < 40) {
+        std::printf("outline highlight: the document has too few headings to measure\n");
+        return;
+    }
     QList<double> tops = offsets.values();
     std::sort(tops.begin(), tops.end());
     QList<double> delays;
@@ -248,8 +253,11 @@ int main(int argc, char **argv)
     orvanta::test::waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); });
     const Workspace w = orvanta::test::awaitTask(scope->get<WorkspaceRepo>().create("Bench", std::nullopt, "slate"));
     orvanta::test::awaitTask(scope->get<AppConfigNotifier>().setActiveWorkspace(w.id()));
-    const QString bigPath = files.filePath("reference.md");
-    write(bigPath, big);
+    // A document named in the environment stays where it is, so its images resolve.
+    const bool named = qEnvironmentVariableIsSet("ORVANTA_BENCH_DOC");
+    const QString bigPath = named ? QFileInfo(docPath).absoluteFilePath() : files.filePath("reference.md");
+    if (!named)
+        write(bigPath, big);
     QStringList small;
     for (int i = 1; i <= 4; ++i) {
         const QString path = files.filePath(QStringLiteral("small%1.md").arg(i));

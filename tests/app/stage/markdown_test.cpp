@@ -371,6 +371,36 @@ TEST(MarkdownRenderer, ImagesThatCannotBeShownSafelyAreBrokenAtOnce)
     EXPECT_EQ(images, 5);
 }
 
+TEST(MarkdownRenderer, ImagesDecodedBeforehandAreWhatTheRenderShows)
+{
+    // The stage decodes on a worker and the render on the GUI thread only looks up: once
+    // decoded, the files are not read again (here they are gone by then).
+    QTemporaryDir dir;
+    for (const char *name : { "a.png", "b.png", "hidden.png" }) {
+        QImage picture(1440, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(dir.filePath(name)));
+    }
+    const QString source = QStringLiteral(
+        "![a](a.png)\n\n<p align=\"center\"><img src=\"b.png\"></p>\n\n<script>x = '<img src=\"hidden.png\">'</script>\n");
+    std::shared_ptr<ParsedMarkdown> parsed = ParsedMarkdown::parse(source);
+    ASSERT_TRUE(parsed->hasImages());
+    parsed->decodeImages(dir.filePath("deck.md"), 720);
+    ASSERT_TRUE(QFile::remove(dir.filePath("a.png")));
+    ASSERT_TRUE(QFile::remove(dir.filePath("b.png")));
+
+    QTextDocument doc;
+    MarkdownRenderJob job(doc, parsed, MarkdownStyle {}, dir.filePath("deck.md"));
+    job.step(std::chrono::nanoseconds::max());
+    QList<QSizeF> shown;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                shown.push_back(QSizeF(f.toImageFormat().width(), f.toImageFormat().height()));
+    EXPECT_EQ(shown, (QList<QSizeF> { QSizeF(720, 200), QSizeF(720, 200) })) << "both shown, at the column's width";
+    EXPECT_FALSE(ParsedMarkdown::parse(QStringLiteral("# No pictures\n\n<b>bold</b>"))->hasImages());
+}
+
 TEST(HtmlFragment, ReadsTagsTextAndReferencesWithoutFailing)
 {
     using html::Token;

@@ -121,21 +121,45 @@ void MarkdownDocumentBinding::render()
     }
     m_rendering = true;
     // A long source is parsed on a worker thread (cmark and the outline's scan: about 20 ms
-    // for 260 KB); a short one at once, so it shows in the same frame.
-    if (m_markdown.size() < kParseInBackgroundChars)
-        startRender(ParsedMarkdown::parse(m_markdown));
+    // for 260 KB); a short one at once, so it shows in the same frame. Images are always
+    // decoded on a worker: one may take seconds.
+    if (m_markdown.size() >= kParseInBackgroundChars) {
+        launchGuarded(parseThenRender(generation, m_markdown, nullptr));
+        return;
+    }
+    std::shared_ptr<ParsedMarkdown> parsed = ParsedMarkdown::parse(m_markdown);
+    if (parsed->hasImages())
+        launchGuarded(parseThenRender(generation, {}, std::move(parsed)));
     else
-        launchGuarded(parseThenRender(generation, m_markdown));
+        startRender(std::move(parsed));
 }
 
-QCoro::Task<> MarkdownDocumentBinding::parseThenRender(int generation, QString markdown)
+QCoro::Task<> MarkdownDocumentBinding::parseThenRender(
+    int generation, QString markdown, std::shared_ptr<ParsedMarkdown> parsed)
 {
     QPointer<MarkdownDocumentBinding> self(this);
-    QCoro::Task<std::shared_ptr<ParsedMarkdown>> parsing
-        = runInBackground(*QThreadPool::globalInstance(), [markdown] { return ParsedMarkdown::parse(markdown); });
-    std::shared_ptr<ParsedMarkdown> parsed = co_await std::move(parsing);
+    QCoro::Task<std::shared_ptr<ParsedMarkdown>> preparing = runInBackground(*QThreadPool::globalInstance(),
+        [markdown, parsed, sourcePath = m_sourcePath, maxWidth = style().maxWidth]() mutable {
+            if (!parsed)
+                parsed = ParsedMarkdown::parse(markdown);
+            if (parsed->hasImages())
+                parsed->decodeImages(sourcePath, maxWidth);
+            return parsed;
+        });
+    std::shared_ptr<ParsedMarkdown> prepared = co_await std::move(preparing);
     if (self && generation == m_generation)
-        startRender(std::move(parsed));
+        startRender(std::move(prepared));
+}
+
+MarkdownStyle MarkdownDocumentBinding::style() const
+{
+    MarkdownStyle style;
+    style.onSurface = m_onSurface;
+    style.onSurfaceVariant = m_onSurfaceVariant;
+    style.primary = m_primary;
+    style.surfaceContainer = m_surfaceContainer;
+    style.outline = m_outline;
+    return style;
 }
 
 void MarkdownDocumentBinding::startRender(std::shared_ptr<ParsedMarkdown> source)
@@ -144,12 +168,6 @@ void MarkdownDocumentBinding::startRender(std::shared_ptr<ParsedMarkdown> source
         m_rendering = false;
         return;
     }
-    MarkdownStyle style;
-    style.onSurface = m_onSurface;
-    style.onSurfaceVariant = m_onSurfaceVariant;
-    style.primary = m_primary;
-    style.surfaceContainer = m_surfaceContainer;
-    style.outline = m_outline;
     // The first render grows on screen, first screen first; later ones replace the page.
     if (m_target->document()->isEmpty()) {
         m_jobDocument = m_target->document();
@@ -157,7 +175,7 @@ void MarkdownDocumentBinding::startRender(std::shared_ptr<ParsedMarkdown> source
         m_backDocument = m_target->makeDocument();
         m_jobDocument = m_backDocument.get();
     }
-    m_job = std::make_unique<MarkdownRenderJob>(*m_jobDocument, std::move(source), style, m_sourcePath);
+    m_job = std::make_unique<MarkdownRenderJob>(*m_jobDocument, std::move(source), style(), m_sourcePath);
     continueRender();
 }
 

@@ -76,7 +76,8 @@ private:
     void setColour(QColor &field, const QColor &value);
     void scheduleRender();
     void render();
-    QCoro::Task<> parseThenRender(int generation, QString markdown);
+    QCoro::Task<> parseThenRender(int generation, QString markdown, std::shared_ptr<ParsedMarkdown> parsed);
+    MarkdownStyle style() const;
     void startRender(std::shared_ptr<ParsedMarkdown> source);
     void continueRender();
     void scheduleMeasure();

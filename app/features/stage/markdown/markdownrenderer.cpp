@@ -25,6 +25,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -734,22 +735,7 @@ private:
         }
     }
 
-    /// Local path of an image reference: relative ones against the document's folder.
-    /// Web addresses are not fetched (a slide must not phone home while presenting).
-    QString imagePath(const QString &reference) const
-    {
-        const QUrl url(reference);
-        if (url.isLocalFile())
-            return url.toLocalFile();
-        if (!url.scheme().isEmpty() && url.scheme().size() > 1)
-            return {};
-        const QString decoded = QUrl::fromPercentEncoding(reference.toUtf8());
-        if (QDir::isAbsolutePath(decoded))
-            return decoded;
-        if (m_baseDir.isEmpty())
-            return {};
-        return QDir::cleanPath(QDir(m_baseDir).filePath(decoded));
-    }
+    QString imagePath(const QString &reference) const { return resolveImagePath(reference, m_baseDir); }
 
     QImage brokenImage() const
     {
@@ -774,7 +760,11 @@ private:
     void image(const QString &reference)
     {
         const QString path = imagePath(reference);
-        const QImage img = path.isEmpty() ? QImage() : readImageFile(path, m_style.maxWidth);
+        QImage img;
+        if (m_decoded && m_decoded->contains(path))
+            img = m_decoded->value(path);
+        else if (!path.isEmpty())
+            img = readImageFile(path, m_style.maxWidth);
         const QString name = QStringLiteral("orvanta-image:%1").arg(m_imageCount++);
         QTextImageFormat f;
         f.setName(name);
@@ -805,8 +795,11 @@ private:
     QList<RenderedHeading> m_headings;
     QMap<int, toc::TocEntry> m_outline;
     cmark_node *m_next = nullptr; // the next top-level block to render
+    const QHash<QString, QImage> *m_decoded = nullptr; // by path; owned by the parsed source
 
 public:
+    /// Images decoded already, by path; others are read when met.
+    void setDecodedImages(const QHash<QString, QImage> *decoded) { m_decoded = decoded; }
     /// The outline of the source, by line: the keys of the headings.
     void setOutline(QMap<int, toc::TocEntry> outline) { m_outline = std::move(outline); }
 };
@@ -817,7 +810,46 @@ struct ParsedMarkdown::Tree {
     std::unique_ptr<cmark_parser, ParserDeleter> parser;
     std::unique_ptr<cmark_node, NodeDeleter> root;
     QMap<int, toc::TocEntry> outline;
+    QStringList imageReferences;
+    QHash<QString, QImage> images; // by path, once decoded
+    bool imagesDecoded = false;
 };
+
+namespace {
+// Every image the render may show, in order; a superset, as the render may drop more of
+// the raw HTML (its dropping state runs across sibling nodes).
+QStringList imageReferences(cmark_node *root)
+{
+    QStringList out;
+    cmark_iter *iter = cmark_iter_new(root);
+    for (cmark_event_type ev; (ev = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        if (ev != CMARK_EVENT_ENTER)
+            continue;
+        cmark_node *n = cmark_iter_get_node(iter);
+        const cmark_node_type type = cmark_node_get_type(n);
+        if (type == CMARK_NODE_IMAGE) {
+            out.push_back(QString::fromUtf8(cmark_node_get_url(n)));
+        } else if (type == CMARK_NODE_HTML_BLOCK || type == CMARK_NODE_HTML_INLINE) {
+            const char *literal = cmark_node_get_literal(n);
+            if (!literal || !std::strstr(literal, "<"))
+                continue;
+            int dropped = 0;
+            for (const html::Token &t : html::tokenize(QString::fromUtf8(literal))) {
+                if (t.kind == html::Token::Kind::Text)
+                    continue;
+                const bool open = t.kind == html::Token::Kind::Open;
+                if (html::dropsContent(t.name) && !t.selfClosing)
+                    dropped = std::max(0, dropped + (open ? 1 : -1));
+                else if (open && dropped == 0 && t.name == QLatin1String("img"))
+                    if (const QString src = t.attributes.value(QStringLiteral("src")); !src.isEmpty())
+                        out.push_back(src);
+            }
+        }
+    }
+    cmark_iter_free(iter);
+    return out;
+}
+} // namespace
 
 ParsedMarkdown::ParsedMarkdown() = default;
 ParsedMarkdown::~ParsedMarkdown() = default;
@@ -838,7 +870,39 @@ std::shared_ptr<ParsedMarkdown> ParsedMarkdown::parse(const QString &markdown)
     cmark_parser_feed(tree.parser.get(), utf8.constData(), size_t(utf8.size()));
     tree.root.reset(cmark_parser_finish(tree.parser.get()));
     tree.outline = toc::markdownTocByLine(markdown);
+    tree.imageReferences = imageReferences(tree.root.get());
     return parsed;
+}
+
+bool ParsedMarkdown::hasImages() const
+{
+    return !m_tree->imageReferences.isEmpty();
+}
+
+void ParsedMarkdown::decodeImages(const QString &sourceFilePath, qreal maxWidth)
+{
+    const QString baseDir = sourceFilePath.isEmpty() ? QString() : QFileInfo(sourceFilePath).absolutePath();
+    for (const QString &reference : std::as_const(m_tree->imageReferences)) {
+        const QString path = resolveImagePath(reference, baseDir);
+        if (!path.isEmpty() && !m_tree->images.contains(path))
+            m_tree->images.insert(path, readImageFile(path, maxWidth));
+    }
+    m_tree->imagesDecoded = true;
+}
+
+QString resolveImagePath(const QString &reference, const QString &baseDir)
+{
+    const QUrl url(reference);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (!url.scheme().isEmpty() && url.scheme().size() > 1)
+        return {};
+    const QString decoded = QUrl::fromPercentEncoding(reference.toUtf8());
+    if (QDir::isAbsolutePath(decoded))
+        return decoded;
+    if (baseDir.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(baseDir).filePath(decoded));
 }
 
 struct MarkdownRenderJob::Parsed {
@@ -859,6 +923,8 @@ MarkdownRenderJob::MarkdownRenderJob(QTextDocument &document, std::shared_ptr<Pa
     m_parsed->source = std::move(source);
     m_parsed->renderer = std::make_unique<Renderer>(document, style, sourceFilePath);
     m_parsed->renderer->setOutline(m_parsed->source->m_tree->outline);
+    if (m_parsed->source->m_tree->imagesDecoded)
+        m_parsed->renderer->setDecodedImages(&m_parsed->source->m_tree->images);
     m_parsed->renderer->begin(m_parsed->source->m_tree->root.get());
 }
 

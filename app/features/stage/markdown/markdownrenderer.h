@@ -4,8 +4,10 @@
 #include "core/io/imagefile.h"
 #include "features/stage/markdown/markdownstyle.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <chrono>
@@ -38,6 +40,13 @@ class ParsedMarkdown {
 public:
     static std::shared_ptr<ParsedMarkdown> parse(const QString &markdown);
     ~ParsedMarkdown();
+
+    /// Whether the source refers to images (Markdown images or img tags that are shown).
+    bool hasImages() const;
+    /// Decodes the images the source refers to, as the render will show them, so the
+    /// render (on the GUI thread) only looks them up. Slow for big images: call it on a
+    /// worker thread, before the source is rendered.
+    void decodeImages(const QString &sourceFilePath, qreal maxWidth);
 
 private:
     ParsedMarkdown();
@@ -76,6 +85,10 @@ private:
 /// broken-image mark), decoded no wider than maxWidth (0: as is). Null when it cannot be
 /// shown.
 QImage readImageFile(const QString &path, qreal maxWidth);
+
+/// The local file an image reference names, relative ones against baseDir (empty: none);
+/// empty for web addresses, which are never fetched.
+QString resolveImagePath(const QString &reference, const QString &baseDir);
 
 /// Vertical position of each heading in the laid-out document, by slug (a later heading
 /// with the same slug wins). Lays the document out at its current text width.
