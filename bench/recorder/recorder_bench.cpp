@@ -368,6 +368,9 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
                 (long long)stats.contentPaced, (long long)stats.contentDropped,
                 offered ? 100.0 * stats.contentEncoded / offered : 0.0, stats.contentEncoded / double(seconds),
                 stats.longestGapUs / 1000.0);
+    std::printf("of the content frames, %lld are camera frames drawn into the last window image on the recording's "
+                "threads; %lld window images went into the video with the camera frame after them\n",
+                (long long)stats.cameraFrames, (long long)stats.windowMerged);
     std::printf("all frames (content, pointer and keep-alive repeats) taken %lld, encoded %lld, dropped %lld\n",
                 (long long)stats.framesTaken, (long long)stats.framesEncoded, (long long)stats.framesDropped);
     std::printf("frame queues' peak memory %.1f MB\n", stats.peakQueueBytes / 1048576.0);
@@ -378,8 +381,10 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
     const double perFrameMs = stats.framesEncoded ? encoderCpu * 1000 / stats.framesEncoded : 0;
     std::printf("recorder CPU (conversion + encoder threads) %.2f s = %.2f ms per encoded frame; encode speed %.1f frames per CPU second\n",
                 encoderCpu, perFrameMs, encoderCpu > 0 ? stats.framesEncoded / encoderCpu : 0.0);
-    std::printf("  of which the conversion thread (cursor, colour conversion) %.2f ms per frame\n",
-                stats.framesEncoded ? stats.workerCpuNs / 1e6 / stats.framesEncoded : 0.0);
+    std::printf("  of which the conversion thread (camera, cursor, colour conversion) %.2f ms per frame, drawing the "
+                "camera in %.2f ms per camera frame\n",
+                stats.framesEncoded ? stats.workerCpuNs / 1e6 / stats.framesEncoded : 0.0,
+                stats.cameraFrames ? stats.composeCpuNs / 1e6 / stats.cameraFrames : 0.0);
     std::printf("whole process CPU while recording %.2f s (includes the scene graph's own rendering)\n", processCpu);
     std::printf("GUI thread: %.3f ms per taken frame; per grab/pointer check median %.3f ms, p99 %.3f ms (%zu checks)\n",
                 stats.framesTaken ? recorder.guiThreadNs() / 1e6 / stats.framesTaken : 0.0, medianUs / 1000, p99Us / 1000,

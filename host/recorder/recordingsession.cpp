@@ -88,7 +88,7 @@ RecordingSession::~RecordingSession()
         std::lock_guard lock(m_mutex);
         if (!m_closed) {
             m_closed = true;
-            Job stop { Job::Kind::Stop, {}, false, {}, m_paused ? m_pauseStartNs - m_offsetNs : nowNs() - m_offsetNs, {} };
+            Job stop = Job::make(Job::Kind::Stop, {}, false, {}, m_paused ? m_pauseStartNs - m_offsetNs : nowNs() - m_offsetNs, {});
             m_jobs.push_back(std::move(stop));
             m_wake.notify_one();
         }
@@ -188,12 +188,18 @@ void RecordingSession::noteOfferLocked(bool lost)
     }
 }
 
+bool RecordingSession::composingLocked(std::int64_t now) const
+{
+    return !m_placements.empty() && m_cameraAtNs != 0 && now - m_cameraAtNs < m_settings.cameraFresh.count();
+}
+
 bool RecordingSession::wantsFrame()
 {
     std::lock_guard lock(m_mutex);
     if (m_closed || m_paused || m_frozen)
         return false;
-    if (m_haveContent) {
+    // Every window image is wanted: the camera's next frame takes it into the video.
+    if (m_haveContent && !composingLocked(nowNs())) {
         const std::int64_t now = nowNs();
         const std::int64_t since = now - m_lastTakenNs;
         if (!dueLocked(now)) {
@@ -283,6 +289,18 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     // the pause began: it goes at the resume, not before the frames already written.
     const std::int64_t now = std::max(m_resumedAtNs,
         takenAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(takenAt->time_since_epoch()).count() : nowNs());
+    if (m_haveContent && composingLocked(nowNs())) {
+        // The camera sets the pace; its next frame, at most a frame away, shows this image.
+        m_imageBytes = std::max<std::int64_t>(m_imageBytes, frame.sizeInBytes());
+        m_windowPending = true;
+        ++m_stats.windowMerged;
+        Job job = Job::make(Job::Kind::Content, std::move(frame), bottomUp, m_area, now - m_offsetNs, m_cursor);
+        job.camera = m_cameraFrame;
+        job.placements = m_placements;
+        job.output = false;
+        pushLocked(std::move(job));
+        return;
+    }
     m_lastTakenNs = std::max(m_lastTakenNs, now);
     noteTakenLocked(now);
     if (!m_haveContent) {
@@ -294,11 +312,58 @@ void RecordingSession::submitContent(QImage frame, bool bottomUp, std::optional<
     }
     m_haveContent = true;
     m_cursorDirty = false;
+    m_windowPending = false;
     m_imageBytes = std::max<std::int64_t>(m_imageBytes, frame.sizeInBytes());
     ++m_stats.framesTaken;
     ++m_stats.contentFrames;
     noteOfferLocked(false);
-    pushLocked({ Job::Kind::Content, std::move(frame), bottomUp, m_area, now - m_offsetNs, m_cursor });
+    Job job = Job::make(Job::Kind::Content, std::move(frame), bottomUp, m_area, now - m_offsetNs, m_cursor);
+    job.camera = m_cameraFrame;
+    job.placements = m_placements;
+    pushLocked(std::move(job));
+}
+
+void RecordingSession::submitCameraFrame(const QImage &frame)
+{
+    std::lock_guard lock(m_mutex);
+    const std::int64_t now = nowNs();
+    m_cameraFrame = frame;
+    m_cameraAtNs = now;
+    // Frozen (a menu is open), the video keeps its window image and the camera goes on over it.
+    if (m_closed || m_paused || !m_haveContent || m_placements.empty())
+        return;
+    if (!dueLocked(now)) {
+        if (now - m_lastTakenNs >= m_settings.minInterval.count()) {
+            ++m_stats.contentPaced;
+            noteOfferLocked(true);
+        }
+        return;
+    }
+    if (int(m_jobs.size()) >= m_settings.queueFrames) {
+        ++m_stats.framesDropped;
+        ++m_stats.contentDropped;
+        noteOfferLocked(true);
+        return;
+    }
+    m_lastTakenNs = now;
+    noteTakenLocked(now);
+    m_cursorDirty = false;
+    m_windowPending = false;
+    ++m_stats.framesTaken;
+    ++m_stats.contentFrames;
+    ++m_stats.cameraFrames;
+    noteOfferLocked(false);
+    Job job = Job::make(Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor);
+    job.camera = frame;
+    job.content = true;
+    pushLocked(std::move(job));
+}
+
+void RecordingSession::setCameraPlacements(std::vector<CameraPlacement> placements)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_frozen)
+        m_placements = std::move(placements);
 }
 
 RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
@@ -316,10 +381,13 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
         m_missed = false;
         return TickAction::RenderAgain;
     }
-    // Otherwise the pointer and the keep-alive go on, whatever the window does.
-    if (!dueLocked(now))
+    // Otherwise the pointer and the keep-alive go on, whatever the window does; while the
+    // camera sets the pace its frames carry them.
+    if (!dueLocked(now) || composingLocked(now))
         return TickAction::None;
-    if (!m_cursorDirty && since < m_settings.keepAlive.count())
+    // A window image that waited for a camera frame that did not come.
+    const bool content = m_windowPending;
+    if (!content && !m_cursorDirty && since < m_settings.keepAlive.count())
         return TickAction::None;
     // While the encoder is behind, the pointer moves at a lower rate so the window's own
     // frames keep their place in the queue.
@@ -331,10 +399,18 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
         return TickAction::None;
     }
     m_cursorDirty = false;
+    m_windowPending = false;
     m_lastTakenNs = now;
     noteTakenLocked(now);
     ++m_stats.framesTaken;
-    pushLocked({ Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor });
+    if (content) {
+        ++m_stats.contentFrames;
+        noteOfferLocked(false);
+    }
+    Job job = Job::make(Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor);
+    job.camera = m_cameraFrame;
+    job.content = content;
+    pushLocked(std::move(job));
     return TickAction::None;
 }
 
@@ -416,7 +492,7 @@ void RecordingSession::end(std::function<void(RecordingResult)> done)
     // Stopped while paused: the pause is never added, the file ends where it began.
     const std::int64_t stop = (m_paused ? m_pauseStartNs : nowNs()) - m_offsetNs;
     m_stopNs = stop;
-    pushLocked({ Job::Kind::Stop, {}, false, {}, stop, {} });
+    pushLocked(Job::make(Job::Kind::Stop, {}, false, {}, stop, {}));
 }
 
 RecordingStats RecordingSession::stats() const
@@ -426,6 +502,7 @@ RecordingStats RecordingSession::stats() const
     stats.framesEncoded = m_framesEncoded.load();
     stats.contentEncoded = m_contentEncoded.load();
     stats.workerCpuNs = m_workerCpuNs.load();
+    stats.composeCpuNs = m_composeCpuNs.load();
     stats.encoderCpuNs = m_encoderCpuNs.load();
     return stats;
 }
@@ -571,16 +648,20 @@ void RecordingSession::convertLoop()
 
 void RecordingSession::process(Job &job)
 {
+    if (!job.camera.isNull())
+        m_lastCamera = job.camera;
     if (job.kind == Job::Kind::Content) {
         if (!m_last.isNull())
             recycle(std::move(m_last));
         m_last = std::move(job.image);
         m_lastBottomUp = job.bottomUp;
         m_lastArea = job.area;
+        m_lastPlacements = std::move(job.placements);
     } else if (m_last.isNull()) {
         return;
     }
-    convertLast(job.adjustedNs, job.cursor, job.kind == Job::Kind::Content);
+    if (job.output)
+        convertLast(job.adjustedNs, job.cursor, job.kind == Job::Kind::Content || job.content, m_lastCamera);
 }
 
 AVFrame *RecordingSession::takeFrame()
@@ -610,7 +691,7 @@ void RecordingSession::pushEncode(EncodeItem item)
     m_encodeWake.notify_one();
 }
 
-void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &cursor, bool content)
+void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &cursor, bool content, const QImage &camera)
 {
     if (m_convertFailure)
         return;
@@ -631,15 +712,21 @@ void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &c
         frame = takeFrame();
         if (!frame)
             return; // the encoder failed: nothing more is written
-        // The cursor is drawn into the kept frame and taken out again after conversion.
+        // The camera, then the cursor over it, are drawn into the kept window image and
+        // taken out again after conversion.
+        const std::int64_t composeStart = threadCpuNs();
+        const CameraComposer::Saved underCamera = m_cameraComposer.draw(m_last, m_lastBottomUp, camera, m_lastPlacements);
+        m_composeCpuNs += threadCpuNs() - composeStart;
         const CursorCompositor::SavedArea saved = m_compositor.draw(m_last, m_lastBottomUp, cursor);
         try {
             m_converter->convert(m_last, m_lastBottomUp, frame, m_lastArea);
         } catch (...) {
             saved.restore(m_last);
+            underCamera.restore(m_last);
             throw;
         }
         saved.restore(m_last);
+        underCamera.restore(m_last);
     } catch (const MediaError &error) {
         m_convertFailure = error.text();
         qCWarning(lcRecorder).noquote() << "converting failed:" << error.text();

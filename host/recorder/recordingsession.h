@@ -4,6 +4,7 @@
 #include "cursor/cursorcompositor.h"
 #include "cursor/cursorstate.h"
 #include "audio/audiosamplerules.h"
+#include "recorder/cameracomposer.h"
 #include "recorder/chapters.h"
 #include "media/durablefile.h"
 #include "media/textcue.h"
@@ -45,6 +46,9 @@ struct RecordingStats {
     std::int64_t peakQueueBytes = 0; ///< most memory the frame queues (window images and converted frames) held
     std::int64_t contentPaced = 0;   ///< content renders refused because the encoder runs slower than 30 a second
     std::int64_t longestGapUs = 0;   ///< longest time between two consecutive frames of the file
+    std::int64_t cameraFrames = 0;   ///< content frames made of a new camera frame over the last window image
+    std::int64_t windowMerged = 0;   ///< window images that went into the video with the next camera frame
+    std::int64_t composeCpuNs = 0;   ///< of workerCpuNs, drawing camera frames in
     /// Content frames the window offered: taken, refused by a full queue or by the pace.
     std::int64_t contentOffered() const { return contentFrames + contentDropped + contentPaced; }
     /// Of those, the ones that never reached the file.
@@ -83,6 +87,9 @@ public:
         std::chrono::nanoseconds keepAlive{500'000'000};  ///< a frame at least this often, so a crash loses little
         /// Pointer-only frames at most this often while the encoder is behind.
         std::chrono::nanoseconds pointerIntervalBehind{100'000'000};
+        /// While the newest camera frame is younger than this, camera frames set the video's
+        /// pace and window images wait for the next one.
+        std::chrono::nanoseconds cameraFresh{100'000'000};
         /// Adds the microphone's track to the file before its header (on the thread).
         std::function<void(Mp4AudioOutput &)> addAudioTrack;
         /// Stops the microphone and writes the track's last packets, before the file closes;
@@ -145,6 +152,14 @@ public:
     /// the video keeps the last one, with the pointer still moving. Unfreezing asks for a
     /// fresh frame at the next tick (any thread).
     void setContentFrozen(bool frozen);
+    /// Where the window images submitted from now on show the camera (any thread; kept
+    /// while frozen, as the video keeps its window image).
+    void setCameraPlacements(std::vector<CameraPlacement> placements);
+    /// A new camera frame (the camera's thread). While the window shows the camera, it is
+    /// drawn into the last window image and becomes the next content frame: the video
+    /// gets every camera frame whatever the window's own pace, and window images that came
+    /// meanwhile go in with it.
+    void submitCameraFrame(const QImage &frame);
     /// A content frame was taken.
     bool hasContent() const;
     /// Now on the recording's timeline in ms (paused time cut out; 0 before the first
@@ -175,12 +190,28 @@ public:
 
 private:
     struct Job {
-        enum class Kind { Content, Repeat, Stop } kind;
+        enum class Kind { Content, Repeat, Stop } kind = Kind::Stop;
         QImage image;
         bool bottomUp = false;
         QRect area;
         std::int64_t adjustedNs = 0;
         CursorState cursor;
+        QImage camera;                         ///< the newest camera frame
+        std::vector<CameraPlacement> placements; ///< where image shows the camera
+        bool output = true;                    ///< false: image only replaces the last one
+        bool content = false;                  ///< a repeat that shows a new camera frame
+
+        static Job make(Kind kind, QImage image, bool bottomUp, QRect area, std::int64_t adjustedNs, CursorState cursor)
+        {
+            Job job;
+            job.kind = kind;
+            job.image = std::move(image);
+            job.bottomUp = bottomUp;
+            job.area = area;
+            job.adjustedNs = adjustedNs;
+            job.cursor = cursor;
+            return job;
+        }
     };
     /// A converted frame for the encoding thread, or (frame null) the end at stopNs.
     struct EncodeItem {
@@ -202,11 +233,13 @@ private:
     void noteTakenLocked(std::int64_t now);
     /// Counts a content frame offered by the window (lost: it will not reach the file).
     void noteOfferLocked(bool lost);
+    /// Camera frames set the pace: the window shows the camera and it delivers.
+    bool composingLocked(std::int64_t now) const;
     void pushLocked(Job job);
     void run(std::function<void(std::optional<QString>)> opened);
     void convertLoop();
     void process(Job &job);
-    void convertLast(std::int64_t adjustedNs, const CursorState &cursor, bool content);
+    void convertLast(std::int64_t adjustedNs, const CursorState &cursor, bool content, const QImage &camera);
     AVFrame *takeFrame();
     void pushEncode(EncodeItem item);
     void noteQueueBytesLocked();
@@ -236,6 +269,10 @@ private:
     bool m_paused = false;
     bool m_frozen = false;
     QRect m_area;
+    std::vector<CameraPlacement> m_placements;
+    QImage m_cameraFrame;
+    std::int64_t m_cameraAtNs = 0;
+    bool m_windowPending = false;         // a window image waits for the next camera frame
     bool m_haveContent = false;
     bool m_missed = false;
     bool m_cursorDirty = false;
@@ -269,6 +306,9 @@ private:
     QImage m_last;
     bool m_lastBottomUp = false;
     QRect m_lastArea;
+    std::vector<CameraPlacement> m_lastPlacements;
+    QImage m_lastCamera;
+    CameraComposer m_cameraComposer;
     CursorState m_lastCursor;
     bool m_sessionStarted = false;
     std::int64_t m_sessionSourceNs = 0;
@@ -280,6 +320,7 @@ private:
     std::atomic<bool> m_refusedForSpace{false};
     std::atomic<std::int64_t> m_contentEncoded{0};
     std::atomic<std::int64_t> m_workerCpuNs{0};
+    std::atomic<std::int64_t> m_composeCpuNs{0};
     std::atomic<std::int64_t> m_encoderCpuNs{0};
 };
 

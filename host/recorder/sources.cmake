@@ -5,6 +5,8 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/videoencoder.h ${CMAKE_CURRENT_LIST_DIR}/videoencoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordingfiles.h ${CMAKE_CURRENT_LIST_DIR}/recordingfiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordererror.h
+    ${CMAKE_CURRENT_LIST_DIR}/cameracomposer.h ${CMAKE_CURRENT_LIST_DIR}/cameracomposer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cameraviews.h ${CMAKE_CURRENT_LIST_DIR}/cameraviews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordingsession.h ${CMAKE_CURRENT_LIST_DIR}/recordingsession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chapters.h ${CMAKE_CURRENT_LIST_DIR}/chapters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/diskforecast.h ${CMAKE_CURRENT_LIST_DIR}/diskforecast.cpp

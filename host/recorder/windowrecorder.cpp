@@ -6,8 +6,11 @@
 #include "audio/recorderaudio.h"
 #include "audio/recordermicrophone.h"
 #include "media/mediawriter.h"
+#include "recorder/cameraviews.h"
 #include "recorder/mp4audiooutput.h"
 #include "recorder/recordingfiles.h"
+#include "webcam/cameracapture.h"
+#include "webcam/webcampreviewitem.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -20,6 +23,7 @@
 #include <QSGRendererInterface>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -52,12 +56,52 @@ struct WindowRecorder::CaptureHub {
     // The menu bar's menus (read while the GUI thread waits for the scene graph's sync).
     std::vector<QPointer<QObject>> menus;
     std::atomic<std::int64_t> renderNs { 0 };
+    // The camera captures the window shows, heard on their own threads. Their listeners
+    // take cameraMutex under the capture's own lock, so no capture is called while it is held.
+    std::mutex cameraMutex;
+    std::shared_ptr<RecordingSession> cameraSession;
+    std::map<const CameraCapture *, std::shared_ptr<void>> listening; // GUI or render thread, one at a time
 
     std::shared_ptr<RecordingSession> current(QSize *size)
     {
         std::lock_guard lock(mutex);
         *size = pixelSize;
         return session;
+    }
+
+    /// Where the window shows the camera now; listens to captures it has not heard yet.
+    static void noteCameras(const std::shared_ptr<CaptureHub> &hub, QQuickWindow *window, RecordingSession &session)
+    {
+        const std::vector<ShownCamera> shown = shownCamerasOf(window);
+        std::vector<CameraPlacement> placements;
+        for (const ShownCamera &camera : shown) {
+            placements.push_back(camera.placement);
+            const std::shared_ptr<CameraCapture> &capture = camera.view->capture();
+            if (hub->listening.contains(capture.get()))
+                continue;
+            std::weak_ptr<CaptureHub> weak = hub;
+            hub->listening.emplace(capture.get(), capture->listen([weak](const QImage &frame) {
+                const auto h = weak.lock();
+                if (!h)
+                    return;
+                std::lock_guard lock(h->cameraMutex);
+                if (h->cameraSession)
+                    h->cameraSession->submitCameraFrame(frame);
+            }));
+        }
+        session.setCameraPlacements(std::move(placements));
+    }
+
+    /// Stops listening (GUI thread, the render thread's connection gone).
+    void stopListening()
+    {
+        std::map<const CameraCapture *, std::shared_ptr<void>> tokens;
+        {
+            std::lock_guard lock(cameraMutex);
+            cameraSession.reset();
+        }
+        tokens.swap(listening);
+        tokens.clear();
     }
 };
 
@@ -374,18 +418,28 @@ void WindowRecorder::attach()
         m_hub->pixelSize = pixelSizeOf(m_window);
         m_hub->menus = menusOf(m_window);
     }
+    {
+        std::lock_guard lock(m_hub->cameraMutex);
+        m_hub->cameraSession = m_session;
+    }
     m_session->setContentArea(contentPixelsOf(m_window));
     if (m_capturePath == CapturePath::GlReadBack) {
         auto hub = m_hub;
         QQuickWindow *window = m_window;
-        // Whether a menu is open is read while the GUI thread waits for the sync, before
-        // the frame that shows it is rendered.
+        // Whether a menu is open, and where the camera is, are read while the GUI thread
+        // waits for the sync, before the frame that shows them is rendered.
         m_syncConnection = connect(
             window, &QQuickWindow::beforeSynchronizing, window,
-            [hub] {
-                std::lock_guard lock(hub->mutex);
-                if (hub->session)
-                    hub->session->setContentFrozen(anyMenuOpen(hub->menus));
+            [hub, window] {
+                std::shared_ptr<RecordingSession> session;
+                {
+                    std::lock_guard lock(hub->mutex);
+                    session = hub->session;
+                    if (session)
+                        session->setContentFrozen(anyMenuOpen(hub->menus));
+                }
+                if (session)
+                    CaptureHub::noteCameras(hub, window, *session);
             },
             Qt::DirectConnection);
         m_renderConnection = connect(
@@ -416,6 +470,7 @@ void WindowRecorder::detach()
     disconnect(m_renderConnection);
     disconnect(m_syncConnection);
     disconnect(m_swapConnection);
+    m_hub->stopListening();
     m_tick.stop();
 }
 
@@ -429,6 +484,7 @@ void WindowRecorder::onFrameSwapped()
         std::lock_guard lock(m_hub->mutex);
         m_session->setContentFrozen(anyMenuOpen(m_hub->menus));
     }
+    CaptureHub::noteCameras(m_hub, m_window, *m_session);
     if (m_session->wantsFrame() && m_session->reserve()) {
         const auto renderedAt = RecordingSession::Clock::now();
         m_grabbing = true;

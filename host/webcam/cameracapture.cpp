@@ -16,6 +16,11 @@ CameraCapture::CameraCapture(std::unique_ptr<FrameSource> source)
     connect(
         m_source, &FrameSource::frameReady, this,
         [this](const QImage &frame) {
+            {
+                std::lock_guard lock(m_listeners->mutex);
+                for (const auto &[id, listener] : m_listeners->byId)
+                    listener(frame);
+            }
             bool wake = false;
             {
                 QMutexLocker lock(&m_mailboxMutex);
@@ -45,6 +50,22 @@ void CameraCapture::deliver()
     }
     if (!frame.isNull())
         Q_EMIT frameArrived(frame);
+}
+
+std::shared_ptr<void> CameraCapture::listen(Listener listener)
+{
+    int id = 0;
+    {
+        std::lock_guard lock(m_listeners->mutex);
+        id = m_listeners->nextId++;
+        m_listeners->byId.emplace(id, std::move(listener));
+    }
+    return std::shared_ptr<void>(nullptr, [weak = std::weak_ptr<Listeners>(m_listeners), id](void *) {
+        if (const auto listeners = weak.lock()) {
+            std::lock_guard lock(listeners->mutex);
+            listeners->byId.erase(id);
+        }
+    });
 }
 
 void CameraCapture::want(const void *view)

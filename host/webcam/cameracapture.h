@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QThread>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace orvanta::host {
 
@@ -29,6 +32,12 @@ public:
     void release(const void *view);
     bool running() const { return !m_wanting.isEmpty(); }
 
+    using Listener = std::function<void(const QImage &)>;
+    /// Calls listener with each new frame on the camera thread, as it arrives, while the
+    /// returned token lives: the recorder composes it into the video without waiting for
+    /// the GUI thread. The listener must not block.
+    std::shared_ptr<void> listen(Listener listener);
+
 Q_SIGNALS:
     /// The newest frame; frames that came while the GUI thread was busy are skipped.
     void frameArrived(const QImage &frame);
@@ -36,6 +45,12 @@ Q_SIGNALS:
 private:
     void deliver();
 
+    struct Listeners {
+        std::mutex mutex;
+        std::map<int, Listener> byId;
+        int nextId = 0;
+    };
+    std::shared_ptr<Listeners> m_listeners = std::make_shared<Listeners>();
     QMutex m_mailboxMutex;
     QImage m_mailbox;
     QThread m_thread;

@@ -2,8 +2,8 @@
 #include "webcam/webcampreviewitem.h"
 
 #include "webcam/cameracapture.h"
+#include "webcam/camerapicture.h"
 
-#include <QPainter>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -75,42 +75,6 @@ void WebcamPreviewItem::setRound(bool round)
     m_newFrame = true;
     update();
     Q_EMIT roundChanged();
-}
-
-namespace {
-
-// The part of a frame that covers box: its excess cropped around the centre.
-QRectF coverSource(QSizeF box, QSizeF frame)
-{
-    const double scale = std::max(box.width() / frame.width(), box.height() / frame.height());
-    const QSizeF shown(box.width() / scale, box.height() / scale);
-    return QRectF(QPointF((frame.width() - shown.width()) / 2, (frame.height() - shown.height()) / 2), shown);
-}
-
-} // namespace
-
-QImage circleMask(QSize px)
-{
-    QImage mask(px, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(QPointF(), QSizeF(px)));
-    return mask;
-}
-
-QImage roundPicture(const QImage &frame, QSize px, const QImage &mask)
-{
-    QImage picture(px, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(), QSizeF(px)), frame, coverSource(QSizeF(px), QSizeF(frame.size())));
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, mask);
-    return picture;
 }
 
 QSGNode *WebcamPreviewItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

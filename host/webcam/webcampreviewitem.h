@@ -11,11 +11,6 @@ namespace orvanta::host {
 
 class CameraCapture;
 
-/// Opaque white inside the circle inscribed in px (antialiased), transparent outside.
-QImage circleMask(QSize px);
-/// frame scaled to cover px (its excess cropped around the centre), kept only where mask is.
-QImage roundPicture(const QImage &frame, QSize px, const QImage &mask);
-
 /// One embedded camera view: draws the shared capture's latest frame to cover its box
 /// (dark grey until then), and stays hidden from creation and after every stop until three
 /// frames have arrived since its last start. Pointer events pass through it.
@@ -41,6 +36,8 @@ public:
     int framesSeen() const { return m_framesSeen; }
     bool round() const { return m_round; }
     void setRound(bool round);
+    /// The capture this view shows (the recorder listens to its frames).
+    const std::shared_ptr<CameraCapture> &capture() const { return m_capture; }
 
 Q_SIGNALS:
     void readyChanged();

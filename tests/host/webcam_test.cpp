@@ -3,6 +3,7 @@
 // the test feeds by hand (no camera exists here) behind the interface the camera uses.
 #include "support/eventloop.h"
 #include "webcam/cameracapture.h"
+#include "webcam/camerapicture.h"
 #include "webcam/framesource.h"
 #include "webcam/webcampreviewitem.h"
 #include "webcam/webcamservice.h"
