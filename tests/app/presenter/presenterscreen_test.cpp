@@ -270,7 +270,8 @@ TEST_F(PresenterWindow, MarkdownStageDrawsTheStyleSheet)
 TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
 {
     const Workspace w = activeWorkspace();
-    const Slot deck = addMarkdown(w.id(), "Deck", readDeck() + longDocument());
+    // Two headings share a text (and so a slug) early and late in the document.
+    const Slot deck = addMarkdown(w.id(), "Deck", readDeck() + "## Notes\n\nEarly.\n\n" + longDocument() + "## Notes\n\nLate.\n");
     select(deck.id());
     mount();
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
@@ -281,10 +282,14 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
     QQuickItem *text = textEdit();
     QTextDocument *doc = text->property("document").value<QTextDocument *>();
     ASSERT_FALSE(binding->headings().isEmpty());
-    for (const auto &h : binding->headings()) {
-        const QRectF r = doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(h.blockNumber));
+    // The shared map keeps the last of the headings that share a slug.
+    QHash<QString, int> lastBlock;
+    for (const auto &h : binding->headings())
+        lastBlock[h.slug] = h.blockNumber;
+    for (auto it = lastBlock.cbegin(); it != lastBlock.cend(); ++it) {
+        const QRectF r = doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(it.value()));
         // Position in the scroll content: the text's top plus the block's top.
-        EXPECT_NEAR(offsets.value(h.slug), text->y() + r.top(), 1.0) << h.slug.toStdString();
+        EXPECT_NEAR(offsets.value(it.key()), text->y() + r.top(), 1.0) << it.key().toStdString();
     }
     EXPECT_GT(offsets.value("results"), 64 + 28 * 7 + 40) << "the wrapped paragraph pushes it below the estimate";
 
@@ -297,6 +302,12 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
     ASSERT_TRUE(waitUntil([&] {
         return qAbs(scope->get<slot::StageScrollOffsetProvider>().value() - offsets.value("section-3")) < 0.5;
     })) << "scroll reported";
+
+    // The first of two headings that share a slug, not the last the shared map holds.
+    jumps.requestJump({ 2, "Notes", QString("notes") }, deck.id(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !jumps.value().has_value(); }));
+    EXPECT_NEAR(blockRect("Notes").top(), sceneRect(item("stageArea")).top(), 1.0) << "the early heading at the top";
+    EXPECT_LT(flickable()->property("contentY").toDouble(), offsets.value("notes") - 1000);
 
     // An id without an offset only clears the request.
     const double before = flickable()->property("contentY").toDouble();

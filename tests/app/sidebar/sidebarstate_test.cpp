@@ -349,6 +349,7 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
     EXPECT_EQ(jump->slotId, three.id());
     EXPECT_EQ(jump->entry.id, std::optional<QString>("setext"));
     EXPECT_EQ(panel.selectedIndex(), 2);
+    EXPECT_EQ(jump->occurrence, 0);
 
     // The highlight follows the stage's scroll offset.
     auto &offsets = scope->get<slot::StageHeadingOffsetsProvider>();
@@ -364,6 +365,13 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
 
     panel.toggleExpanded();
     EXPECT_FALSE(panel.expanded());
+
+    // Headings with one text share an id: the jump says which of them was chosen.
+    const Slot repeats = addMarkdown(w.id(), "Repeats", "# Example\n\n## Other\n\n# Example\n");
+    panel.setSlotId(repeats.id());
+    ASSERT_TRUE(waitUntil([&] { return panel.count() == 3; }));
+    panel.activate(2);
+    EXPECT_EQ(scope->get<toc::TocJumpRequestNotifier>().value()->occurrence, 1);
 }
 
 namespace {

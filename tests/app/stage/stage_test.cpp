@@ -164,9 +164,18 @@ TEST_F(MarkdownStage, OutlineJumpsAnimateAndClearTheRequest)
     EXPECT_FALSE(requests.value().has_value()) << "an id without an offset only clears";
     EXPECT_EQ(animations.size(), 1);
 
+    // Headings with one text share the slug: the chosen one of them, not the last.
+    ctl->layoutMeasured({ { "a", 0.0 }, { "b", 400.0 }, { "example", 700.0 } },
+        { { "example", QVariantList { 100.0, 250.0, 700.0 } } });
+    drainEvents();
+    requests.requestJump({ 3, "Example", QString("example") }, s.id(), 1);
+    ASSERT_EQ(animations.size(), 2);
+    EXPECT_EQ(animations[1][0].toDouble(), 314.0);
+    ctl->jumpFinished();
+
     requests.requestJump({ 2, "B", QString("b") }, "another-slot");
     EXPECT_TRUE(requests.value().has_value()) << "another slot's request stays";
-    EXPECT_EQ(animations.size(), 1);
+    EXPECT_EQ(animations.size(), 2);
 }
 
 TEST_F(MarkdownStage, ErrorStateCarriesTheTexts)

@@ -135,9 +135,12 @@ void TocOutlinePanelModel::activate(int index)
 {
     if (index < 0 || index >= count())
         return;
-    const TocEntry entry = list().at(index);
+    const QList<TocEntry> &entries = list();
+    const TocEntry entry = entries.at(index);
+    const int occurrence
+        = int(std::count_if(entries.begin(), entries.begin() + index, [&](const TocEntry &e) { return e.id == entry.id; }));
     m_panel.setSelectedIndex(m_slotId, index);
-    m_jumps.requestJump(entry, m_slotId);
+    m_jumps.requestJump(entry, m_slotId, occurrence);
 }
 
 } // namespace orvanta::app::toc

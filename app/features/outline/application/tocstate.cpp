@@ -11,9 +11,9 @@ void WebviewTocEntriesProvider::set(const QString &slotId, QList<TocEntry> entri
         Q_EMIT changed(slotId);
 }
 
-void TocJumpRequestNotifier::requestJump(const TocEntry &entry, const QString &slotId)
+void TocJumpRequestNotifier::requestJump(const TocEntry &entry, const QString &slotId, int occurrence)
 {
-    m_value = TocJumpRequest { slotId, entry, ++m_counter };
+    m_value = TocJumpRequest { slotId, entry, ++m_counter, occurrence };
     Q_EMIT changed();
 }
 

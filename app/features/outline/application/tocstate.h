@@ -26,11 +26,13 @@ private:
 };
 
 /// A request to scroll the stage to an outline entry. The number makes two requests
-/// for the same entry different, so choosing an entry twice jumps twice.
+/// for the same entry different, so choosing an entry twice jumps twice. Ids repeat when
+/// heading texts do: occurrence says which of the entries with this id was chosen.
 struct TocJumpRequest {
     QString slotId;
     TocEntry entry;
     int number = 0;
+    int occurrence = 0;
     friend bool operator==(const TocJumpRequest &, const TocJumpRequest &) = default;
 };
 
@@ -40,7 +42,7 @@ class TocJumpRequestNotifier : public QObject {
 public:
     explicit TocJumpRequestNotifier(AppScope &) { }
     const std::optional<TocJumpRequest> &value() const { return m_value; }
-    void requestJump(const TocEntry &entry, const QString &slotId);
+    void requestJump(const TocEntry &entry, const QString &slotId, int occurrence = 0);
     void clear();
 Q_SIGNALS:
     void changed();

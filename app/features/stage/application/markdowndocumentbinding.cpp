@@ -225,10 +225,18 @@ void MarkdownDocumentBinding::measure()
     if (!m_target || m_rendering)
         return;
     QVariantMap offsets;
-    for (const auto &[slug, top] : measureHeadings(*m_target->document(), m_headings))
+    QHash<QString, QVariantList> all;
+    for (const auto &[slug, top] : measureHeadings(*m_target->document(), m_headings)) {
         offsets.insert(slug, top);
-    if (offsets != m_headingOffsets) {
+        all[slug].push_back(top);
+    }
+    QVariantMap repeated;
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (it->size() > 1)
+            repeated.insert(it.key(), *it);
+    if (offsets != m_headingOffsets || repeated != m_repeatedHeadingOffsets) {
         m_headingOffsets = offsets;
+        m_repeatedHeadingOffsets = repeated;
         Q_EMIT headingOffsetsChanged();
     }
     Q_EMIT measured();

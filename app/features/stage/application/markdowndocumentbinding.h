@@ -39,6 +39,8 @@ class MarkdownDocumentBinding : public QObject {
     Q_PROPERTY(QColor outline MEMBER m_outline WRITE setOutline NOTIFY styleChanged)
     /// Heading slug → top of the heading in the document, logical pixels.
     Q_PROPERTY(QVariantMap headingOffsets READ headingOffsets NOTIFY headingOffsetsChanged)
+    /// For a slug that several headings share: the tops of all of them, in order.
+    Q_PROPERTY(QVariantMap repeatedHeadingOffsets READ repeatedHeadingOffsets NOTIFY headingOffsetsChanged)
     /// Count of completed renders so far; views use it to know new content arrived.
     Q_PROPERTY(int revision READ revision NOTIFY rendered)
 
@@ -57,6 +59,7 @@ public:
     void setSurfaceContainer(const QColor &c) { setColour(m_surfaceContainer, c); }
     void setOutline(const QColor &c) { setColour(m_outline, c); }
     QVariantMap headingOffsets() const { return m_headingOffsets; }
+    QVariantMap repeatedHeadingOffsets() const { return m_repeatedHeadingOffsets; }
     int revision() const { return m_revision; }
 
     /// The headings of the last render, in order.
@@ -89,6 +92,7 @@ private:
     QColor m_onSurface, m_onSurfaceVariant, m_primary, m_surfaceContainer, m_outline;
     QList<RenderedHeading> m_headings;
     QVariantMap m_headingOffsets;
+    QVariantMap m_repeatedHeadingOffsets;
     bool m_renderPending = false;
     bool m_measurePending = false;
     int m_revision = 0;

@@ -114,7 +114,7 @@ void MarkdownStageController::updateSourcePath()
     Q_EMIT sourcePathChanged();
 }
 
-void MarkdownStageController::layoutMeasured(const QVariantMap &documentOffsets)
+void MarkdownStageController::layoutMeasured(const QVariantMap &documentOffsets, const QVariantMap &repeated)
 {
     if (!m_scope)
         return;
@@ -123,6 +123,7 @@ void MarkdownStageController::layoutMeasured(const QVariantMap &documentOffsets)
     for (auto it = documentOffsets.begin(); it != documentOffsets.end(); ++it)
         offsets.insert(it.key(), kDocumentTop + it.value().toDouble());
     m_pendingOffsets = offsets;
+    m_pendingRepeated = repeated;
     if (m_startDone)
         m_scope->get<FrameScheduler>().afterNextFrame(this, [this] { publishLayout(); });
 }
@@ -135,6 +136,10 @@ void MarkdownStageController::publishLayout()
     for (auto it = m_pendingOffsets->begin(); it != m_pendingOffsets->end(); ++it)
         offsets.insert(it.key(), it.value().toDouble());
     m_pendingOffsets.reset();
+    m_repeated.clear();
+    for (auto it = m_pendingRepeated.cbegin(); it != m_pendingRepeated.cend(); ++it)
+        for (const QVariant &top : it->toList())
+            m_repeated[it.key()].push_back(kDocumentTop + top.toDouble());
     m_scope->get<StageHeadingOffsetsProvider>().setOffsets(offsets);
     if (m_reloadY && m_attached) {
         const double y = clampScroll(*std::exchange(m_reloadY, std::nullopt));
@@ -180,7 +185,9 @@ void MarkdownStageController::onJumpRequest()
         return;
     }
     m_jumpNumber = request->number;
-    Q_EMIT animateTo(clampScroll(*it));
+    // The chosen one of headings that share the slug (the shared map holds the last).
+    const QList<double> tops = m_repeated.value(it.key());
+    Q_EMIT animateTo(clampScroll(request->occurrence < tops.size() ? tops.at(request->occurrence) : *it));
 }
 
 void MarkdownStageController::jumpFinished()

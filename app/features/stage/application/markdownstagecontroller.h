@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QHash>
+#include <QList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -65,8 +67,9 @@ public:
     void setMaxScroll(double value);
     bool restored() const { return m_restored; }
 
-    /// The document was laid out; offsets are heading slug → top within the document.
-    Q_INVOKABLE void layoutMeasured(const QVariantMap &documentOffsets);
+    /// The document was laid out; offsets are heading slug → top within the document (the
+    /// last of repeated slugs), repeated a repeated slug → the tops of all its headings.
+    Q_INVOKABLE void layoutMeasured(const QVariantMap &documentOffsets, const QVariantMap &repeated = {});
     /// The view scrolled to y.
     Q_INVOKABLE void scrolled(double y);
     /// The outline jump animation the controller asked for has ended.
@@ -107,6 +110,8 @@ private:
     double m_lastY = 0;
     std::optional<double> m_reloadY; // where the view was when new text arrived
     std::optional<QVariantMap> m_pendingOffsets;
+    QVariantMap m_pendingRepeated;
+    QHash<QString, QList<double>> m_repeated; // slug → scroll offsets of each of its headings
     std::optional<int> m_jumpNumber;
 };
 

@@ -108,7 +108,8 @@ Rectangle {
         target: stage.documentView ? stage.documentView.binding : null
         function onMeasured() {
             if (stage.documentView.width > 0)
-                controller.layoutMeasured(stage.documentView.headingOffsets)
+                controller.layoutMeasured(stage.documentView.headingOffsets,
+                                          stage.documentView.repeatedHeadingOffsets)
         }
     }
     Connections {

@@ -10,6 +10,7 @@ Rectangle {
     property alias markdown: binding.markdown
     property alias sourcePath: binding.sourcePath
     property alias headingOffsets: binding.headingOffsets
+    property alias repeatedHeadingOffsets: binding.repeatedHeadingOffsets
     property alias binding: binding
     property alias flickable: flick
     property alias contentY: flick.contentY
