@@ -4,6 +4,7 @@ target_link_libraries(orvanta_app PRIVATE PkgConfig::CMARK_GFM cmark-gfm-extensi
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownstyle.h
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.h ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/markdown/imagecache.h ${CMAKE_CURRENT_LIST_DIR}/markdown/imagecache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/markdown/htmlfragment.h ${CMAKE_CURRENT_LIST_DIR}/markdown/htmlfragment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/markdown/documentcanvas.h ${CMAKE_CURRENT_LIST_DIR}/markdown/documentcanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.h ${CMAKE_CURRENT_LIST_DIR}/domain/webstagescripts.cpp

@@ -4,6 +4,7 @@
 #include "features/stage/application/markdowndocumentbinding.h"
 #include "features/stage/markdown/documentcanvas.h"
 #include "features/stage/markdown/htmlfragment.h"
+#include "features/stage/markdown/imagecache.h"
 #include "features/stage/markdown/markdownrenderer.h"
 #include "main/entry.h"
 #include "support/eventloop.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -399,6 +401,49 @@ TEST(MarkdownRenderer, ImagesDecodedBeforehandAreWhatTheRenderShows)
                 shown.push_back(QSizeF(f.toImageFormat().width(), f.toImageFormat().height()));
     EXPECT_EQ(shown, (QList<QSizeF> { QSizeF(720, 200), QSizeF(720, 200) })) << "both shown, at the column's width";
     EXPECT_FALSE(ParsedMarkdown::parse(QStringLiteral("# No pictures\n\n<b>bold</b>"))->hasImages());
+}
+
+// Showing a document again reuses what its last show decoded, while the file is the same
+// one (size and time) and the column as wide; otherwise the file is read again.
+TEST(MarkdownRenderer, ShowingADocumentAgainReusesItsDecodedImagesWhileTheFilesAreUnchanged)
+{
+    QTemporaryDir dir;
+    const QString deck = dir.filePath("deck.md");
+    const QString photo = dir.filePath("photo.bmp");
+    const auto write = [&](QColor colour, QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(photo)); // a bitmap: as many bytes for the same size
+    };
+    const auto shown = [&](qreal width) {
+        std::shared_ptr<ParsedMarkdown> parsed = ParsedMarkdown::parse(QStringLiteral("![p](photo.bmp)\n"));
+        parsed->decodeImages(deck, width);
+        QTextDocument doc;
+        MarkdownRenderJob job(doc, parsed, MarkdownStyle {}, deck);
+        job.step(std::chrono::nanoseconds::max());
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                    return doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>().pixelColor(2, 2);
+        return QColor();
+    };
+    DecodedImageCache::shared().clear();
+    write(Qt::darkGreen, QSize(400, 300));
+    EXPECT_EQ(shown(720), QColor(Qt::darkGreen));
+
+    // Other pixels behind the same size and time: the kept picture is shown.
+    const QDateTime modified = QFileInfo(photo).lastModified();
+    write(Qt::darkBlue, QSize(400, 300));
+    {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(shown(720), QColor(Qt::darkGreen)) << "kept";
+    EXPECT_EQ(shown(640), QColor(Qt::darkBlue)) << "another width reads the file";
+
+    write(Qt::darkRed, QSize(400, 310));
+    EXPECT_EQ(shown(640), QColor(Qt::darkRed)) << "a changed file is read again";
 }
 
 TEST(HtmlFragment, ReadsTagsTextAndReferencesWithoutFailing)

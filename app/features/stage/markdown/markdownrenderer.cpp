@@ -2,6 +2,7 @@
 #include "features/stage/markdown/markdownrenderer.h"
 
 #include "features/stage/markdown/htmlfragment.h"
+#include "features/stage/markdown/imagecache.h"
 
 #include "features/outline/domain/tocentry.h"
 #include "core/io/imagefile.h"
@@ -882,11 +883,17 @@ bool ParsedMarkdown::hasImages() const
 void ParsedMarkdown::decodeImages(const QString &sourceFilePath, qreal maxWidth)
 {
     const QString baseDir = sourceFilePath.isEmpty() ? QString() : QFileInfo(sourceFilePath).absolutePath();
+    DecodedImageCache &cache = DecodedImageCache::shared();
     for (const QString &reference : std::as_const(m_tree->imageReferences)) {
         const QString path = resolveImagePath(reference, baseDir);
-        if (!path.isEmpty() && !m_tree->images.contains(path))
+        if (path.isEmpty() || m_tree->images.contains(path))
+            continue;
+        if (std::optional<QImage> kept = cache.find(sourceFilePath, path, maxWidth))
+            m_tree->images.insert(path, *kept);
+        else
             m_tree->images.insert(path, readImageFile(path, maxWidth));
     }
+    cache.store(sourceFilePath, m_tree->images, maxWidth);
     m_tree->imagesDecoded = true;
 }
 
