@@ -2,7 +2,7 @@
 #include "instance/instanceguard.h"
 #include "speech/documentmodel.h"
 #include "window/hostchannels.h"
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 #include "window/mainwindow.h"
 #include "window/scenerenderer.h"
 #include "window/shutdownsignals.h"

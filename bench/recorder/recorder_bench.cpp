@@ -9,7 +9,8 @@
 // ORVANTA_BENCH_SECONDS shortens the 60 s run; ORVANTA_BENCH_SIZES="1920x1200" picks the
 // window sizes; ORVANTA_BENCH_SCENE=camera records the presenter's real scene instead (a
 // long real Markdown document scrolled 120 px every 500 ms under a live 30 fps camera
-// bubble) and prints memory after one minute and at the stop. The window draws with the renderer
+// bubble) and prints memory after one minute and at the stop; ORVANTA_BENCH_SCENE=fullstage
+// the same with the camera filling the window (square, not round). The window draws with the renderer
 // the application would choose (software without a GPU); QT_QUICK_BACKEND=rhi forces OpenGL. Run inside
 // the test environment (scripts/testenv.sh) so the recorder has its microphone.
 #include "recorder/videoencoder.h"
@@ -214,7 +215,7 @@ CliResult encodeWithCli(const QString &recording, QSize size, qint64 bitRate, co
     return r;
 }
 
-void runOnce(QSize size, int seconds, const QString &folder, const QString &speech, bool camera)
+void runOnce(QSize size, int seconds, const QString &folder, const QString &speech, bool camera, bool fullStage)
 {
     orvanta::host::MainWindow window;
     window.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -234,14 +235,18 @@ void runOnce(QSize size, int seconds, const QString &folder, const QString &spee
                 markdown += QString::fromUtf8(file.readAll()) + QStringLiteral("\n\n");
         }
         root->setProperty("document", markdown);
-        std::printf("camera scene: %lld KB of Markdown, generated camera 640x480 at 30 frames a second in a 336 px bubble\n",
-            (long long)markdown.toUtf8().size() / 1024);
+        std::printf("camera scene: %lld KB of Markdown, generated camera 640x480 at 30 frames a second %s\n",
+            (long long)markdown.toUtf8().size() / 1024, fullStage ? "filling the window" : "in a 336 px bubble");
         auto capture = std::make_shared<orvanta::host::CameraCapture>(
             std::make_unique<orvanta::host::GeneratedFrameSource>(QSize(640, 480), 33));
         bubble = std::make_unique<orvanta::host::WebcamPreviewItem>(capture, root);
-        bubble->setSize(QSizeF(336, 336));
-        bubble->setRound(true); // as the presenter sees it
-        bubble->setPosition(QPointF(size.width() - 336 - 48, size.height() - 336 - 48));
+        if (fullStage) {
+            bubble->setSize(QSizeF(size));
+        } else {
+            bubble->setSize(QSizeF(336, 336));
+            bubble->setRound(true); // as the presenter sees it
+            bubble->setPosition(QPointF(size.width() - 336 - 48, size.height() - 336 - 48));
+        }
         bubble->start();
     }
     window.setContent(QUrl(), &component, root);
@@ -440,8 +445,9 @@ int main(int argc, char **argv)
         for (const QString &s : qEnvironmentVariable("ORVANTA_BENCH_SIZES").split(u','))
             sizes << QSize(s.section(u'x', 0, 0).toInt(), s.section(u'x', 1, 1).toInt());
     }
-    const bool camera = qEnvironmentVariable("ORVANTA_BENCH_SCENE") == QLatin1String("camera");
+    const QString scene = qEnvironmentVariable("ORVANTA_BENCH_SCENE");
+    const bool fullStage = scene == QLatin1String("fullstage");
     for (QSize size : sizes)
-        runOnce(size, seconds, folder.path(), speech, camera);
+        runOnce(size, seconds, folder.path(), speech, fullStage || scene == QLatin1String("camera"), fullStage);
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "bookmarks/bookmarkshandler.h"
 
 #include "bookmarks/bookmarkrecord.h"
-#include "window/windowguard.h"
+#include "common/windowguard.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/protocol.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 Q_LOGGING_CATEGORY(lcWindow, "orvanta.window")
 Q_LOGGING_CATEGORY(lcFileManager, "orvanta.filemanager")

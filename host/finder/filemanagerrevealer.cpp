@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "finder/filemanagerrevealer.h"
 
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

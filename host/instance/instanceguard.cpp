@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "instance/instanceguard.h"
 
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "media/ffmpeg.h"
 #include "media/mp4finish.h"
 
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include <QDebug>
 

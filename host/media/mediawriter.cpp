@@ -3,7 +3,7 @@
 
 #include "media/durablefile.h"
 #include "media/ffmpeg.h"
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include <QDebug>
 #include <QFile>

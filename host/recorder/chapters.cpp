@@ -2,7 +2,7 @@
 #include "recorder/chapters.h"
 
 #include "recorder/transcriptwriter.h"
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include <QFile>
 

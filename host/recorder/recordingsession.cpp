@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/recordingsession.h"
 
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include "media/mp4finish.h"
 #include "media/mediawriter.h"
@@ -79,6 +79,7 @@ struct RecordingSession::Writer {
 RecordingSession::RecordingSession(Settings settings, CursorCompositor &compositor)
     : m_settings(std::move(settings))
     , m_compositor(compositor)
+    , m_pacer(m_settings.minInterval.count())
 {
 }
 
@@ -96,12 +97,6 @@ RecordingSession::~RecordingSession()
     join();
     for (AVFrame *frame : m_freeFrames)
         av_frame_free(&frame);
-}
-
-std::int64_t RecordingSession::minFrameUs() const
-{
-    // Rounded up, so two frames never share a slot of the rate.
-    return std::max<std::int64_t>(1, (m_settings.minInterval.count() + 999) / 1000);
 }
 
 std::int64_t RecordingSession::nowNs()
@@ -129,63 +124,30 @@ QString RecordingSession::path() const
     return m_settings.path;
 }
 
-std::int64_t RecordingSession::intervalLocked() const
+bool RecordingSession::keepingUpLocked() const
 {
-    // Never slower than 10 frames a second: beyond that the encoder's pace would show as
-    // stutter, and dropping at a full queue is no worse.
-    return std::clamp<std::int64_t>(m_encodeNs, m_settings.minInterval.count(), 3 * m_settings.minInterval.count());
-}
-
-// At the rate cap, frames are due on a grid of the rate, not a full interval after the
-// last one: a source at the cap's own rate (a 30 fps camera) delivers a hair early or
-// late, and a distance rule would drop every other frame of it. A quarter interval of
-// slack each way keeps the long-run rate at the cap. While the encoder is behind (over
-// half its queue) or sets a slower pace there is no slack: the distance rule leaves it
-// the headroom it needs.
-std::int64_t RecordingSession::slackLocked() const
-{
-    const std::int64_t interval = intervalLocked();
-    const bool keepingUp = 2 * int(m_encodeItems.size()) < m_settings.encodeQueueFrames;
-    return interval > m_settings.minInterval.count() || !keepingUp ? 0 : interval / 4;
+    return 2 * int(m_encodeItems.size()) < m_settings.encodeQueueFrames;
 }
 
 bool RecordingSession::dueLocked(std::int64_t now) const
 {
-    return now >= m_nextDueNs - slackLocked();
+    return m_pacer.due(now, keepingUpLocked());
 }
 
 void RecordingSession::noteTakenLocked(std::int64_t now)
 {
-    const std::int64_t slack = slackLocked();
-    // Within the slack the grid holds; a later frame starts it again a full interval on.
-    m_nextDueNs = (slack > 0 && now <= m_nextDueNs + slack ? m_nextDueNs : now) + intervalLocked();
+    m_pacer.noteTaken(now, keepingUpLocked());
 }
 
 void RecordingSession::noteOfferLocked(bool lost)
 {
-    const std::int64_t now = nowNs();
-    // The first seconds (the encoder warming up, the window animating the start) say
-    // nothing about the machine; judged are full 5 s windows after them.
-    if (m_firstOfferNs == 0)
-        m_firstOfferNs = now;
-    if (now - m_firstOfferNs < 2'000'000'000)
+    if (!m_pacer.noteOffer(nowNs(), lost))
         return;
-    m_recentOffers.emplace_back(now, lost);
-    m_recentLost += lost ? 1 : 0;
-    while (!m_recentOffers.empty() && now - m_recentOffers.front().first > 5'000'000'000) {
-        m_recentLost -= m_recentOffers.front().second ? 1 : 0;
-        m_recentOffers.pop_front();
-    }
-    // A handful of frames says little; 20 in 5 s is a page that moves.
-    const bool fullWindow = now - m_firstOfferNs >= 7'000'000'000;
-    if (!m_droppingReported && fullWindow && m_recentOffers.size() >= 20
-        && m_recentLost * 10 > std::int64_t(m_recentOffers.size())) {
-        m_droppingReported = true;
-        qCWarning(lcRecorder).noquote() << "dropping frames:" << m_recentLost << "of" << m_recentOffers.size()
-                                        << "content frames of the last 5 s did not reach the file";
-        if (m_settings.droppingFrames)
-            m_settings.droppingFrames();
-    }
+    const auto [lostFrames, offered] = m_pacer.recentLoss();
+    qCWarning(lcRecorder).noquote() << "dropping frames:" << lostFrames << "of" << offered
+                                    << "content frames of the last 5 s did not reach the file";
+    if (m_settings.droppingFrames)
+        m_settings.droppingFrames();
 }
 
 bool RecordingSession::composingLocked(std::int64_t now) const
@@ -582,11 +544,10 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
                 const std::int64_t encodeStart = nowNs();
                 m_writer->video.encode(item.frame, item.ptsUs);
                 if (m_framesEncoded > 2) {
-                    // A running average, so a slow key frame does not set the pace alone;
-                    // the first frames (the encoder warming up) do not count.
-                    std::lock_guard lock(m_mutex);
+                    // The first frames (the encoder warming up) do not set the pace.
                     const std::int64_t spent = nowNs() - encodeStart;
-                    m_encodeNs = m_encodeNs == 0 ? spent : (m_encodeNs * 7 + spent) / 8;
+                    std::lock_guard lock(m_mutex);
+                    m_pacer.noteEncoded(spent);
                 }
                 ++m_framesEncoded;
                 if (item.content)
@@ -699,13 +660,17 @@ void RecordingSession::convertLast(std::int64_t adjustedNs, const CursorState &c
         m_sessionStarted = true;
         m_sessionSourceNs = adjustedNs;
     }
-    // No frame shorter than a frame at the highest rate: tools that re-time frames to the
-    // file's rate (ffmpeg's own command line does) take two frames in one slot for broken
-    // timestamps. Such a frame (one rendered across a pause, a repeat next to a render)
-    // shows a few milliseconds late instead.
-    std::int64_t ptsUs = (adjustedNs - m_sessionSourceNs) / 1000;
-    if (m_lastPtsUs >= 0 && ptsUs < m_lastPtsUs + minFrameUs())
-        ptsUs = m_lastPtsUs + minFrameUs();
+    // Frames sit on the rate's grid, each in a slot of its own (one late for its slot, such
+    // as a frame rendered across a pause, takes the next). Tools that re-time frames to the
+    // rate they guess from the file (ffmpeg's own command line does) take two frames in one
+    // of their slots for broken timestamps; with every gap a whole number of slots, any
+    // rate that fits the gaps keeps the frames apart. A frame moves at most half a slot.
+    const std::int64_t slotNs = std::max<std::int64_t>(1000, m_settings.minInterval.count());
+    std::int64_t slot = (adjustedNs - m_sessionSourceNs + slotNs / 2) / slotNs;
+    if (slot <= m_lastSlot)
+        slot = m_lastSlot + 1;
+    m_lastSlot = slot;
+    const std::int64_t ptsUs = slot * slotNs / 1000;
     m_lastCursor = cursor;
     AVFrame *frame = nullptr;
     try {

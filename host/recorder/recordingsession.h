@@ -6,6 +6,7 @@
 #include "audio/audiosamplerules.h"
 #include "recorder/cameracomposer.h"
 #include "recorder/chapters.h"
+#include "recorder/framepacer.h"
 #include "media/durablefile.h"
 #include "media/textcue.h"
 
@@ -222,13 +223,8 @@ private:
     };
 
     static std::int64_t nowNs();
-    std::int64_t minFrameUs() const;
-    /// The shortest time between two content frames now: the rate cap, or longer while
-    /// the encoder takes longer per frame, so frames are left out evenly rather than in
-    /// bursts when the queues fill.
-    std::int64_t intervalLocked() const;
-    /// Whether a frame taken now keeps to the pace, and noting one that was taken.
-    std::int64_t slackLocked() const;
+    /// The encoder's queue is under half full.
+    bool keepingUpLocked() const;
     bool dueLocked(std::int64_t now) const;
     void noteTakenLocked(std::int64_t now);
     /// Counts a content frame offered by the window (lost: it will not reach the file).
@@ -278,14 +274,9 @@ private:
     bool m_cursorDirty = false;
     std::int64_t m_pauseStartNs = 0;
     std::int64_t m_resumedAtNs = 0;       // raw time of the last resume
-    std::int64_t m_encodeNs = 0;          // the encoder's recent wall time per frame (average)
-    std::deque<std::pair<std::int64_t, bool>> m_recentOffers; // (time, lost), the last 5 s
-    std::int64_t m_recentLost = 0;
-    std::int64_t m_firstOfferNs = 0;
-    bool m_droppingReported = false;
+    FramePacer m_pacer;
     std::int64_t m_offsetNs = 0;
     std::int64_t m_lastTakenNs = 0;
-    std::int64_t m_nextDueNs = 0;         // when the next frame is due on the rate's grid
     std::int64_t m_stopNs = 0;            // adjusted stop time, once closed
     bool m_sharedSessionStarted = false;  // the first frame was taken (for the audio thread)
     std::int64_t m_sharedSessionSourceNs = 0;
@@ -315,6 +306,7 @@ private:
     std::atomic<std::int64_t> m_lastObservedNs{0}; // video frames and audio ends
     void raiseLastObserved(std::int64_t ns);
     std::int64_t m_lastPtsUs = -1;
+    std::int64_t m_lastSlot = -1;
     std::atomic<std::int64_t> m_framesEncoded{0};
     std::atomic<std::int64_t> m_writtenUs{0};
     std::atomic<bool> m_refusedForSpace{false};

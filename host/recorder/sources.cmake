@@ -7,6 +7,7 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/recordererror.h
     ${CMAKE_CURRENT_LIST_DIR}/cameracomposer.h ${CMAKE_CURRENT_LIST_DIR}/cameracomposer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cameraviews.h ${CMAKE_CURRENT_LIST_DIR}/cameraviews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/framepacer.h ${CMAKE_CURRENT_LIST_DIR}/framepacer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recordingsession.h ${CMAKE_CURRENT_LIST_DIR}/recordingsession.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chapters.h ${CMAKE_CURRENT_LIST_DIR}/chapters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/diskforecast.h ${CMAKE_CURRENT_LIST_DIR}/diskforecast.cpp

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/windowrecorder.h"
 
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include "audio/recorderaudio.h"
 #include "audio/recordermicrophone.h"

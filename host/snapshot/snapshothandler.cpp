@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "snapshot/snapshothandler.h"
 
-#include "window/windowguard.h"
+#include "common/windowguard.h"
 
 #include <orvanta/channel/channelnames.h>
 

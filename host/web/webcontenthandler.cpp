@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/webcontenthandler.h"
 
-#include "window/logcategories.h"
+#include "common/logcategories.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/protocol.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/hostchannels.h"
 
-#include "window/windowguard.h"
+#include "common/windowguard.h"
 
 #include "recorder/windowrecorder.h"
 #include "speech/microphoneinput.h"

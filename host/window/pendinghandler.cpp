@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pendinghandler.h"
 
-#include "window/windowguard.h"
+#include "common/windowguard.h"
 
 namespace orvanta::host {
 

@@ -79,9 +79,12 @@ TEST_P(RecorderCrash, KilledRecordingPlaysToWithinASecondOfTheKill)
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RecorderCrash, ::testing::Values("animated", "still"));
+INSTANTIATE_TEST_SUITE_P(Scenes, RecorderCrash, ::testing::Values("animated", "still", "camera"));
 
-TEST(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
+class RecorderOverload : public ::testing::TestWithParam<const char *> { };
+
+// A moving page, and a live camera bubble whose frames set the video's pace.
+TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
 {
     // The recorder pinned to one core next to a busy loop on the same core: it gets about
     // half a core, far less than 30 frames a second need.
@@ -104,7 +107,8 @@ TEST(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     QProcess helper;
     QByteArray out;
     ASSERT_TRUE(startRecordingHelper(
-        helper, QStringLiteral("taskset"), { "-c", "0", QStringLiteral(ORVANTA_CRASH_HELPER), path }, out, 60000));
+        helper, QStringLiteral("taskset"), { "-c", "0", QStringLiteral(ORVANTA_CRASH_HELPER), path, QString::fromLatin1(GetParam()) },
+        out, 60000));
     QTest::qWait(8000);
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());
@@ -122,7 +126,9 @@ TEST(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
         sum += g;
     const double mean = sum / double(gaps.size());
     const double longest = *std::max_element(gaps.begin(), gaps.end());
-    std::printf("on a shared core: %zu frames, %.1f a second, longest gap %.0f ms (mean %.0f ms)\n", times.size(),
+    std::printf("%s on a shared core: %zu frames, %.1f a second, longest gap %.0f ms (mean %.0f ms)\n", GetParam(), times.size(),
         1.0 / mean, longest * 1000, mean * 1000);
     EXPECT_LE(longest, 3 * mean) << "frames were dropped in bursts";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RecorderOverload, ::testing::Values("animated", "camera"));

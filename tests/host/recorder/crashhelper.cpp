@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Records its window to argv[1] until it is killed: animated, or still when an argument
-// says "still"; with the audio sidecar when one says "sidecar". Prints "RECORDING" once
+// says "still"; with the audio sidecar when one says "sidecar"; with a live camera bubble
+// (the generated camera, 640x480 at 30 frames a second, in a 336 px circle) when one says
+// "camera". Prints "RECORDING" once
 // frames flow, then ten times a second "ENCODED <frames> WRITTEN <ms the file on disk
 // plays> ELAPSED <ms since RECORDING>". The crash tests kill it.
 #include "testscene.h"
 #include "recorder/windowrecorder.h"
+#include "webcam/cameracapture.h"
+#include "webcam/webcampreviewitem.h"
 #include "window/mainwindow.h"
 
 #include <QElapsedTimer>
@@ -15,7 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -32,9 +38,20 @@ int main(int argc, char **argv)
     window.setContent(QUrl(), &component, root);
     const QStringList flags = QCoreApplication::arguments().mid(2);
     root->setProperty("animate", !flags.contains(QStringLiteral("still")));
+    std::unique_ptr<orvanta::host::WebcamPreviewItem> bubble;
+    if (flags.contains(QStringLiteral("camera"))) {
+        auto capture = std::make_shared<orvanta::host::CameraCapture>(
+            std::make_unique<orvanta::host::GeneratedFrameSource>(QSize(640, 480), 33));
+        bubble = std::make_unique<orvanta::host::WebcamPreviewItem>(capture, root);
+        bubble->setSize(QSizeF(336, 336));
+        bubble->setRound(true);
+        bubble->setZ(100);
+    }
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 4;
+    if (bubble)
+        bubble->setPosition(QPointF(std::max(0, window.width() - 336 - 48), std::max(0, window.height() - 336 - 48)));
     orvanta::host::WindowRecorder recorder(&window);
     orvanta::host::RecorderStartOptions options;
     options.outputPath = QString::fromLocal8Bit(argv[1]);

@@ -12,7 +12,7 @@ target_compile_definitions(recorder_crash_tests PRIVATE ORVANTA_CRASH_HELPER="$<
 add_dependencies(recorder_crash_tests recorder_crash_helper)
 
 orvanta_add_test(recorder_unit_tests
-    SOURCES cameracomposer_test.cpp cursorcompositor_test.cpp recordingfiles_test.cpp recordingsession_test.cpp chapters_test.cpp diskforecast_test.cpp
+    SOURCES cameracomposer_test.cpp cursorcompositor_test.cpp framepacer_test.cpp recordingfiles_test.cpp recordingsession_test.cpp chapters_test.cpp diskforecast_test.cpp
     LIBS orvanta_host)
 
 # Every recording also records the microphone when one exists.
