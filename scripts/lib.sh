@@ -30,10 +30,15 @@ install_packages() {
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ORVANTA_ROOT")}"
 export CCACHE_NOHASHDIR=1
 
-# Configures (once) and builds with two jobs.
+# Configures and builds with two jobs. Every script builds the one configuration (warnings
+# as errors where the compiler is the one the tree is checked with; ORVANTA_WERROR=ON or OFF
+# in the environment overrides it), so going from one script to another rebuilds nothing.
 build_project() {
-    local werror="${1:-OFF}"
+    local werror=(-UORVANTA_WERROR)
+    if [ -n "${ORVANTA_WERROR:-}" ]; then
+        werror=(-DORVANTA_WERROR="$ORVANTA_WERROR")
+    fi
     cmake -S "$ORVANTA_ROOT" -B "$ORVANTA_BUILD" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_WERROR="$werror"
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}"
     cmake --build "$ORVANTA_BUILD" -j2
 }
