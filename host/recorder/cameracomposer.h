@@ -13,12 +13,14 @@ struct CameraPlacement {
     QRect box;                ///< the view's box
     bool round = false;       ///< the picture is the circle inscribed in box
     std::vector<QRect> holes; ///< parts of box that the window draws over the picture
-    friend bool operator==(const CameraPlacement &, const CameraPlacement &) = default;
+    /// The camera frame the window image shows there: in the holes, pixels that still
+    /// show it (not covered after all, as round a dot in its box) take the newest frame.
+    QImage shownFrame;
 };
 
 /// Draws the newest camera frame into a window image where the window shows the camera, as
-/// the view draws it, but for the holes where something lies over the view. So a new camera
-/// frame needs no new render and read-back of the window. Conversion thread only.
+/// the view draws it, but for the pixels that something lies over. So a new camera frame
+/// needs no new render and read-back of the window. Conversion thread only.
 class CameraComposer {
 public:
     /// What draw() painted over, so the kept window image can be given back unchanged
@@ -41,9 +43,10 @@ private:
         bool round = false;
         QImage image;
     };
-    const QImage &pictureFor(const QImage &frame, QSize size, bool round);
+    QImage pictureFor(const QImage &frame, QSize size, bool round);
+    void fillHoles(QImage &image, bool bottomUp, const CameraPlacement &placement, const QImage &newest, const QImage &shown);
 
-    std::vector<Picture> m_pictures; // the newest frame's, one per placement
+    std::vector<Picture> m_pictures; // of the last two frames, one per placement
     QImage m_mask;
     int m_made = 0;
 };

@@ -48,7 +48,10 @@ struct Walk {
         if (auto *view = qobject_cast<WebcamPreviewItem *>(item)) {
             // A view that fades in or out is left to the window's own frames.
             if (view->started() && view->ready() && opacity >= 0.999 && view->width() >= 1 && view->height() >= 1) {
-                found.push_back({ view, { pixelsOf(view), view->round(), {} } });
+                // The size the view draws its picture at, so the two match pixel for pixel.
+                const QPointF topLeft = view->mapToScene(QPointF()) * dpr;
+                const QRect box(topLeft.toPoint(), (view->size() * dpr).toSize());
+                found.push_back({ view, { box, view->round(), {}, view->shownFrame() } });
                 return;
             }
         }

@@ -38,6 +38,8 @@ public:
     void setRound(bool round);
     /// The capture this view shows (the recorder listens to its frames).
     const std::shared_ptr<CameraCapture> &capture() const { return m_capture; }
+    /// The frame the view draws (at the scene graph's next sync, and since its last one).
+    const QImage &shownFrame() const { return m_frame; }
 
 Q_SIGNALS:
     void readyChanged();

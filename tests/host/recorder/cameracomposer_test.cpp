@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recorder/cameracomposer.h"
+#include "webcam/camerapicture.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,7 @@ QImage filled(QSize size, QColor colour)
 // A round view at (40, 30), 100 px, with a live dot drawn over its lower right part.
 TEST(CameraComposer, DrawsTheFrameInTheViewsCircleButNotUnderWhatCoversItAndGivesTheImageBack)
 {
-    const CameraPlacement bubble { QRect(40, 30, 100, 100), true, { QRect(110, 100, 20, 20) } };
+    const CameraPlacement bubble { QRect(40, 30, 100, 100), true, { QRect(110, 100, 20, 20) }, {} };
     const QImage frame = filled(QSize(64, 48), kCamera);
     for (const bool bottomUp : { false, true }) {
         SCOPED_TRACE(bottomUp ? "stored bottom up" : "stored top down");
@@ -45,13 +48,37 @@ TEST(CameraComposer, DrawsTheFrameInTheViewsCircleButNotUnderWhatCoversItAndGive
     }
 }
 
+// Around a round dot its box still shows the camera: there the newest frame replaces the
+// one the window drew, while the dot itself stays.
+TEST(CameraComposer, InAHoleOnlyWhatStillShowsTheCameraTakesTheNewFrame)
+{
+    const QImage shownFrame = filled(QSize(64, 48), Qt::blue);
+    QImage image = filled(QSize(200, 150), kWindow);
+    {
+        // The window as the view drew it, and the dot over it.
+        QPainter painter(&image);
+        const QSize px(100, 100);
+        painter.drawImage(40, 30, orvanta::host::roundPicture(shownFrame, px, orvanta::host::circleMask(px)));
+        painter.fillRect(QRect(116, 106, 8, 8), Qt::magenta);
+    }
+    const QImage original = image;
+    CameraPlacement bubble { QRect(40, 30, 100, 100), true, { QRect(110, 100, 20, 20) }, shownFrame };
+    CameraComposer composer;
+    const auto saved = composer.draw(image, false, filled(QSize(64, 48), kCamera), { bubble });
+    EXPECT_EQ(image.pixelColor(112, 102), kCamera) << "in the dot's box, beside the dot";
+    EXPECT_EQ(image.pixelColor(120, 110), QColor(Qt::magenta)) << "the dot";
+    EXPECT_EQ(image.pixelColor(90, 80), kCamera);
+    saved.restore(image);
+    EXPECT_EQ(image, original);
+}
+
 TEST(CameraComposer, MakesOnePictureAFrameAndSquareViewsCoverTheirBox)
 {
     CameraComposer composer;
     QImage image = filled(QSize(200, 150), kWindow);
     const QImage first = filled(QSize(64, 48), kCamera);
     const QImage second = filled(QSize(64, 48), Qt::green);
-    const CameraPlacement stage { QRect(0, 0, 200, 100), false, {} };
+    const CameraPlacement stage { QRect(0, 0, 200, 100), false, {}, {} };
     for (int i = 0; i < 3; ++i)
         composer.draw(image, false, first, { stage }).restore(image);
     EXPECT_EQ(composer.picturesMade(), 1);
