@@ -11,20 +11,30 @@
 
 using namespace orvanta::channel;
 using namespace orvanta::test;
-using WebcamRecording = RecorderFixture;
+
+class WebcamRecording : public RecorderFixture {
+protected:
+    // A camera view of the registry with the source given, over the scene at box.
+    std::unique_ptr<orvanta::host::WebcamPreviewItem> addView(const char *source, QRectF box)
+    {
+        qputenv("ORVANTA_CAMERA_SOURCE", source);
+        std::unique_ptr<orvanta::host::WebcamPreviewItem> view(qobject_cast<orvanta::host::WebcamPreviewItem *>(
+            ViewRegistry::of(messenger).create(names::webcamPreviewViewType)));
+        qunsetenv("ORVANTA_CAMERA_SOURCE");
+        if (!view)
+            return view;
+        view->setParentItem(window->contentItem());
+        view->setPosition(box.topLeft());
+        view->setSize(box.size());
+        view->setZ(100);
+        return view;
+    }
+};
 
 TEST_F(WebcamRecording, TheCameraViewIsInTheRecordedFrames)
 {
-    qputenv("ORVANTA_CAMERA_SOURCE", "generated");
-    auto *view = qobject_cast<orvanta::host::WebcamPreviewItem *>(
-        ViewRegistry::of(messenger).create(names::webcamPreviewViewType));
-    qunsetenv("ORVANTA_CAMERA_SOURCE");
+    const auto view = addView("generated", QRectF(1000, 500, 320, 240));
     ASSERT_TRUE(view);
-    std::unique_ptr<QQuickItem> owned(view);
-    view->setParentItem(window->contentItem());
-    view->setPosition(QPointF(1000, 500));
-    view->setSize(QSizeF(320, 240));
-    view->setZ(100);
     ASSERT_TRUE(waitUntil([&] { return view->ready(); }));
 
     ASSERT_EQ(startRecording("webcam.mp4", { { "maxLongEdge", Value() }, { "averageBitRate", "fast" } }),
@@ -52,17 +62,9 @@ TEST_F(WebcamRecording, TheCameraViewIsInTheRecordedFrames)
 // window shows the bubble but not under what the window draws over it (the live dot).
 TEST_F(WebcamRecording, CameraFramesAreDrawnIntoTheVideoAroundWhatCoversTheBubble)
 {
-    qputenv("ORVANTA_CAMERA_SOURCE", "generated:640x480@30");
-    auto *view = qobject_cast<orvanta::host::WebcamPreviewItem *>(
-        ViewRegistry::of(messenger).create(names::webcamPreviewViewType));
-    qunsetenv("ORVANTA_CAMERA_SOURCE");
+    const auto view = addView("generated:640x480@30", QRectF(900, 400, 336, 336));
     ASSERT_TRUE(view);
-    std::unique_ptr<QQuickItem> owned(view);
-    view->setParentItem(window->contentItem());
-    view->setPosition(QPointF(900, 400));
-    view->setSize(QSizeF(336, 336));
     view->setRound(true);
-    view->setZ(100);
     QQmlComponent dotComponent(window->engine());
     dotComponent.setData("import QtQuick\nRectangle { width: 30; height: 30; color: \"#0000ff\" }", QUrl());
     std::unique_ptr<QQuickItem> dot(qobject_cast<QQuickItem *>(dotComponent.create()));
@@ -74,7 +76,7 @@ TEST_F(WebcamRecording, CameraFramesAreDrawnIntoTheVideoAroundWhatCoversTheBubbl
 
     const std::vector<orvanta::host::ShownCamera> shown = orvanta::host::shownCamerasOf(window.get());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].view, view);
+    EXPECT_EQ(shown[0].view, view.get());
     EXPECT_EQ(shown[0].placement.box, QRect(900, 400, 336, 336));
     EXPECT_TRUE(shown[0].placement.round);
     EXPECT_EQ(shown[0].placement.holes, std::vector<QRect> { QRect(1156, 656, 30, 30) });
