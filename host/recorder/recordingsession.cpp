@@ -22,6 +22,9 @@ extern "C" {
 #include <algorithm>
 #include <ctime>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace orvanta::host {
@@ -33,6 +36,26 @@ std::int64_t threadCpuNs()
     timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// The threads of this process with the given name (Linux /proc).
+QList<pid_t> threadsNamed(const QByteArray &name)
+{
+    QList<pid_t> threads;
+    for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            threads.push_back(pid_t(tid.toInt()));
+    }
+    return threads;
+}
+
+// libx265 binds its threads to every processor of the NUMA node, out of the processors
+// the process was given (taskset, a user's limit): they are given back to those.
+void keepThreadsOn(const QByteArray &name, const cpu_set_t &allowed)
+{
+    for (const pid_t tid : threadsNamed(name))
+        sched_setaffinity(tid, sizeof(allowed), &allowed);
 }
 
 // CPU time of every thread of this process with the given name (Linux /proc).
@@ -56,6 +79,7 @@ std::int64_t cpuNsOfThreadsNamed(const QByteArray &name)
 
 constexpr char kThreadName[] = "orvanta-encode";
 constexpr char kConvertThreadName[] = "orvanta-convert";
+constexpr int kEncoderNice = 5;
 
 } // namespace
 
@@ -471,8 +495,13 @@ RecordingStats RecordingSession::stats() const
 
 void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
 {
-    // The encoder's own threads inherit the name, so its CPU time can be told apart.
+    cpu_set_t allowed;
+    bool haveAffinity = false;
+    // The encoder's own threads inherit the name, so its CPU time can be told apart, and
+    // the lower priority: on a busy machine the microphone, the captions and the window go
+    // first, and the pace leaves frames out evenly instead.
     pthread_setname_np(pthread_self(), kThreadName);
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kEncoderNice);
     try {
         if (m_settings.startRoomBytes > 0) {
             const std::int64_t free = freeBytesFor(m_settings.path);
@@ -489,6 +518,7 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
             m_settings.path = path;
             m_settings.reservePath = false;
         }
+        haveAffinity = sched_getaffinity(0, sizeof(allowed), &allowed) == 0;
         m_writer = std::make_unique<Writer>(m_settings, m_writtenUs);
         m_converter = std::make_unique<FrameConverter>(m_settings.size);
     } catch (const MediaError &error) {
@@ -549,6 +579,9 @@ void RecordingSession::run(std::function<void(std::optional<QString>)> opened)
                     std::lock_guard lock(m_mutex);
                     m_pacer.noteEncoded(spent);
                 }
+                // By the first frame every thread of the encoder has bound itself.
+                if (m_framesEncoded == 0 && haveAffinity)
+                    keepThreadsOn(kThreadName, allowed);
                 ++m_framesEncoded;
                 if (item.content)
                     ++m_contentEncoded;
