@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sched.h>
 
 using namespace orvanta::test;
 
@@ -91,7 +92,14 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     if (QStandardPaths::findExecutable(QStringLiteral("taskset")).isEmpty())
         GTEST_SKIP() << "needs taskset";
     QProcess busy;
-    busy.start(QStringLiteral("taskset"), { "-c", "0", "sh", "-c", "while :; do :; done" });
+    // The first processor this test may use (not always 0: a cpuset may leave it out).
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    int cpu = 0;
+    while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed))
+        ++cpu;
+    const QString core = QString::number(cpu);
+    busy.start(QStringLiteral("taskset"), { "-c", core, "sh", "-c", "while :; do :; done" });
     ASSERT_TRUE(busy.waitForStarted());
     struct Stop {
         QProcess &p;
@@ -107,7 +115,7 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     QProcess helper;
     QByteArray out;
     ASSERT_TRUE(startRecordingHelper(
-        helper, QStringLiteral("taskset"), { "-c", "0", QStringLiteral(ORVANTA_CRASH_HELPER), path, QString::fromLatin1(GetParam()) },
+        helper, QStringLiteral("taskset"), { "-c", core, QStringLiteral(ORVANTA_CRASH_HELPER), path, QString::fromLatin1(GetParam()) },
         out, 60000));
     QTest::qWait(8000);
     helper.kill();
