@@ -12,6 +12,7 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/chapters.h ${CMAKE_CURRENT_LIST_DIR}/chapters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/diskforecast.h ${CMAKE_CURRENT_LIST_DIR}/diskforecast.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transcriptwriter.h ${CMAKE_CURRENT_LIST_DIR}/transcriptwriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/windowcapture.h ${CMAKE_CURRENT_LIST_DIR}/windowcapture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windowrecorder.h ${CMAKE_CURRENT_LIST_DIR}/windowrecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recorderhandler.h ${CMAKE_CURRENT_LIST_DIR}/recorderhandler.cpp
 )

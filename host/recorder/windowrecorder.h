@@ -7,6 +7,7 @@
 #include "recorder/recordererror.h"
 #include "recorder/recordingsession.h"
 #include "recorder/transcriptwriter.h"
+#include "recorder/windowcapture.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -41,13 +42,6 @@ struct RecorderStopReply {
     std::optional<QString> vtt;                 ///< caption transcript, when captions ran while recording
     std::optional<QString> chapters;            ///< the chapters file, when a chapter was marked
     std::int64_t chapterCount = 0;
-};
-
-/// How frames leave the window.
-enum class CapturePath {
-    GlReadBack,   ///< OpenGL scene graph: read back on the render thread after each frame
-    SoftwareGrab, ///< software scene graph: the finished image, on the GUI thread after each frame
-    WindowGrab,   ///< any other graphics API: a full grab on the GUI thread (slow)
 };
 
 /// Records the window it was made for, and nothing else, to an HEVC MP4: the content below
@@ -104,7 +98,7 @@ public:
     const std::vector<std::int32_t> &guiThreadSamplesUs() const { return m_guiSamplesUs; }
     /// Render-thread time spent reading frames back.
     std::int64_t renderThreadNs() const;
-    CapturePath capturePath() const { return m_capturePath; }
+    CapturePath capturePath() const { return m_capture->path(); }
     /// The encoded size of the current (or last) recording.
     QSize outputSize() const { return m_outputSize; }
 
@@ -130,7 +124,6 @@ Q_SIGNALS:
 
 private:
     enum class State { Idle, Starting, Recording, Stopping };
-    struct CaptureHub;
     struct AudioLink;
 
     void attach();
@@ -153,20 +146,15 @@ private:
     /// The computer stays awake while recording and not paused.
     void updateSleepInhibition();
     void onTick();
-    void onFrameSwapped();
     CursorState readCursor();
 
     QPointer<QQuickWindow> m_window;
     CursorCompositor m_compositor;
     bool m_themeRead = false;
     State m_state = State::Idle;
-    CapturePath m_capturePath = CapturePath::SoftwareGrab;
     std::shared_ptr<RecordingSession> m_session;
-    std::shared_ptr<CaptureHub> m_hub;
+    std::unique_ptr<WindowCapture> m_capture;
     std::shared_ptr<AudioLink> m_audioLink;
-    QMetaObject::Connection m_renderConnection;
-    QMetaObject::Connection m_syncConnection;
-    QMetaObject::Connection m_swapConnection;
     QTimer m_tick;
     QSize m_outputSize;
     std::int64_t m_guiNs = 0;
@@ -174,7 +162,6 @@ private:
     void noteGuiTime(std::int64_t ns);
     qint64 m_bitmapKey = 0;
     QImage m_bitmap;
-    bool m_grabbing = false;
     bool m_sidecarRequested = false;
     std::optional<StopDone> m_pendingStop;
     static constexpr qint64 kFirstFrameWaitMs = 2000;
