@@ -8,6 +8,7 @@
 #include "support/recordinghelper.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -117,7 +118,16 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     ASSERT_TRUE(startRecordingHelper(
         helper, QStringLiteral("taskset"), { "-c", core, QStringLiteral(ORVANTA_CRASH_HELPER), path, QString::fromLatin1(GetParam()) },
         out, 60000));
-    QTest::qWait(8000);
+    // At least 8 s, and until some 40 frames are in the file: a machine busier still gives
+    // the recorder less, and the gaps need a count to be judged.
+    QElapsedTimer recording;
+    recording.start();
+    waitUntil(
+        [&] {
+            out += helper.readAllStandardOutput();
+            return recording.elapsed() >= 8000 && lastProgress(out).encoded >= 40;
+        },
+        120000);
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());
 
