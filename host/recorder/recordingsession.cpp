@@ -63,10 +63,7 @@ std::int64_t cpuNsOfThreadsNamed(const QByteArray &name)
 {
     std::int64_t total = 0;
     const long ticks = sysconf(_SC_CLK_TCK);
-    for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
-        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
-            continue;
+    for (const pid_t tid : threadsNamed(name)) {
         QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
@@ -185,21 +182,32 @@ bool RecordingSession::wantsFrame()
     if (m_closed || m_paused || m_frozen)
         return false;
     // Every window image is wanted: the camera's next frame takes it into the video.
-    if (m_haveContent && !composingLocked(nowNs())) {
-        const std::int64_t now = nowNs();
-        const std::int64_t since = now - m_lastTakenNs;
-        if (!dueLocked(now)) {
-            // Within the rate cap this is a faster window, not a loss; beyond it, the
-            // encoder's pace leaves the frame out.
-            if (since >= m_settings.minInterval.count()) {
-                ++m_stats.contentPaced;
-                noteOfferLocked(true);
-            }
-            m_missed = true;
-            return false;
-        }
+    const std::int64_t now = nowNs();
+    if (m_haveContent && !composingLocked(now) && !dueLocked(now)) {
+        notePacedLocked(now);
+        m_missed = true;
+        return false;
     }
     return true;
+}
+
+void RecordingSession::notePacedLocked(std::int64_t now)
+{
+    // Within the rate cap this is a faster source, not a loss; beyond it, the encoder's
+    // pace leaves the frame out.
+    if (now - m_lastTakenNs >= m_settings.minInterval.count()) {
+        ++m_stats.contentPaced;
+        noteOfferLocked(true);
+    }
+}
+
+void RecordingSession::noteRepeatTakenLocked(std::int64_t now)
+{
+    m_cursorDirty = false;
+    m_windowPending = false;
+    m_lastTakenNs = now;
+    noteTakenLocked(now);
+    ++m_stats.framesTaken;
 }
 
 bool RecordingSession::reserve()
@@ -319,10 +327,7 @@ void RecordingSession::submitCameraFrame(const QImage &frame)
     if (m_closed || m_paused || !m_haveContent || m_placements.empty())
         return;
     if (!dueLocked(now)) {
-        if (now - m_lastTakenNs >= m_settings.minInterval.count()) {
-            ++m_stats.contentPaced;
-            noteOfferLocked(true);
-        }
+        notePacedLocked(now);
         return;
     }
     if (int(m_jobs.size()) >= m_settings.queueFrames) {
@@ -331,11 +336,7 @@ void RecordingSession::submitCameraFrame(const QImage &frame)
         noteOfferLocked(true);
         return;
     }
-    m_lastTakenNs = now;
-    noteTakenLocked(now);
-    m_cursorDirty = false;
-    m_windowPending = false;
-    ++m_stats.framesTaken;
+    noteRepeatTakenLocked(now);
     ++m_stats.contentFrames;
     ++m_stats.cameraFrames;
     noteOfferLocked(false);
@@ -384,11 +385,7 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
         ++m_stats.framesDropped;
         return TickAction::None;
     }
-    m_cursorDirty = false;
-    m_windowPending = false;
-    m_lastTakenNs = now;
-    noteTakenLocked(now);
-    ++m_stats.framesTaken;
+    noteRepeatTakenLocked(now);
     if (content) {
         ++m_stats.contentFrames;
         noteOfferLocked(false);

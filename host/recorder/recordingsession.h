@@ -229,6 +229,10 @@ private:
     void noteTakenLocked(std::int64_t now);
     /// Counts a content frame offered by the window (lost: it will not reach the file).
     void noteOfferLocked(bool lost);
+    /// A content frame offered at now was not due: counted as lost beyond the rate cap.
+    void notePacedLocked(std::int64_t now);
+    /// A repeat of the kept window image (the pointer, the keep-alive, a camera frame) was taken.
+    void noteRepeatTakenLocked(std::int64_t now);
     /// Camera frames set the pace: the window shows the camera and it delivers.
     bool composingLocked(std::int64_t now) const;
     void pushLocked(Job job);
