@@ -68,6 +68,9 @@ struct Walk {
 
 std::vector<ShownCamera> shownCamerasOf(QQuickWindow *window)
 {
+    // Every frame grab asks: a window without a started view is not walked.
+    if (WebcamPreviewItem::startedCount() == 0)
+        return {};
     Walk walk;
     walk.dpr = window->effectiveDevicePixelRatio();
     walk.visit(window->contentItem(), 1.0);

@@ -23,8 +23,12 @@ WebcamPreviewItem::WebcamPreviewItem(std::shared_ptr<CameraCapture> capture, QQu
     start();
 }
 
+int WebcamPreviewItem::s_started = 0;
+
 WebcamPreviewItem::~WebcamPreviewItem()
 {
+    if (m_started)
+        --s_started;
     m_capture->release(this);
 }
 
@@ -32,6 +36,8 @@ void WebcamPreviewItem::start(std::function<void()> onReady)
 {
     m_onReady = std::move(onReady);
     m_framesSeen = 0;
+    if (!m_started)
+        ++s_started;
     m_started = true;
     m_capture->want(this);
 }
@@ -39,6 +45,8 @@ void WebcamPreviewItem::start(std::function<void()> onReady)
 void WebcamPreviewItem::stop()
 {
     // The callback stays until the next start replaces it, as the count does.
+    if (m_started)
+        --s_started;
     m_started = false;
     setReady(false);
     m_capture->release(this);

@@ -32,6 +32,9 @@ public:
     /// Hides the view and lets the capture go (it stops when no view wants it).
     void stop();
     bool ready() const { return m_ready; }
+    /// Views started and not stopped, in the whole process (GUI thread): with none, no
+    /// window shows a camera and the recorder need not look for one.
+    static int startedCount() { return s_started; }
     bool started() const { return m_started; }
     int framesSeen() const { return m_framesSeen; }
     bool round() const { return m_round; }
@@ -61,6 +64,7 @@ private:
     bool m_started = false;
     bool m_ready = false;
     int m_framesSeen = 0;
+    static int s_started;
 };
 
 } // namespace orvanta::host

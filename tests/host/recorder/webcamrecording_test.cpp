@@ -101,4 +101,7 @@ TEST_F(WebcamRecording, CameraFramesAreDrawnIntoTheVideoAroundWhatCoversTheBubbl
         for (int x = 950; x < 1150; x += 25)
             changed += near(early.pixelColor(x, y), late.pixelColor(x, y), 12) ? 0 : 1;
     EXPECT_GT(changed, 20) << "the picture moves";
+
+    view->stop();
+    EXPECT_TRUE(orvanta::host::shownCamerasOf(window.get()).empty()) << "a stopped view shows no camera";
 }
