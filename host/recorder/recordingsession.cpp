@@ -201,13 +201,21 @@ void RecordingSession::notePacedLocked(std::int64_t now)
     }
 }
 
-void RecordingSession::noteRepeatTakenLocked(std::int64_t now)
+void RecordingSession::takeRepeatLocked(std::int64_t now, const QImage &camera, bool content)
 {
     m_cursorDirty = false;
     m_windowPending = false;
     m_lastTakenNs = now;
     noteTakenLocked(now);
     ++m_stats.framesTaken;
+    if (content) {
+        ++m_stats.contentFrames;
+        noteOfferLocked(false);
+    }
+    Job job = Job::make(Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor);
+    job.camera = camera;
+    job.content = content;
+    pushLocked(std::move(job));
 }
 
 bool RecordingSession::reserve()
@@ -336,14 +344,8 @@ void RecordingSession::submitCameraFrame(const QImage &frame)
         noteOfferLocked(true);
         return;
     }
-    noteRepeatTakenLocked(now);
-    ++m_stats.contentFrames;
     ++m_stats.cameraFrames;
-    noteOfferLocked(false);
-    Job job = Job::make(Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor);
-    job.camera = frame;
-    job.content = true;
-    pushLocked(std::move(job));
+    takeRepeatLocked(now, frame, true);
 }
 
 void RecordingSession::setCameraPlacements(std::vector<CameraPlacement> placements)
@@ -378,22 +380,13 @@ RecordingSession::TickAction RecordingSession::tick(const CursorState &cursor)
         return TickAction::None;
     // While the encoder is behind, the pointer moves at a lower rate so the window's own
     // frames keep their place in the queue.
-    const bool behind = 2 * int(m_encodeItems.size()) >= m_settings.encodeQueueFrames;
-    if (behind && since < m_settings.pointerIntervalBehind.count())
+    if (!keepingUpLocked() && since < m_settings.pointerIntervalBehind.count())
         return TickAction::None;
     if (int(m_jobs.size()) >= m_settings.queueFrames) {
         ++m_stats.framesDropped;
         return TickAction::None;
     }
-    noteRepeatTakenLocked(now);
-    if (content) {
-        ++m_stats.contentFrames;
-        noteOfferLocked(false);
-    }
-    Job job = Job::make(Job::Kind::Repeat, {}, false, {}, now - m_offsetNs, m_cursor);
-    job.camera = m_cameraFrame;
-    job.content = content;
-    pushLocked(std::move(job));
+    takeRepeatLocked(now, m_cameraFrame, content);
     return TickAction::None;
 }
 

@@ -231,8 +231,9 @@ private:
     void noteOfferLocked(bool lost);
     /// A content frame offered at now was not due: counted as lost beyond the rate cap.
     void notePacedLocked(std::int64_t now);
-    /// A repeat of the kept window image (the pointer, the keep-alive, a camera frame) was taken.
-    void noteRepeatTakenLocked(std::int64_t now);
+    /// Takes a repeat of the kept window image at now (the pointer, the keep-alive; content:
+    /// a new camera frame, or a window image that waited for one), camera drawn over it.
+    void takeRepeatLocked(std::int64_t now, const QImage &camera, bool content);
     /// Camera frames set the pace: the window shows the camera and it delivers.
     bool composingLocked(std::int64_t now) const;
     void pushLocked(Job job);
