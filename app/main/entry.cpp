@@ -5,7 +5,6 @@
 #include "features/settings/application/settingscommands.h"
 #include "features/shell/application/quitcontroller.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
-#include "main/appservices.h"
 
 #include "core/config/appfolders.h"
 #include "core/errors/errorhandlers.h"
@@ -15,6 +14,7 @@
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
+#include "core/state/hostendpoint.h"
 
 #include <QLocale>
 #include <QQmlEngine>
@@ -51,8 +51,8 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     // the global handlers, then the state container the root and QML singletons use.
     setupLogging();
     setupErrorHandlers();
-    AppServices::install(&hostChannels);
     auto *scope = new AppScope(&view);
+    HostEndpoint::install(*scope, hostChannels);
     AppScope::setCurrent(scope);
     scope->get<FrameScheduler>().attach(&view);
     guardQmlEngine(*view.engine());

@@ -1,4 +1,3 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/entry.h ${CMAKE_CURRENT_LIST_DIR}/entry.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/appservices.h ${CMAKE_CURRENT_LIST_DIR}/appservices.cpp
 )

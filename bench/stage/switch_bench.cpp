@@ -16,7 +16,7 @@
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/markdown/markdownrenderer.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -247,8 +247,8 @@ int main(int argc, char **argv)
     QTemporaryDir files;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     channel::Messenger messenger;
-    AppServices::install(&messenger.app());
     auto scope = std::make_unique<AppScope>();
+    HostEndpoint::install(*scope, messenger.app());
     AppScope::setCurrent(scope.get());
     orvanta::test::waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); });
     const Workspace w = orvanta::test::awaitTask(scope->get<WorkspaceRepo>().create("Bench", std::nullopt, "slate"));

@@ -6,7 +6,7 @@
 
 #include "core/state/appscope.h"
 #include "features/captions/application/captioncontroller.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "speech/speechrecognizer.h"
 #include "speech/wavfileinput.h"
 #include "window/hostchannels.h"
@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using orvanta::app::AppScope;
-using orvanta::app::AppServices;
+using orvanta::app::HostEndpoint;
 using orvanta::app::CaptionController;
 using orvanta::host::HostChannels;
 using orvanta::host::WavFileInput;
@@ -61,7 +61,7 @@ TEST(CaptionsOnScreen, SubtitleShowsTheSpokenChunkMovesItUpInSilenceAndClearsWhe
     orvanta::channel::Messenger messenger;
     AppScope scope;
     AppScope::setCurrent(&scope);
-    AppServices::install(&messenger.app());
+    HostEndpoint::install(scope, messenger.app());
     QQuickView view;
     HostChannels::Devices devices;
     devices.speechAudio = std::make_unique<WavFileInput>(wav, 1.0);

@@ -4,7 +4,7 @@
 #include "bookmarks/bookmarkshandler.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
 
@@ -48,8 +48,8 @@ struct LiveConfig : ::testing::Test {
     void SetUp() override
     {
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        app::AppServices::install(&messenger.app());
         scope = std::make_unique<app::AppScope>();
+        app::HostEndpoint::install(*scope, messenger.app());
         ASSERT_TRUE(waitUntil([&] { return !config().isLoading(); }));
     }
     void TearDown() override { scope.reset(); }

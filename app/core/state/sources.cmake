@@ -1,5 +1,6 @@
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appscope.h ${CMAKE_CURRENT_LIST_DIR}/appscope.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hostendpoint.h ${CMAKE_CURRENT_LIST_DIR}/hostendpoint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scopesingleton.h
     ${CMAKE_CURRENT_LIST_DIR}/valueholder.h
     ${CMAKE_CURRENT_LIST_DIR}/recstate.h

@@ -320,8 +320,8 @@ struct ScriptedBookmarks : BookmarkChannel {
 TEST(OnboardingFolderPick, ChosenCancelledAndFailedPicks)
 {
     channel::Messenger messenger;
-    AppServices::install(&messenger.app());
     AppScope scope;
+    HostEndpoint::install(scope, messenger.app());
     auto &bookmarks = scope.override<BookmarkChannel>(std::make_unique<ScriptedBookmarks>(messenger.app()));
     auto &flow = scope.get<OnboardingFlow>();
     auto &notifier = scope.get<OnboardingNotifier>();
@@ -353,7 +353,6 @@ TEST(OnboardingFolderPick, ChosenCancelledAndFailedPicks)
     EXPECT_EQ(notices.currentSnackBar()->durationMs, 4000);
     EXPECT_FALSE(logs.matching("[FirstWorkspaceStep] Unexpected folder pick error").empty());
     EXPECT_EQ(bookmarks.calls, 4);
-    AppServices::install(nullptr);
 }
 
 TEST_F(Flow, AnUnexpectedFailureIsShownAndThenReachesTheGlobalHandler)

@@ -12,7 +12,7 @@
 #include "features/onboarding/application/onboardingnotifier.h"
 #include "features/shell/application/shellconfigbinding.h"
 #include "features/shell/application/shellrouter.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "main/entry.h"
 #include "permissions/microphoneprobe.h"
 #include "permissions/permissionshandler.h"
@@ -67,7 +67,7 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        AppServices::install(&messenger.app());
+        HostEndpoint::install(scope, messenger.app());
         auto picker = std::make_unique<ScriptedPicker>();
         picker->folder = folder.path();
         this->picker = picker.get();
@@ -99,7 +99,6 @@ protected:
         permissions.reset();
         bookmarks.reset();
         AppScope::setCurrent(nullptr);
-        AppServices::install(nullptr);
         qunsetenv("XDG_DATA_HOME");
     }
 

@@ -6,7 +6,7 @@
 #include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
 
@@ -29,8 +29,8 @@ protected:
     {
         ASSERT_TRUE(data.isValid() && files.isValid());
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
         Workspace w = awaitTask(scope->get<WorkspaceRepo>().create("Acme", std::nullopt, "slate"));
         awaitTask(scope->get<AppConfigNotifier>().setActiveWorkspace(w.id()));

@@ -24,7 +24,7 @@
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/application/markdowndocumentbinding.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -72,8 +72,8 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
         ASSERT_TRUE(data.isValid() && files.isValid());
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         AppScope::setCurrent(scope.get());
         targets = &scope->override<ActionTargets>(std::make_unique<orvanta::test::CountingTargets>());
         scope->get<ThemeSingleton>().setBlendDuration(0);

@@ -13,7 +13,7 @@
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
 
@@ -118,8 +118,8 @@ protected:
     {
         ASSERT_TRUE(data.isValid());
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         targets = &scope->override<ActionTargets>(std::make_unique<orvanta::test::CountingTargets>());
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
     }

@@ -9,7 +9,7 @@
 #include "features/slots/application/slotselection.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -37,9 +37,9 @@ TEST(PresenterWebSlot, TheStageFollowsTheSlotType)
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     channel::Messenger messenger;
     host::WebContentHandler webGuard(messenger.host());
-    AppServices::install(&messenger.app());
     {
         AppScope scope;
+        HostEndpoint::install(scope, messenger.app());
         AppScope::setCurrent(&scope);
         ASSERT_TRUE(waitUntil([&] { return !scope.get<AppConfigNotifier>().isLoading(); }));
         const Workspace w = awaitTask(scope.get<WorkspaceRepo>().create("Acme", std::nullopt, "slate"));
@@ -84,6 +84,5 @@ TEST(PresenterWebSlot, TheStageFollowsTheSlotType)
         EXPECT_NE(stage()->findChild<QQuickItem *>("webStageView"), nullptr) << "a new web stage for the slot";
     }
     AppScope::setCurrent(nullptr);
-    AppServices::install(nullptr);
     qunsetenv("XDG_DATA_HOME");
 }

@@ -11,7 +11,7 @@
 #include "features/recordings/data/recordingslistloader.h"
 #include "features/recordings/domain/recordingstexts.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "recordingsfakes.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -442,9 +442,9 @@ TEST(RecordingsListFolder, AWorkspaceListsItsOutputFolderElseItsStorageFoldersRe
     QTemporaryDir talks;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     channel::Messenger messenger;
-    AppServices::install(&messenger.app());
     {
         AppScope scope;
+        HostEndpoint::install(scope, messenger.app());
         AppScope::setCurrent(&scope);
         scope.override<Scheduler>(std::make_unique<ManualScheduler>());
         ASSERT_TRUE(waitUntil([&] { return !scope.get<AppConfigNotifier>().isLoading(); }));
@@ -480,6 +480,5 @@ TEST(RecordingsListFolder, AWorkspaceListsItsOutputFolderElseItsStorageFoldersRe
         EXPECT_EQ(unknown.view(), "notConfigured");
         AppScope::setCurrent(nullptr);
     }
-    AppServices::install(nullptr);
     qunsetenv("XDG_DATA_HOME");
 }

@@ -542,8 +542,8 @@ TEST(SettingsBranding, PickedLogoIsCopiedBookmarkedAndAccessClosed)
     auto picker = std::make_unique<ScriptedPicker>();
     std::shared_ptr<QString> image = picker->image;
     host::BookmarksHandler host(messenger.host(), &window, std::move(picker));
-    AppServices::install(&messenger.app());
     AppScope scope;
+    HostEndpoint::install(scope, messenger.app());
     ASSERT_TRUE(waitUntil([&] { return !scope.get<AppConfigNotifier>().isLoading(); }));
     const Workspace w = awaitTask(scope.get<WorkspaceRepo>().create("Acme", std::nullopt, "krellinLight"));
     QObject context;
@@ -591,6 +591,5 @@ TEST(SettingsBranding, PickedLogoIsCopiedBookmarkedAndAccessClosed)
     *image = write("big.png", 1048577);
     EXPECT_FALSE(awaitTask(pickBrandingImage(scope, BrandingAsset::avatar, std::nullopt, QPointer<QObject>(&context))));
     EXPECT_EQ(scope.get<NoticeQueue>().snackBarText(), "Avatar file is too large. Max 1 MB.");
-    AppServices::install(nullptr);
     qunsetenv("XDG_DATA_HOME");
 }

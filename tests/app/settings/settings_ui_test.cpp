@@ -7,7 +7,7 @@
 #include "core/state/framescheduler.h"
 #include "core/theme/themeobject.h"
 #include "core/theme/themepresetregistry.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "main/entry.h"
 #include "support/eventloop.h"
 #include "support/pixels.h"
@@ -66,8 +66,8 @@ protected:
         file.write(QJsonDocument(config).toJson());
         file.close();
 
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         AppScope::setCurrent(scope.get());
         view = std::make_unique<QQuickView>();
         prepareQmlEngine(*view->engine());
@@ -88,7 +88,6 @@ protected:
         view.reset();
         AppScope::setCurrent(nullptr);
         scope.reset();
-        AppServices::install(nullptr);
         qunsetenv("XDG_DATA_HOME");
     }
 

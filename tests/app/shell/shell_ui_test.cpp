@@ -13,7 +13,7 @@
 #include "core/theme/themepresetregistry.h"
 #include "features/shell/application/orvantaapp.h"
 #include "features/shell/application/shellconfigbinding.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -66,7 +66,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
         // The presenter screen reads the configuration store and the host's channels.
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        AppServices::install(&messenger.app());
+        HostEndpoint::install(scope, messenger.app());
         AppScope::setCurrent(&scope);
         binding = &scope.override<ShellConfigBinding>(std::make_unique<ManualBinding>(scope));
         view = std::make_unique<QQuickView>();
@@ -87,7 +87,6 @@ protected:
     {
         view.reset();
         AppScope::setCurrent(nullptr);
-        AppServices::install(nullptr);
         qunsetenv("XDG_DATA_HOME");
     }
 
@@ -355,7 +354,7 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        AppServices::install(&messenger.app());
+        HostEndpoint::install(scope, messenger.app());
         QDir().mkpath(home.filePath("orvanta"));
         if (!configJson.isNull()) {
             QFile f(home.filePath("orvanta/config.json"));
@@ -378,7 +377,6 @@ protected:
     {
         view.reset();
         AppScope::setCurrent(nullptr);
-        AppServices::install(nullptr);
         qunsetenv("XDG_DATA_HOME");
     }
     QQuickItem *item(const QString &name) const { return view->rootObject()->findChild<QQuickItem *>(name); }

@@ -16,7 +16,7 @@
 #include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
 
@@ -45,8 +45,8 @@ protected:
     {
         ASSERT_TRUE(data.isValid() && files.isValid());
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         clock = &scope->override<Scheduler>(std::make_unique<ManualScheduler>());
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
     }

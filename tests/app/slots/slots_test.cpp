@@ -15,7 +15,7 @@
 #include "features/slots/domain/slotrules.h"
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
 #include "support/liveconfig.h"

@@ -13,7 +13,7 @@
 #include "features/slots/domain/htmlrefs.h"
 #include "features/slots/domain/slotform.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
 
@@ -147,8 +147,8 @@ struct Sheets : ::testing::Test {
     void SetUp() override
     {
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
         workspace = awaitTask(scope->get<WorkspaceRepo>().create("Acme", std::nullopt, "slate"));
         awaitTask(scope->get<AppConfigNotifier>().setActiveWorkspace(workspace.id()));

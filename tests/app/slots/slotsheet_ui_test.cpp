@@ -13,7 +13,7 @@
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "main/entry.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -79,8 +79,8 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under the test X server";
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         AppScope::setCurrent(scope.get());
         scope->override<ActionTargets>(std::make_unique<orvanta::test::CountingTargets>());
         scope->get<ThemeSingleton>().setBlendDuration(0);

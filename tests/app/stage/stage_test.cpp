@@ -12,7 +12,7 @@
 #include "features/stage/application/markdownstagecontroller.h"
 #include "features/stage/application/slotstagebinding.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
 
@@ -37,8 +37,8 @@ protected:
     {
         ASSERT_TRUE(data.isValid() && files.isValid());
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        AppServices::install(&messenger.app());
         scope = std::make_unique<AppScope>();
+        HostEndpoint::install(*scope, messenger.app());
         clock = &scope->override<Scheduler>(std::make_unique<ManualScheduler>());
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
         const Workspace w = awaitTask(scope->get<WorkspaceRepo>().create("Acme", std::nullopt, "slate"));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/captions/data/nativespeech.h"
 
-#include "main/appservices.h"
+#include "core/state/appscope.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
@@ -26,8 +27,8 @@ void TranscriptSubscription::cancel()
     m_events.reset();
 }
 
-NativeSpeech::NativeSpeech(AppScope &)
-    : NativeSpeech(AppServices::hostChannels())
+NativeSpeech::NativeSpeech(AppScope &scope)
+    : NativeSpeech(scope.get<HostEndpoint>().channels())
 {
 }
 

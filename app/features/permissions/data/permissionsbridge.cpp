@@ -4,7 +4,7 @@
 #include "core/errors/errors.h"
 #include "core/state/appscope.h"
 #include "features/permissions/data/unexpectedpermissionsreply.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
@@ -46,9 +46,9 @@ PermissionsBridge::PermissionsBridge(channel::Endpoint &host)
 {
 }
 
-std::unique_ptr<PermissionsBridge> PermissionsBridge::create(AppScope &)
+std::unique_ptr<PermissionsBridge> PermissionsBridge::create(AppScope &scope)
 {
-    return std::make_unique<PermissionsBridge>(AppServices::hostChannels());
+    return std::make_unique<PermissionsBridge>(scope.get<HostEndpoint>().channels());
 }
 
 QCoro::Task<PermissionsSnapshot> PermissionsBridge::queryAll()

@@ -4,7 +4,7 @@
 #include "core/errors/errors.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appscope.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
@@ -50,9 +50,9 @@ PermissionsChannel::PermissionsChannel(channel::Endpoint &host)
 {
 }
 
-std::unique_ptr<PermissionsChannel> PermissionsChannel::create(AppScope &)
+std::unique_ptr<PermissionsChannel> PermissionsChannel::create(AppScope &scope)
 {
-    return std::make_unique<PermissionsChannel>(AppServices::hostChannels());
+    return std::make_unique<PermissionsChannel>(scope.get<HostEndpoint>().channels());
 }
 
 QCoro::Task<PermissionGrant> PermissionsChannel::requestScreenRecording()

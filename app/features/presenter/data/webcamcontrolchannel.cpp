@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/presenter/data/webcamcontrolchannel.h"
 
-#include "main/appservices.h"
+#include "core/state/appscope.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 
 namespace orvanta::app {
 
-WebcamControlChannel::WebcamControlChannel(AppScope &)
-    : WebcamControlChannel(AppServices::hostChannels())
+WebcamControlChannel::WebcamControlChannel(AppScope &scope)
+    : WebcamControlChannel(scope.get<HostEndpoint>().channels())
 {
 }
 

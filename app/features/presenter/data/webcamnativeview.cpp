@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/presenter/data/webcamnativeview.h"
 
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
+#include "core/state/appscope.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/viewregistry.h>
@@ -11,9 +12,10 @@ namespace orvanta::app {
 WebcamNativeView::WebcamNativeView(QQuickItem *parent)
     : QQuickItem(parent)
 {
-    if (!AppServices::installed())
+    channel::Endpoint *host = HostEndpoint::of(AppScope::current());
+    if (!host)
         return;
-    auto &views = channel::ViewRegistry::of(AppServices::hostChannels().messenger());
+    auto &views = channel::ViewRegistry::of(host->messenger());
     QObject *made = views.create(channel::names::webcamPreviewViewType);
     m_view = qobject_cast<QQuickItem *>(made);
     if (!m_view) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/recording/data/nativerecorder.h"
 
-#include "main/appservices.h"
+#include "core/state/appscope.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
@@ -46,9 +47,9 @@ Json jsonOf(const Value &value)
     return Json(nullptr);
 }
 
-std::unique_ptr<NativeRecorder> NativeRecorder::create(AppScope &)
+std::unique_ptr<NativeRecorder> NativeRecorder::create(AppScope &scope)
 {
-    return std::make_unique<NativeRecorder>(AppServices::hostChannels());
+    return std::make_unique<NativeRecorder>(scope.get<HostEndpoint>().channels());
 }
 
 NativeRecorder::NativeRecorder(channel::Endpoint &host)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/shell/data/hostlifecycle.h"
 
-#include "main/appservices.h"
+#include "core/state/appscope.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
@@ -22,9 +23,9 @@ HostLifecycle::HostLifecycle(channel::Endpoint &host)
     });
 }
 
-std::unique_ptr<HostLifecycle> HostLifecycle::create(AppScope &)
+std::unique_ptr<HostLifecycle> HostLifecycle::create(AppScope &scope)
 {
-    return std::make_unique<HostLifecycle>(AppServices::hostChannels());
+    return std::make_unique<HostLifecycle>(scope.get<HostEndpoint>().channels());
 }
 
 QCoro::Task<> HostLifecycle::quit()

@@ -3,7 +3,8 @@
 
 #include "core/config/appfolders.h"
 #include "core/logging/logsetup.h"
-#include "main/appservices.h"
+#include "core/state/appscope.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
@@ -23,9 +24,9 @@ WebContentChannel::WebContentChannel(channel::Endpoint &host)
 {
 }
 
-std::unique_ptr<WebContentChannel> WebContentChannel::create(AppScope &)
+std::unique_ptr<WebContentChannel> WebContentChannel::create(AppScope &scope)
 {
-    return std::make_unique<WebContentChannel>(AppServices::hostChannels());
+    return std::make_unique<WebContentChannel>(scope.get<HostEndpoint>().channels());
 }
 
 QCoro::Task<qint64> WebContentChannel::beginPage(QString grantFolder, QStringList protectedFolders)

@@ -4,7 +4,7 @@
 #include "core/errors/errors.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appscope.h"
-#include "main/appservices.h"
+#include "core/state/hostendpoint.h"
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/protocol.h>
@@ -72,9 +72,9 @@ BookmarkChannel::BookmarkChannel(channel::Endpoint &host)
 {
 }
 
-std::unique_ptr<BookmarkChannel> BookmarkChannel::create(AppScope &)
+std::unique_ptr<BookmarkChannel> BookmarkChannel::create(AppScope &scope)
 {
-    return std::make_unique<BookmarkChannel>(AppServices::hostChannels());
+    return std::make_unique<BookmarkChannel>(scope.get<HostEndpoint>().channels());
 }
 
 QCoro::Task<QString> BookmarkChannel::create(QString path)
@@ -135,9 +135,9 @@ FileSystemBridge::FileSystemBridge(channel::Endpoint &host)
 {
 }
 
-std::unique_ptr<FileSystemBridge> FileSystemBridge::create(AppScope &)
+std::unique_ptr<FileSystemBridge> FileSystemBridge::create(AppScope &scope)
 {
-    return std::make_unique<FileSystemBridge>(AppServices::hostChannels());
+    return std::make_unique<FileSystemBridge>(scope.get<HostEndpoint>().channels());
 }
 
 QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickFolderWithBookmark()
@@ -192,9 +192,9 @@ FinderRevealer::FinderRevealer(channel::Endpoint &host)
 {
 }
 
-std::unique_ptr<FinderRevealer> FinderRevealer::create(AppScope &)
+std::unique_ptr<FinderRevealer> FinderRevealer::create(AppScope &scope)
 {
-    return std::make_unique<FinderRevealer>(AppServices::hostChannels());
+    return std::make_unique<FinderRevealer>(scope.get<HostEndpoint>().channels());
 }
 
 QCoro::Task<> FinderRevealer::reveal(QString path)
