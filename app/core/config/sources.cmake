@@ -1,5 +1,5 @@
 set(_cfg ${CMAKE_CURRENT_LIST_DIR})
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${_cfg}/clearable.h ${_cfg}/hashing.h
     ${_cfg}/timestamp.h ${_cfg}/timestamp.cpp
     ${_cfg}/jsonread.h ${_cfg}/jsonread.cpp
@@ -21,4 +21,4 @@ target_sources(orvanta_app PRIVATE
 )
 find_package(nlohmann_json REQUIRED)
 find_package(simdjson REQUIRED)
-target_link_libraries(orvanta_app PUBLIC nlohmann_json::nlohmann_json PRIVATE simdjson::simdjson)
+target_link_libraries(${ORVANTA_TARGET} PUBLIC nlohmann_json::nlohmann_json PRIVATE simdjson::simdjson)

@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.h ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logsetup.h ${CMAKE_CURRENT_LIST_DIR}/logsetup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rotatingfilesink.h ${CMAKE_CURRENT_LIST_DIR}/rotatingfilesink.cpp
@@ -6,4 +6,4 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/webconsolebridge.h ${CMAKE_CURRENT_LIST_DIR}/webconsolebridge.cpp
 )
 find_package(spdlog REQUIRED)
-target_link_libraries(orvanta_app PUBLIC spdlog::spdlog)
+target_link_libraries(${ORVANTA_TARGET} PUBLIC spdlog::spdlog)

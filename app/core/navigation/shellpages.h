@@ -7,17 +7,18 @@ namespace orvanta::app {
 
 /// Where the routed pages live: the shell routes to them, screens push them.
 struct ShellPages {
-    static QUrl bootSplash() { return page("qml/BootSplash.qml"); }
-    static QUrl bootError() { return page("qml/BootError.qml"); }
-    static QUrl presenterScreen() { return page("features/presenter/qml/PresenterScreen.qml"); }
-    static QUrl noWorkspacesHome() { return page("features/onboarding/qml/NoWorkspacesHome.qml"); }
-    static QUrl onboardingScreen() { return page("features/onboarding/qml/OnboardingScreen.qml"); }
-    static QUrl settingsScreen() { return page("features/settings/qml/SettingsScreen.qml"); }
+    static QUrl bootSplash() { return page("App", "qml/BootSplash.qml"); }
+    static QUrl bootError() { return page("App", "qml/BootError.qml"); }
+    static QUrl presenterScreen() { return page("Presenter", "features/presenter/qml/PresenterScreen.qml"); }
+    static QUrl noWorkspacesHome() { return page("Onboarding", "features/onboarding/qml/NoWorkspacesHome.qml"); }
+    static QUrl onboardingScreen() { return page("Onboarding", "features/onboarding/qml/OnboardingScreen.qml"); }
+    static QUrl settingsScreen() { return page("Settings", "features/settings/qml/SettingsScreen.qml"); }
 
 private:
-    static QUrl page(const char *path)
+    // Each page sits in its area's QML module.
+    static QUrl page(const char *module, const char *path)
     {
-        return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/App/") + QLatin1String(path));
+        return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/%1/%2").arg(QLatin1String(module), QLatin1String(path)));
     }
 };
 

@@ -1,3 +1,3 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/noticequeue.h ${CMAKE_CURRENT_LIST_DIR}/noticequeue.cpp
 )

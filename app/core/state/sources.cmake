@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appscope.h ${CMAKE_CURRENT_LIST_DIR}/appscope.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hostendpoint.h ${CMAKE_CURRENT_LIST_DIR}/hostendpoint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scopesingleton.h

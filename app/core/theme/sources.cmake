@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tokenlist.h
     ${CMAKE_CURRENT_LIST_DIR}/apptokens.h ${CMAKE_CURRENT_LIST_DIR}/apptokens.cpp
     ${CMAKE_CURRENT_LIST_DIR}/themepresetregistry.h ${CMAKE_CURRENT_LIST_DIR}/themepresetregistry.cpp

@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/captionchunker.h ${CMAKE_CURRENT_LIST_DIR}/domain/captionchunker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/documenttext.h ${CMAKE_CURRENT_LIST_DIR}/domain/documenttext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/documenttextfeed.h ${CMAKE_CURRENT_LIST_DIR}/application/documenttextfeed.cpp
@@ -10,4 +10,4 @@ list(APPEND ORVANTA_QML_FILES
     features/captions/qml/CCButton.qml
 )
 # The generated QML type registration includes QML_ELEMENT headers by file name.
-target_include_directories(orvanta_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/application)
+target_include_directories(${ORVANTA_TARGET} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/application)

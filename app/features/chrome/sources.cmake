@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/controlbarcontent.h
     ${CMAKE_CURRENT_LIST_DIR}/domain/controlbarcontent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/chromedrawernotifier.h

@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/onboardingstep.h ${CMAKE_CURRENT_LIST_DIR}/domain/onboardingstep.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/onboardingdraft.h ${CMAKE_CURRENT_LIST_DIR}/domain/onboardingdraft.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/onboardingstate.h ${CMAKE_CURRENT_LIST_DIR}/domain/onboardingstate.cpp

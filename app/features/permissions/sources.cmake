@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/permissionkind.h ${CMAKE_CURRENT_LIST_DIR}/domain/permissionkind.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/permissiongrant.h ${CMAKE_CURRENT_LIST_DIR}/domain/permissiongrant.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/permissionssnapshot.h

@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/webcamplacementrules.h ${CMAKE_CURRENT_LIST_DIR}/domain/webcamplacementrules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data/webcamcontrolchannel.h ${CMAKE_CURRENT_LIST_DIR}/data/webcamcontrolchannel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/presenterscreenstate.h ${CMAKE_CURRENT_LIST_DIR}/application/presenterscreenstate.cpp

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/filenamepattern.h ${CMAKE_CURRENT_LIST_DIR}/domain/filenamepattern.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/elapsedtext.h ${CMAKE_CURRENT_LIST_DIR}/domain/elapsedtext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/recordingoutput.h ${CMAKE_CURRENT_LIST_DIR}/domain/recordingoutput.cpp

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/recordinglistentry.h ${CMAKE_CURRENT_LIST_DIR}/domain/recordinglistentry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/recordingstexts.h ${CMAKE_CURRENT_LIST_DIR}/domain/recordingstexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data/recordingslistloader.h ${CMAKE_CURRENT_LIST_DIR}/data/recordingslistloader.cpp
@@ -8,7 +8,6 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/recoverysheetmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/recoverysheetmodel.cpp
 )
 list(APPEND ORVANTA_QML_FILES
-    features/recordings/qml/SheetButton.qml
     features/recordings/qml/FolderButton.qml
     features/recordings/qml/SheetPathRow.qml
     features/recordings/qml/RecoverySheet.qml

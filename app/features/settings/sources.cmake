@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/configoperations.h ${CMAKE_CURRENT_LIST_DIR}/domain/configoperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/validation.h ${CMAKE_CURRENT_LIST_DIR}/domain/validation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/settingsrules.h ${CMAKE_CURRENT_LIST_DIR}/domain/settingsrules.cpp

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/shellrouter.h ${CMAKE_CURRENT_LIST_DIR}/application/shellrouter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/shellconfigbinding.h ${CMAKE_CURRENT_LIST_DIR}/application/shellconfigbinding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.h ${CMAKE_CURRENT_LIST_DIR}/application/appmenus.cpp

@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/sidebarrules.h ${CMAKE_CURRENT_LIST_DIR}/domain/sidebarrules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/sidebartexts.h ${CMAKE_CURRENT_LIST_DIR}/domain/sidebartexts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/sidebarstatenotifier.h ${CMAKE_CURRENT_LIST_DIR}/application/sidebarstatenotifier.cpp
@@ -10,11 +10,8 @@ list(APPEND ORVANTA_QML_FILES
     features/sidebar/qml/SlotListSidebar.qml
     features/sidebar/qml/SlotTile.qml
     features/sidebar/qml/SlotIconButton.qml
-    features/sidebar/qml/SidebarListTile.qml
-    features/sidebar/qml/SidebarSectionHeader.qml
     features/sidebar/qml/SidebarPeekTab.qml
     features/sidebar/qml/SidebarEdgeHoverZone.qml
     features/sidebar/qml/PrivacyBadge.qml
     features/sidebar/qml/UrlReloadButton.qml
-    features/sidebar/qml/NumberBadge.qml
 )

@@ -1,4 +1,4 @@
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/slotrules.h ${CMAKE_CURRENT_LIST_DIR}/domain/slotrules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/data/slotrepo.h ${CMAKE_CURRENT_LIST_DIR}/data/slotrepo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotlistproviders.h ${CMAKE_CURRENT_LIST_DIR}/application/slotlistproviders.cpp
@@ -9,7 +9,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/slotcontenthandle.h ${CMAKE_CURRENT_LIST_DIR}/application/slotcontenthandle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.h ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.cpp
 )
-target_sources(orvanta_app PRIVATE
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.h ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/domain/slotform.h ${CMAKE_CURRENT_LIST_DIR}/domain/slotform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotwatcher.h ${CMAKE_CURRENT_LIST_DIR}/application/slotwatcher.cpp

@@ -1,7 +1,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CMARK_GFM REQUIRED IMPORTED_TARGET libcmark-gfm)
-target_link_libraries(orvanta_app PRIVATE PkgConfig::CMARK_GFM cmark-gfm-extensions)
-target_sources(orvanta_app PRIVATE
+target_link_libraries(${ORVANTA_TARGET} PRIVATE PkgConfig::CMARK_GFM cmark-gfm-extensions)
+target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownstyle.h
     ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.h ${CMAKE_CURRENT_LIST_DIR}/markdown/markdownrenderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/markdown/imagecache.h ${CMAKE_CURRENT_LIST_DIR}/markdown/imagecache.cpp

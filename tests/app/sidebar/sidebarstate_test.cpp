@@ -440,7 +440,7 @@ TEST_F(Sidebar, OutlineLabelsShowHeadingMarkupLiterallyAndFetchNothing)
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(320, 400);
         view.setInitialProperties({ { "slotId", slot.id() }, { "slotTitle", trap.img("title") + " <b>Deck</b>" } });
-        view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/outline/qml/TocOutlinePanel.qml"));
+        view.setSource(QUrl("qrc:/qt/qml/Orvanta/Outline/features/outline/qml/TocOutlinePanel.qml"));
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         view.show();
         QQuickItem *row = nullptr;

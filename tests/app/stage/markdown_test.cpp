@@ -195,7 +195,7 @@ protected:
         view.engine()->addImportPath("qrc:/qt/qml");
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1200, 800);
-        view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/MarkdownView.qml"));
+        view.setSource(QUrl("qrc:/qt/qml/Orvanta/Stage/features/stage/qml/MarkdownView.qml"));
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         root = view.rootObject();
     }

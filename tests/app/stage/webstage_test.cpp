@@ -256,7 +256,7 @@ struct WebStageView {
         view.resize(1000, 700);
         view.setInitialProperties(
             { { "slotId", slotId }, { "urlSlot", url }, { "acceptUntrustedCertificates", acceptUntrusted } });
-        view.setSource(QUrl("qrc:/qt/qml/Orvanta/App/features/stage/qml/WebStage.qml"));
+        view.setSource(QUrl("qrc:/qt/qml/Orvanta/Stage/features/stage/qml/WebStage.qml"));
         EXPECT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         stage = view.rootObject();
         stage->setProperty("pageUrl", page);

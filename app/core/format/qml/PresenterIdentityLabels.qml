@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Core
 
 // The presenter's name and title; nothing (and no space) without a name.
 Column {

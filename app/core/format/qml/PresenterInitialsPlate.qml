@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Core
 
 // Stands in for a missing avatar: the presenter's initials on the avatar colour.
 Rectangle {

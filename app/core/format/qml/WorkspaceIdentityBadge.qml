@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Core
 
 // The active workspace's logo (or monogram), with its name when the sidebar is open.
 // The sidebar state comes from the sidebar that places the badge.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Chrome
+import Orvanta.Core
 
 // The control drawer at the stage's right edge: an 84-wide column along the edge with the
 // 400-high drawer centred in it, sliding in from the right when the drawer opens.

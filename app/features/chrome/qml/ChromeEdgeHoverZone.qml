@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Chrome
 
 // A transparent strip over the stage's right edge: resting the pointer there opens the
 // drawer. Passive, so the stage below still gets every event; idle while the drawer is out.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Chrome
+import Orvanta.Core
 
 // The small pill at the right edge that hints at the closed drawer.
 Rectangle {

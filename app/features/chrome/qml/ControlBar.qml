@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Chrome
+import Orvanta.Captions
+import Orvanta.Core
+import Orvanta.Recording
 
 // The drawer body's column of controls, spaced evenly over its height.
 Item {

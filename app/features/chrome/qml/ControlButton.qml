@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Chrome
+import Orvanta.Core
 
 // One control bar button: a 28 px icon in a 48 × 48 hit area with a tooltip. `content` is
 // a {icon, tooltip, colorToken} map from ControlBarModel.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Chrome
 
 // Fades its content to a ghost while a recording runs, unless the pointer is over it.
 Item {

@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Onboarding
+import Orvanta.Core
 
 // Step 2: the first workspace's name, storage folder and theme.
 ColumnLayout {

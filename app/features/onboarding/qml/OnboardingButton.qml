@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Onboarding
+import Orvanta.Core
 
 // A button of the flow: "filled", "tonal", "outlined" or "text". Enter and Return press
 // it like Space does, so the flow can be completed from the keyboard.

@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Onboarding
+import Orvanta.Core
 
 // The top band: four step dots and "Cancel setup" with its confirmation dialog.
 Rectangle {

@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Onboarding
+import Orvanta.Core
 
 // A labelled text input of the flow: label (with an optional mark), input, text below.
 ColumnLayout {

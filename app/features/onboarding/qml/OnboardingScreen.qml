@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Onboarding
+import Orvanta.Core
 
 // The first-run flow: chrome, the current step (cross-fading), the navigation row.
 // It closes itself (off the root navigator) on "Discard & exit" and on completion.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Onboarding
+import Orvanta.Core
 
 // A permission row's status: icon and label on a pill.
 Rectangle {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Onboarding
+import Orvanta.Core
 
 // One preset of the theme grid: label, four colour dots from its own tokens, tagline.
 Rectangle {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Outline
+import Orvanta.Core
 
 // The outline of one slot under the slot list: header with the expand button, then the
 // entries; the highlighted entry follows the stage, Up/Down/Enter move and jump.

@@ -47,6 +47,7 @@ class PresenterScreenState : public QObject {
     Q_PROPERTY(QString captionLanguageLabel READ captionLanguageLabel CONSTANT)
     /// The screen's caption controller: chunks for the subtitle, the caption button's tooltip.
     Q_PROPERTY(orvanta::app::CaptionController *captions READ captions CONSTANT)
+    Q_MOC_INCLUDE("features/captions/application/captioncontroller.h")
     /// The sidebar is in its open state (the sidebar header button shows the menu-open icon).
     Q_PROPERTY(bool sidebarOpen READ sidebarOpen NOTIFY workspaceChanged)
     /// Width of the sidebar column for the sidebar state: 260, 72 or 6.

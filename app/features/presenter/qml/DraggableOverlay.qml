@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Presenter
 
 // Fills its area and holds one child that the pointer drags around, kept inside the area.
 // The child's box is the drag area; the pointer reaches what lies beneath it too.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Core
 
 // The error pills at the top of the stage, oldest first; each closes itself after 8 s.
 Item {

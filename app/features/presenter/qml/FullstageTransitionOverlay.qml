@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Presenter
 
 // A short flash over the stage on every full-stage change: the captured camera picture,
 // or the presenter's initials when none was captured. Takes no pointer input.

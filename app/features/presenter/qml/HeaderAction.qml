@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material.impl
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Core
 
 // A small square button at the top of the stage (sidebar, settings).
 AbstractButton {

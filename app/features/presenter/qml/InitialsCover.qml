@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Core
 
 // A surface-coloured area with the presenter's initials on a square plate in the middle.
 Rectangle {

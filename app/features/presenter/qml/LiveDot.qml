@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Core
 
 // The live dot on the camera circle.
 Item {

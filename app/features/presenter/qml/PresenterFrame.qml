@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Core
 
 // The framed camera circle; its content fills the inner circle and draws itself round
 // (a mask would need shader effects, which the software scene graph does not draw).

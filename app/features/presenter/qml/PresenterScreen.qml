@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Captions
+import Orvanta.Chrome
+import Orvanta.Core
+import Orvanta.Recordings
+import Orvanta.Sidebar
+import Orvanta.Stage
 
 // The main screen: the sidebar column on the left and the stage area with its layers.
 // Later parts fill the named layers; their z order is the stack order.

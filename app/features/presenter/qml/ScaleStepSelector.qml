@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Core
 
 // The S / M / L pill above the camera circle.
 Item {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Presenter
+import Orvanta.Core
 
 // The webcam bubble: the size selector (on hover, while offered), the camera circle with
 // its live dot, and the presenter's name and title. Its box is the circle and the labels;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The control bar's recording clock.
 import QtQuick
-import Orvanta.App
+import Orvanta.Recording
+import Orvanta.Core
 
 Text {
     textFormat: Text.PlainText

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Recordings
+import Orvanta.Core
 
 // A small folder button that shows a file in the file manager; its tooltip is its name.
 ToolButton {

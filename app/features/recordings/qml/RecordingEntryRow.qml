@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Recordings
+import Orvanta.Core
 
 // One recording of the list: the video line, and indented under it the audio sidecar and
 // the caption transcript when they exist, each with a button that shows it in the folder.

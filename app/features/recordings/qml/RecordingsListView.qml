@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Recordings
+import Orvanta.Core
 
 // The recordings of a workspace's recordings folder, newest first, refreshed every 2 s
 // while shown. It does not scroll on its own: the page around it does.

@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Recordings
+import Orvanta.Core
 
 // Shown after every stop: the recording's duration, sizes and paths, or why it failed;
 // Discard (after a confirmation), Open Folder and Close. A click outside does not close

@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Recordings
+import Orvanta.Core
 
 // One file of the recording: its label, the selectable path and a button that shows the
 // file in the file manager.

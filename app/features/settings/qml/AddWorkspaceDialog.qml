@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // Adds a workspace: name, optional storage folder and theme preset.
 Dialog {

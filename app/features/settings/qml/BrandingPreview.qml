@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // A branding image scaled to cover, or its placeholder when there is none or it cannot be
 // drawn. round: a circle (avatar); otherwise rounded corners (logo).

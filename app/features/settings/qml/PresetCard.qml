@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // A preset card: a miniature drawn in the preset's own theme (palette column and a sample
 // of components), the custom badge, the check on the effective preset and the label.

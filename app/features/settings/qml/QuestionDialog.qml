@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // A modal question with a quiet and a filled answer. Any other way of closing it answers
 // false.

@@ -2,7 +2,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
+import Orvanta.Recordings
 
 // The selected workspace's recording policy and its recordings.
 ScrollView {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // A settings button: "filled", "outlined" or "text", with an optional icon and busy
 // state, in the colours of the page it sits on. Enter and Return press it too.

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // A text input bound to the working copy: shows value, reports each keystroke untrimmed,
 // and takes the value over (caret at the end) when it changes from elsewhere.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // A heading with its explanation below, as every settings page and group starts.
 ColumnLayout {

@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // The settings rail: the workspaces in creation order with their activation indicator,
 // then the four global sections.

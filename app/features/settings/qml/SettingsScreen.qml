@@ -3,7 +3,9 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
+import Orvanta.Workspace
 
 // The settings page: app bar with Save and Cancel, the rail, and the chosen section. It
 // draws itself with the saved theme, so only the page below previews unsaved colours.

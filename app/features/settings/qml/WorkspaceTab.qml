@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Settings
+import Orvanta.Core
 
 // Name, storage folder and the danger zone of the selected workspace.
 ScrollView {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Sidebar
+import Orvanta.Core
 
 // How the application treats the presenter's data: a text box in the open sidebar, a
 // shield with the text as tooltip in the rail.

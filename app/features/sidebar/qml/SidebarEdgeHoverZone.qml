@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Sidebar
 
 // A 40-wide strip over the left edge: while the sidebar is hidden, resting there brings it
 // out after 200 ms. Otherwise it lets every pointer event through.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Sidebar
+import Orvanta.Core
 
 // The thin pill at the left edge of the hidden sidebar; pulses in the recording colour.
 AbstractButton {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Sidebar
+import Orvanta.Core
 
 // A rail button: the slot's position; tapping selects the slot.
 AbstractButton {

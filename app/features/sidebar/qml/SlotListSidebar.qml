@@ -3,7 +3,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Sidebar
+import Orvanta.Core
+import Orvanta.Outline
+import Orvanta.Slots
 
 // The slot list sidebar in its three layouts: open (260), rail (72) and hidden (6, the peek
 // tab). Its state comes from SidebarStateStore; the tiles and their actions from
@@ -130,6 +133,7 @@ Rectangle {
                 SidebarSectionHeader {
                     width: parent.width - 8
                     title: slots.headerText
+                    addName: SidebarTexts.addSlot
                     onAddClicked: {
                         addSheet.openAdd()
                         sidebar.addRequested()

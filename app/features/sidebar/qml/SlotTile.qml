@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Sidebar
+import Orvanta.Core
 
 // One slot in the open sidebar: drag handle, number, title, type chip, reload button for
 // URL slots, more-actions button on hover, active bar. A tap selects; right click, the

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Sidebar
+import Orvanta.Core
 
 // Reload of a URL slot: refresh icon, a spinner while loading, an error icon after a failure.
 AbstractButton {

@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Slots
+import Orvanta.Core
 
 // The form both slot sheets share: the kind, the source (a picked file or a typed https
 // address) and the title. It shows what it is given and reports each change.

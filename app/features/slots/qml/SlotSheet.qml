@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Slots
+import Orvanta.Core
 
 // The dialog both slot sheets are: the form, Cancel and Save. Escape cancels; Return in a
 // field saves when Save is enabled.

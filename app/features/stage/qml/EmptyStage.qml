@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Stage
+import Orvanta.Core
 
 // The stage without an active slot.
 Rectangle {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Stage
+import Orvanta.Core
 
 // A Markdown slot on the stage: a progress indicator while loading, the error, or the
 // rendered document.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Stage
 
 // A rendered Markdown document in a scroll view: 96/64/96/96 margins, a 720 column.
 Rectangle {

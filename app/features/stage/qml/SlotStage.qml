@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Stage
 
 // The active slot on the stage. A new key means a new stage instance, so each stage
 // belongs to one slot for its whole life.

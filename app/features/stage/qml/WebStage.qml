@@ -2,7 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtWebEngine
-import Orvanta.App
+import Orvanta.Stage
+import Orvanta.Core
 
 // A local HTML file or an https page on the stage. Web content gets no channel to the app.
 Item {

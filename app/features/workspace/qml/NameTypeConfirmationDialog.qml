@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Orvanta.App
+import Orvanta.Workspace
+import Orvanta.Core
 
 // Asks the user to type the workspace's name before it is removed from the app. Drawn in
 // the theme of the page it is declared in.

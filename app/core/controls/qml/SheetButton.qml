@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Core
 
-// A button of the recovery sheet and the recordings list: "filled", "outlined" or "text".
+// A button of the sheets and the recordings list: "filled", "outlined" or "text".
 // Enter and Return press it like Space does.
 Button {
     id: button

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.App
+import Orvanta.Core
 
 // A slot's position in a small rounded box; primary when active.
 Rectangle {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Core
 
-// A sidebar row with the slot tile's look: number badge or icon, label, optional trailing
+// A rail row with the slot tile's look: number badge or icon, label, optional trailing
 // element, active background and bar. The whole row is one button named by its label.
 AbstractButton {
     id: tile

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.App
+import Orvanta.Core
 
 // A section title in small capitals with an optional add button at its right.
 Item {
     id: header
     property string title
     property bool showsAdd: true
-    property string addName: SidebarTexts.addSlot
+    property string addName
     property bool addEnabled: true
     property string addObjectName: "addSlotButton"
     signal addClicked()
