@@ -342,7 +342,8 @@ void ConfigRepo::pruneBackups(const QString &folder)
     });
     for (std::size_t i = 3; i < backups.size(); ++i) {
         if (!QFile::remove(backups[i].path))
-            throw io::FileSystemError(QStringLiteral("delete backup"), backups[i].path, QStringLiteral("cannot remove"));
+            throw io::FileSystemError(QStringLiteral("delete backup"), backups[i].path,
+                                      QStringLiteral("cannot remove"));
         logger().i(QStringLiteral("Pruned old backup: ") + backups[i].path);
     }
 }
