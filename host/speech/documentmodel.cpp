@@ -3,6 +3,8 @@
 
 #include "speech/speechdecoder.h"
 
+#include <orvanta/io/durablefile.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -458,8 +460,17 @@ std::shared_ptr<const DocumentModel> buildDocumentModel(
     if (!model->folder->isValid())
         return nullptr;
     model->arpaPath = model->folder->filePath(QStringLiteral("documents.arpa"));
-    QFile file(model->arpaPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(arpa) != arpa.size())
+    // The folder is the model's own: no second writer, so no lock file beside the model.
+    const auto written = [](const QString &path, const QByteArray &bytes) {
+        try {
+            io::writeDurably(path, bytes, { .lock = false });
+            return true;
+        } catch (const io::FileSystemError &e) {
+            qCWarning(lcSpeech).noquote() << "Document language model not written:" << e.what();
+            return false;
+        }
+    };
+    if (!written(model->arpaPath, arpa))
         return nullptr;
     model->fileBytes = arpa.size();
     model->dictionaryPath = dictionaryPath;
@@ -473,8 +484,7 @@ std::shared_ptr<const DocumentModel> buildDocumentModel(
         for (const auto &[word, phones] : model->newWords)
             lines += word + ' ' + phones + '\n';
         model->dictionaryPath = model->folder->filePath(QStringLiteral("documents.dict"));
-        QFile extended(model->dictionaryPath);
-        if (!extended.open(QIODevice::WriteOnly) || extended.write(lines) != lines.size())
+        if (!written(model->dictionaryPath, lines))
             return nullptr;
     }
     model->buildMs = timer.elapsed();

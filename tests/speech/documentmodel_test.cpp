@@ -3,6 +3,7 @@
 // words the dictionary lacks, the model file, and recognition that uses it; and the
 // recogniser's bounded audio queue.
 #include "support/eventloop.h"
+#include "support/smalldisk.h"
 #include "support/speechdocuments.h"
 #include "support/virtualmic.h"
 
@@ -259,4 +260,21 @@ TEST(DocumentModel, StartUpRemovesOnlyTheModelFoldersOfProcessesThatAreGone)
     EXPECT_TRUE(QFileInfo(orvanta::host::documentModelFolderTemplate())
                     .fileName()
                     .startsWith(QStringLiteral("orvanta-speech-%1-").arg(QCoreApplication::applicationPid())));
+}
+
+TEST(DocumentModel, AFullDiskGivesNoModelRatherThanAShortFile)
+{
+    const auto model = SpeechModelCatalog().find("en-US");
+    ASSERT_TRUE(model);
+    orvanta::test::SmallDisk disk(64 * 1024);
+    ORVANTA_REQUIRE_SMALL_DISK(disk);
+    ASSERT_TRUE(disk.fill("filler"));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disk.path()));
+    // Words the dictionary knows: the language model is the only file to write.
+    const auto docs = buildDocumentModel({ "Shared folders in step, selective sync and version history." }, model->dictionary);
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+    EXPECT_EQ(docs, nullptr);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "filler" });
 }

@@ -5,11 +5,13 @@
 // space left on device", as on a full disk. Mounting needs root, which the test machines
 // have; elsewhere the test using it is skipped with the reason.
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -45,6 +47,19 @@ public:
     const QString &error() const { return m_error; }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QString path() const { return m_dir.path(); }
+    /// Takes all the space left with a file of that name; true once the disk is full.
+    bool fill(const QString &name) const
+    {
+        const int fd = ::open(QFile::encodeName(filePath(name)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return false;
+        const char block[4096] = {};
+        while (::write(fd, block, sizeof block) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        ::close(fd);
+        return full;
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -32,14 +32,13 @@ const TaggedLogger &logger()
     return instance;
 }
 
-void backup(const QString &path, qint64 version)
+// The bytes just read, so the backup is the very document being upgraded.
+void backup(const QString &path, const QByteArray &bytes, qint64 version)
 {
     const QString backup = path + QStringLiteral(".backup-v") + QString::number(version);
-    if (QFile::exists(backup) && !QFile::remove(backup))
-        throw FileSystemError(QStringLiteral("replace backup"), backup, QStringLiteral("cannot remove"));
-    QFile source(path);
-    if (!source.copy(backup))
-        throw FileSystemError(QStringLiteral("copy"), backup, source.errorString());
+    // Unlocked: loads run one at a time in the one running instance, and no lock file joins
+    // the backups.
+    io::writeDurably(backup, bytes, {.lock = false});
     logger().i(QStringLiteral("Created pre-migration backup: ") + backup);
     ConfigRepo::pruneBackups(QFileInfo(path).absolutePath());
 }
@@ -64,10 +63,10 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("read"), path, file.errorString());
+        throw io::FileSystemError(QStringLiteral("read"), path, file.errorString());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileSystemError(QStringLiteral("read"), path, file.errorString());
+        throw io::FileSystemError(QStringLiteral("read"), path, file.errorString());
     return bytes;
 }
 
@@ -88,7 +87,7 @@ AppConfig parse(const QByteArray &bytes, const QString &backupOf, qint64 *versio
     Json tree = Json::parse(bytes.begin(), bytes.end());
     if (version < AppConfig::kCurrentSchemaVersion) {
         if (!backupOf.isEmpty())
-            backup(backupOf, version);
+            backup(backupOf, bytes, version);
         migrate(version, tree);
     }
     tree["schemaVersion"] = AppConfig::kCurrentSchemaVersion;
@@ -177,19 +176,19 @@ QCoro::Task<> ConfigRepo::save(AppConfig config)
         }
         // The file a newer version wrote is kept before anything replaces it.
         QString kept;
-        DurableWriteOptions options {.keepPrevious = true};
+        io::DurableWriteOptions options {.keepPrevious = true};
         options.beforeReplace = [&](const QString &target) {
             if (!QFile::exists(target))
                 return;
             const QByteArray current = readAll(target);
             if (const qint64 version = newerVersionOf(current)) {
                 const QString backupPath = path + QStringLiteral(".backup-v") + QString::number(version);
-                writeDurably(backupPath, current, {.lock = false});
+                io::writeDurably(backupPath, current, {.lock = false});
                 logger().i(QStringLiteral("Kept the newer version's file as ") + backupPath);
                 kept = newerVersionNotice(version);
             }
         };
-        writeDurably(path, encode(config), options);
+        io::writeDurably(path, encode(config), options);
         logger().i(QStringLiteral("Config saved successfully"));
         m_newerVersion = 0;
         if (!kept.isEmpty())
@@ -265,7 +264,7 @@ ConfigRepo::LoadOutcome ConfigRepo::loadWithRecovery(const QString &path)
     // replaced: both end the load as before.
     if (isMigrationFailure(failure) || newerVersionOf(bytes) != 0)
         std::rethrow_exception(failure);
-    const QString target = resolveSymlinks(path);
+    const QString target = io::resolveSymlinks(path);
     const QString previous = target + QStringLiteral(".previous");
     if (!QFile::exists(previous))
         std::rethrow_exception(failure);
@@ -278,7 +277,7 @@ ConfigRepo::LoadOutcome ConfigRepo::loadWithRecovery(const QString &path)
         std::rethrow_exception(failure);
     }
 
-    DurableLock lock(target);
+    io::DurableLock lock(target);
     const QFileInfo targetInfo(target);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString name = targetInfo.fileName() + QStringLiteral(".unreadable-") + stamp;
@@ -288,8 +287,9 @@ ConfigRepo::LoadOutcome ConfigRepo::loadWithRecovery(const QString &path)
     // A second name first, so config.json never disappears; a rename when links fail.
     if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0
         && ::rename(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0)
-        throw FileSystemError(QStringLiteral("keep unreadable file"), kept, QString::fromLocal8Bit(std::strerror(errno)));
-    writeDurably(target, previousBytes, {.lock = false});
+        throw io::FileSystemError(QStringLiteral("keep unreadable file"), kept,
+                                  QString::fromLocal8Bit(std::strerror(errno)));
+    io::writeDurably(target, previousBytes, {.lock = false});
     logger().w(QStringLiteral("config.json could not be read (") + whatOf(failure)
                + QStringLiteral("); restored config.json.previous and kept the unreadable file as ") + name);
     qint64 version = 0;
@@ -313,7 +313,7 @@ QByteArray ConfigRepo::encode(const AppConfig &config)
 
 void ConfigRepo::saveFile(const QString &path, const AppConfig &config)
 {
-    writeDurably(path, encode(config), {.keepPrevious = true});
+    io::writeDurably(path, encode(config), {.keepPrevious = true});
     logger().i(QStringLiteral("Config saved successfully"));
 }
 
@@ -342,7 +342,8 @@ void ConfigRepo::pruneBackups(const QString &folder)
     });
     for (std::size_t i = 3; i < backups.size(); ++i) {
         if (!QFile::remove(backups[i].path))
-            throw FileSystemError(QStringLiteral("delete backup"), backups[i].path, QStringLiteral("cannot remove"));
+            throw io::FileSystemError(QStringLiteral("delete backup"), backups[i].path,
+                                      QStringLiteral("cannot remove"));
         logger().i(QStringLiteral("Pruned old backup: ") + backups[i].path);
     }
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/config/appconfig.h"
-#include "core/io/durablefile.h" // FileSystemError
+#include <orvanta/io/durablefile.h> // FileSystemError
 
 #include <QCoro/QCoroTask>
 #include <QStringList>

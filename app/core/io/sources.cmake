@@ -1,4 +1,3 @@
 target_sources(${ORVANTA_TARGET} PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/durablefile.h ${CMAKE_CURRENT_LIST_DIR}/durablefile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/imagefile.h ${CMAKE_CURRENT_LIST_DIR}/imagefile.cpp
 )

@@ -126,7 +126,7 @@ TEST_F(ConfigRepoTest, ASaveWaitsWhileAnotherWriterHoldsTheLock)
 {
     const AppConfig first = generatedConfig(1, 1, 1), second = generatedConfig(2, 1, 1);
     awaitTask(repo.save(first));
-    auto other = std::make_unique<DurableLock>(path());
+    auto other = std::make_unique<orvanta::io::DurableLock>(path());
     bool done = false;
     auto track = [](QCoro::Task<> t, bool &flag) -> QCoro::Task<> {
         co_await std::move(t);
@@ -153,7 +153,7 @@ TEST_F(ConfigRepoTest, ASymlinkedConfigIsWrittenThroughAndTheLinkKept)
     awaitTask(repo.save(second));
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
     EXPECT_TRUE(QFileInfo(folder() + "/middle.json").isSymLink());
-    EXPECT_EQ(resolveSymlinks(path()), real);
+    EXPECT_EQ(orvanta::io::resolveSymlinks(path()), real);
     EXPECT_EQ(readFile(real), ConfigRepo::encode(second));
     // The save's own files sit beside the file it replaces.
     EXPECT_EQ(readFile(real + ".previous"), ConfigRepo::encode(first));
@@ -230,7 +230,7 @@ TEST_F(ConfigRepoTest, FailedSaveLeavesTheFileUntouchedAndReportsTheError)
     try {
         awaitTask(repo.save(AppConfig::firstRun()));
         ADD_FAILURE() << "save succeeded";
-    } catch (const FileSystemError &e) {
+    } catch (const orvanta::io::FileSystemError &e) {
         EXPECT_NE(std::string(e.what()).find("config.json.tmp"), std::string::npos) << e.what();
     }
     EXPECT_EQ(readFile(path()), before);

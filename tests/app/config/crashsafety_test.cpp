@@ -132,7 +132,7 @@ TEST(CrashSafety, ASaveOntoAFullDiskFailsAndKeepsThePreviousFile)
     try {
         ConfigRepo::saveFile(path, generatedConfig(2, 40, 20));
         FAIL() << "the save did not fail";
-    } catch (const FileSystemError &error) {
+    } catch (const orvanta::io::FileSystemError &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains("No space left on device")) << error.what();
     }
     QFile file(path);

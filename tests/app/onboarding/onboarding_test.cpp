@@ -134,6 +134,8 @@ TEST(OnboardingRules, SummaryAndPresetTables)
     for (const PresetDef &p : onboardingPresets())
         keys << p.key;
     EXPECT_EQ(keys, QStringList({ "macOSHigLight", "krellinLight", "krellinDark", "monochromeDark" }));
+    // The stored key stays; the card reads as a desktop of this system.
+    EXPECT_EQ(onboardingPresets()[0], (PresetDef { "macOSHigLight", "System Light", "Clean desktop aesthetic" }));
     EXPECT_EQ(onboardingPresets()[2].tagline, "Cool slate, developer eyes");
     EXPECT_EQ(onboardingPresetLabel("krellinDark"), "Krellin Dark");
     EXPECT_EQ(onboardingPresetLabel("nope"), "System Light");

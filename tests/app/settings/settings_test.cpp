@@ -19,6 +19,7 @@
 #include "features/workspace/data/workspacerepo.h"
 #include "support/configfixtures.h"
 #include "support/liveconfig.h"
+#include "support/smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,28 @@ TEST(SettingsBranding, ValidationAndCopyBoundaries)
     for (const char *other : { "/w/logo.png", "/w/assets/report.png", "assets/logo.png", "/w/assets/logo-.png",
              "/w/assets/.branding-1.part", "/home/me/Pictures/logo.png" })
         EXPECT_FALSE(isBrandingCopy(other)) << other;
+}
+
+TEST(SettingsBranding, ACopyOntoAFullDiskFailsAndLeavesNoPartialFile)
+{
+    QTemporaryDir dir;
+    const QString picked = dir.filePath("logo.png");
+    QFile f(picked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(200 * 1024, 'x'));
+    f.close();
+    orvanta::test::SmallDisk disk(64 * 1024);
+    ORVANTA_REQUIRE_SMALL_DISK(disk);
+    try {
+        copyBrandingFile(BrandingAsset::logo, picked, disk.path(), "ws1");
+        ADD_FAILURE() << "the copy was written";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(dynamic_cast<const BrandingRefused *>(&e), nullptr) << "refused, not failed: " << e.what();
+        const std::string what = e.what();
+        EXPECT_NE(what.find("Could not copy " + picked.toStdString()), std::string::npos) << what;
+        EXPECT_NE(what.find("No space left on device"), std::string::npos) << what;
+    }
+    EXPECT_EQ(QDir(disk.filePath("assets")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(SettingsBranding, CopiesRemovedWhenTheFormEnds)

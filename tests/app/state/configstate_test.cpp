@@ -173,7 +173,7 @@ TEST_F(ConfigStateTest, SaveWritesThenPublishesAndAFailedSaveChangesNothing)
     EXPECT_EQ(changed.count(), 1) << "an equal value is not a change";
 
     QDir().mkpath(configPath() + ".tmp");
-    EXPECT_THROW(save(named(2)), FileSystemError);
+    EXPECT_THROW(save(named(2)), orvanta::io::FileSystemError);
     EXPECT_EQ(*n.state().data(), named(1));
     EXPECT_EQ(fileText(), ConfigRepo::encode(named(1)));
     EXPECT_EQ(changed.count(), 1);

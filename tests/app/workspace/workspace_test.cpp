@@ -17,6 +17,7 @@
 #include "support/awaittask.h"
 #include "support/liveconfig.h"
 #include "support/eventloop.h"
+#include "support/smalldisk.h"
 
 #include <orvanta/channel/channelnames.h>
 
@@ -100,6 +101,21 @@ TEST_F(Workspaces, ChosenFolderGetsABookmarkAndKeepsTheUsersWelcomeFile)
     EXPECT_TRUE(host.activeBookmarkUrls().contains(userFolder.path()));
     orvanta::test::awaitTask(repo().releaseStorageFolder(w));
     EXPECT_TRUE(host.activeBookmarkUrls().isEmpty());
+}
+
+TEST(WelcomeDocument, AFullDiskFailsTheScaffoldAndLeavesNoPartialFile)
+{
+    orvanta::test::SmallDisk disk(64 * 1024);
+    ORVANTA_REQUIRE_SMALL_DISK(disk);
+    ASSERT_TRUE(disk.fill("filler"));
+    try {
+        writeWelcomeDocument(disk.path());
+        ADD_FAILURE() << "the welcome document was written";
+    } catch (const WorkspaceError &e) {
+        EXPECT_EQ(e.code(), "scaffoldFailed");
+        EXPECT_TRUE(e.technicalDetail().contains("No space left on device")) << e.technicalDetail().toStdString();
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
 }
 
 TEST_F(Workspaces, DeletingMovesOrClearsTheActiveWorkspaceAndKeepsFiles)

@@ -9,7 +9,8 @@
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 
-#include <QCoreApplication>
+#include <orvanta/io/durablefile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,21 +26,27 @@ QString copyBrandingFile(BrandingAsset asset, const QString &pickedPath, const Q
     const QString assets = QFileInfo(brandingCopyPath(asset, folder, pickedPath, workspaceId, 1)).absolutePath();
     if (!QDir().mkpath(assets))
         throw std::runtime_error(("Could not create " + assets).toStdString());
-    // Written beside under a name of this process, then renamed to a name nobody holds: a
-    // picture in use is never replaced.
-    const QString partial = assets + QStringLiteral("/.branding-%1.part").arg(QCoreApplication::applicationPid());
-    QFile::remove(partial);
-    if (!QFile::copy(pickedPath, partial))
-        throw std::runtime_error(("Could not copy " + pickedPath + " into " + assets).toStdString());
-    for (int n = 1; n < 10000; ++n) {
-        const QString target = brandingCopyPath(asset, folder, pickedPath, workspaceId, n);
-        if (QFileInfo::exists(target))
-            continue;
-        if (QFile::rename(partial, target))
-            return target;
+    const QString notCopied = "Could not copy " + pickedPath + " into " + assets;
+    QFile source(pickedPath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw std::runtime_error((notCopied + " (" + source.errorString() + ')').toStdString());
+    // One byte over the limit tells a file that grew since it was checked.
+    const QByteArray bytes = source.read(kMaxBrandingBytes + 1);
+    if (source.error() != QFileDevice::NoError)
+        throw std::runtime_error((notCopied + " (" + source.errorString() + ')').toStdString());
+    if (auto refused = validateBrandingFile(asset, pickedPath, true, bytes.size()))
+        throw BrandingRefused(refused->toStdString());
+    std::optional<QString> copy;
+    try {
+        // Under the first name nobody holds: a picture in use is never replaced.
+        copy = io::writeNewDurably(
+            [&](int n) { return brandingCopyPath(asset, folder, pickedPath, workspaceId, n); }, bytes, 9999);
+    } catch (const io::FileSystemError &e) {
+        throw std::runtime_error((notCopied + " (" + QString::fromUtf8(e.what()) + ')').toStdString());
     }
-    QFile::remove(partial);
-    throw std::runtime_error(("Could not write a copy into " + assets).toStdString());
+    if (!copy)
+        throw std::runtime_error(("Could not write a copy into " + assets).toStdString());
+    return *copy;
 }
 
 void removeBrandingCopies(const QStringList &paths)

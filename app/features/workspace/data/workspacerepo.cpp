@@ -12,12 +12,13 @@
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/domain/ids.h"
 
+#include <orvanta/io/durablefile.h>
+
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 namespace orvanta::app {
 
@@ -59,14 +60,21 @@ QCoro::Task<AppConfig> loadedConfig(AppConfigNotifier &config)
 QString writeWelcomeDocument(const QString &storageFolder)
 {
     const QString text = shippedWelcomeText(storageFolder);
-    QDir dir(storageFolder);
-    QString path = dir.filePath(QStringLiteral("welcome.md"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("welcome-%1.md").arg(n));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw WorkspaceError::scaffoldFailed(storageFolder, file.errorString());
-    return path;
+    const QDir dir(storageFolder);
+    std::optional<QString> path;
+    try {
+        // The user's own welcome.md, or one made meanwhile, is never replaced.
+        path = io::writeNewDurably(
+            [&](int n) {
+                return dir.filePath(n == 1 ? QStringLiteral("welcome.md") : QStringLiteral("welcome-%1.md").arg(n));
+            },
+            text.toUtf8());
+    } catch (const io::FileSystemError &e) {
+        throw WorkspaceError::scaffoldFailed(storageFolder, QString::fromUtf8(e.what()));
+    }
+    if (!path)
+        throw WorkspaceError::scaffoldFailed(storageFolder, QStringLiteral("no free name for welcome.md"));
+    return *path;
 }
 
 namespace {

@@ -1,28 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/io/durablefile.h"
-
-#include "core/logging/taggedlogger.h"
+#include "orvanta/io/durablefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <spdlog/spdlog.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvanta::app {
+namespace orvanta::io {
 
 namespace {
 
-const TaggedLogger &logger()
+// The application's log format ("[tag] message"), written to whichever logger is set up.
+void warn(const QString &message)
 {
-    static const TaggedLogger instance(QStringLiteral("DurableFile"));
-    return instance;
+    const std::string text = "[DurableFile] " + message.toStdString();
+    spdlog::default_logger_raw()->log(spdlog::level::warn, spdlog::string_view_t(text));
 }
 
 QString systemReason(int err)
@@ -49,6 +52,57 @@ void writeAll(int fd, const QByteArray &bytes, const QString &path)
         data += n;
         left -= n;
     }
+}
+
+// Closes fd in every case.
+void writeSyncAndClose(int fd, const QByteArray &bytes, const QString &path)
+{
+    try {
+        writeAll(fd, bytes, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fail(QStringLiteral("sync"), path, err);
+    }
+    if (::close(fd) != 0)
+        fail(QStringLiteral("close"), path);
+}
+
+// A half-written copy on a full disk would only hold the space the next write needs.
+struct RemoveUnlessMoved {
+    const QByteArray &name;
+    bool moved = false;
+    ~RemoveUnlessMoved()
+    {
+        if (!moved)
+            ::unlink(name.constData());
+    }
+};
+
+/// True once moved; false with errno set otherwise (EEXIST: the name is taken).
+bool moveWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // A file system without that flag: a second name, which is refused when taken.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return false;
+    // Nor links (FAT and the like): looking first is all that is left.
+    if (::access(to.constData(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
 }
 
 /// The system's failure text, or empty.
@@ -125,29 +179,8 @@ void writeDurably(const QString &path, const QByteArray &bytes, const DurableWri
     const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         fail(QStringLiteral("open"), tmp);
-    // A half-written copy on a full disk would only hold the space the next write needs.
-    struct RemoveUnlessRenamed {
-        const QByteArray &name;
-        bool renamed = false;
-        ~RemoveUnlessRenamed()
-        {
-            if (!renamed)
-                ::unlink(name.constData());
-        }
-    } cleanup {tmpName};
-    try {
-        writeAll(fd, bytes, tmp);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        fail(QStringLiteral("sync"), tmp, err);
-    }
-    if (::close(fd) != 0)
-        fail(QStringLiteral("close"), tmp);
+    RemoveUnlessMoved cleanup {tmpName};
+    writeSyncAndClose(fd, bytes, tmp);
 
     if (options.beforeReplace)
         options.beforeReplace(target);
@@ -159,12 +192,12 @@ void writeDurably(const QString &path, const QByteArray &bytes, const DurableWri
         const QByteArray linking = previous + ".tmp";
         ::unlink(linking.constData());
         if (::link(targetName.constData(), linking.constData()) != 0) {
-            logger().w(QStringLiteral("Could not keep the previous copy of ") + target + QStringLiteral(": ")
-                       + systemReason(errno));
+            warn(QStringLiteral("Could not keep the previous copy of ") + target + QStringLiteral(": ")
+                 + systemReason(errno));
         } else {
             if (::rename(linking.constData(), previous.constData()) != 0)
-                logger().w(QStringLiteral("Could not keep the previous copy of ") + target + QStringLiteral(": ")
-                           + systemReason(errno));
+                warn(QStringLiteral("Could not keep the previous copy of ") + target + QStringLiteral(": ")
+                     + systemReason(errno));
             // rename() does nothing when both names are already the same file.
             ::unlink(linking.constData());
         }
@@ -172,10 +205,45 @@ void writeDurably(const QString &path, const QByteArray &bytes, const DurableWri
 
     if (::rename(tmpName.constData(), targetName.constData()) != 0)
         fail(QStringLiteral("rename"), target);
-    cleanup.renamed = true;
+    cleanup.moved = true;
     // The new file is in place: from here on the write has happened.
     if (const QString failure = syncFolder(folder); !failure.isEmpty())
-        logger().w(QStringLiteral("Saved ") + target + QStringLiteral(" but could not sync its folder: ") + failure);
+        warn(QStringLiteral("Saved ") + target + QStringLiteral(" but could not sync its folder: ") + failure);
 }
 
-} // namespace orvanta::app
+std::optional<QString> writeNewDurably(const std::function<QString(int n)> &nameFor, const QByteArray &bytes, int tries)
+{
+    const QFileInfo first(nameFor(1));
+    const QString folder = first.absolutePath();
+    if (!QDir().mkpath(folder))
+        throw FileSystemError(QStringLiteral("create folder"), folder, QStringLiteral("mkpath failed"));
+    // Hidden and of no other writer, so a crash leaves nothing that looks like the user's.
+    QByteArray tmpName;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        const QString name = folder + QStringLiteral("/.") + first.fileName() + u'.'
+            + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
+        tmpName = QFile::encodeName(name);
+        fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100))
+            fail(QStringLiteral("open"), name);
+    }
+    RemoveUnlessMoved cleanup {tmpName};
+    writeSyncAndClose(fd, bytes, QFile::decodeName(tmpName));
+
+    for (int n = 1; n <= tries; ++n) {
+        const QString name = n == 1 ? first.absoluteFilePath() : QFileInfo(nameFor(n)).absoluteFilePath();
+        if (!moveWithoutReplacing(tmpName, QFile::encodeName(name))) {
+            if (errno == EEXIST)
+                continue;
+            fail(QStringLiteral("move into place"), name);
+        }
+        cleanup.moved = true;
+        if (const QString failure = syncFolder(QFileInfo(name).absolutePath()); !failure.isEmpty())
+            warn(QStringLiteral("Saved ") + name + QStringLiteral(" but could not sync its folder: ") + failure);
+        return name;
+    }
+    return std::nullopt;
+}
+
+} // namespace orvanta::io

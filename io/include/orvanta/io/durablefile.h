@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace orvanta::app {
+namespace orvanta::io {
 
 /// A file operation that failed: what was done, on which path, and the system's reason.
 class FileSystemError : public std::runtime_error {
@@ -61,4 +61,15 @@ struct DurableWriteOptions {
 /// temporary file removed.
 void writeDurably(const QString &path, const QByteArray &bytes, const DurableWriteOptions &options = {});
 
-} // namespace orvanta::app
+/// Writes bytes as a new file under the first name of nameFor(1), nameFor(2), ...,
+/// nameFor(tries) that is free, never replacing a file, not even one another writer makes
+/// meanwhile. The names share one folder, which is made when missing. The bytes go to a
+/// hidden temporary file there, which is synced and then moved to the name without
+/// replacing (the name taken meanwhile: the next one is tried); the folder is synced
+/// after, a failure of that only logged. The file gets the usual mode of a new file (the
+/// umask applies), as it is the user's. Returns the path written, or none when every name
+/// is taken. Fails with FileSystemError; no temporary file is left then.
+std::optional<QString> writeNewDurably(const std::function<QString(int n)> &nameFor, const QByteArray &bytes,
+                                       int tries = 10000);
+
+} // namespace orvanta::io
