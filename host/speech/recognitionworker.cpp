@@ -224,7 +224,11 @@ void RecognitionWorker::handle(Audio &audio)
     while (!rest.empty()) {
         if (m_run == 0) {
             if (m_carryOpen) {
-                m_carry.push_back(Audio { std::vector<std::int16_t>(rest.begin(), rest.end()), at });
+                // Contiguous audio is kept as one, so the next run decodes it in whole pieces.
+                if (!m_carry.empty() && m_carry.back().at + std::int64_t(m_carry.back().samples.size()) == at)
+                    m_carry.back().samples.insert(m_carry.back().samples.end(), rest.begin(), rest.end());
+                else
+                    m_carry.push_back(Audio { std::vector<std::int16_t>(rest.begin(), rest.end()), at });
                 m_carrySamples += rest.size();
                 while (m_carrySamples > kMaxCarrySamples) {
                     Audio &oldest = m_carry.front();
