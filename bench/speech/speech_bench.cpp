@@ -8,8 +8,8 @@
 // 10 by default; 0 skips it; ORVANTA_BENCH_SPEECH_ONLY=queue runs only that, =pipeline only the
 // recogniser with the documents' model).
 #include "speech/documentmodel.h"
-#include "speech/recognitionworker.h"
 #include "speech/pocketsphinxengine.h"
+#include "speech/recognitionworker.h"
 #include "speech/speechrecognizer.h"
 #include "speech/wavfileinput.h"
 #include "support/speechdocuments.h"

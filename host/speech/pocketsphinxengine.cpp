@@ -171,8 +171,8 @@ SpeechSegment PocketSphinxEngine::hypothesis() const
     // detector skips.
     const std::int64_t heard = m_fed - m_utteranceFrom;
     segment.start = std::clamp<std::int64_t>(std::int64_t(first) * m_samplesPerFrame - m_utteranceFrom, 0, heard);
-    segment.end = std::clamp<std::int64_t>(
-        std::int64_t(last + 1) * m_samplesPerFrame - m_utteranceFrom, segment.start, heard);
+    segment.end
+        = std::clamp<std::int64_t>(std::int64_t(last + 1) * m_samplesPerFrame - m_utteranceFrom, segment.start, heard);
     return segment;
 }
 

@@ -232,8 +232,7 @@ void RecognitionWorker::handle(Audio &audio)
                 m_carrySamples += rest.size();
                 while (m_carrySamples > kMaxCarrySamples) {
                     Audio &oldest = m_carry.front();
-                    const std::size_t excess
-                        = std::min(m_carrySamples - kMaxCarrySamples, oldest.samples.size());
+                    const std::size_t excess = std::min(m_carrySamples - kMaxCarrySamples, oldest.samples.size());
                     m_droppedSamples += std::int64_t(excess);
                     m_carrySamples -= excess;
                     if (excess == oldest.samples.size()) {

@@ -7,8 +7,8 @@
 #include "support/virtualmic.h"
 
 #include "speech/documentmodel.h"
-#include "speech/recognitionworker.h"
 #include "speech/pocketsphinxengine.h"
+#include "speech/recognitionworker.h"
 #include "speech/speechmethodhandler.h"
 #include "speech/speechmodel.h"
 #include "speech/speechrecognizer.h"

@@ -6,8 +6,8 @@
 
 #include "speech/audioresampler.h"
 #include "speech/microphoneinput.h"
-#include "speech/recognitionworker.h"
 #include "speech/pocketsphinxengine.h"
+#include "speech/recognitionworker.h"
 #include "speech/speecherror.h"
 #include "speech/speechmethodhandler.h"
 #include "speech/speechmodel.h"
