@@ -8,8 +8,8 @@
 // 10 by default; 0 skips it; ORVANTA_BENCH_SPEECH_ONLY=queue runs only that, =pipeline only the
 // recogniser with the documents' model).
 #include "speech/documentmodel.h"
+#include "speech/pocketsphinxengine.h"
 #include "speech/recognitionworker.h"
-#include "speech/speechdecoder.h"
 #include "speech/speechrecognizer.h"
 #include "speech/wavfileinput.h"
 #include "support/speechdocuments.h"
@@ -151,7 +151,7 @@ CliResult runCli(const QString &wav16k, const QString &silence16k, const SpeechM
 /// detector) on one thread without queues.
 std::vector<double> decoderOnlyFirstShown(const SpeechModel &model, const std::vector<std::int16_t> &audio)
 {
-    SpeechDecoder decoder(model);
+    PocketSphinxEngine decoder(model);
     decoder.startUtterance();
     std::vector<double> firstShown;
     qsizetype wordsBefore = 0;
@@ -170,7 +170,7 @@ std::vector<double> decoderOnlyFirstShown(const SpeechModel &model, const std::v
             continue;
         const double now = double(at + n) / 16000.0;
         if (!inSpeech) {
-            const qsizetype words = wordsOf(decoder.endUtterance()).size();
+            const qsizetype words = wordsOf(decoder.endUtterance().text).size();
             while (qsizetype(firstShown.size()) < wordsBefore + words)
                 firstShown.push_back(now);
             wordsBefore += words;
@@ -178,7 +178,7 @@ std::vector<double> decoderOnlyFirstShown(const SpeechModel &model, const std::v
             decoder.startUtterance();
         } else if (sinceHyp >= 1600) {
             sinceHyp = 0;
-            const qsizetype words = wordsOf(decoder.hypothesis()).size();
+            const qsizetype words = wordsOf(decoder.hypothesis().text).size();
             while (qsizetype(firstShown.size()) < wordsBefore + words)
                 firstShown.push_back(now);
         }
@@ -215,7 +215,7 @@ const QStringList kUnrelated = {
 
 /// The host's decoding steps on one thread: utterances split by the detector, final
 /// hypotheses joined. Returns the words and the CPU seconds spent.
-std::pair<QStringList, double> decodeOffline(SpeechDecoder &decoder, const std::vector<std::int16_t> &audio)
+std::pair<QStringList, double> decodeOffline(PocketSphinxEngine &decoder, const std::vector<std::int16_t> &audio)
 {
     const double cpuStart = threadCpuSeconds();
     QStringList words;
@@ -227,12 +227,12 @@ std::pair<QStringList, double> decodeOffline(SpeechDecoder &decoder, const std::
         const bool inSpeech = decoder.inSpeech();
         heard = heard || inSpeech;
         if (heard && !inSpeech) {
-            words << wordsOf(decoder.endUtterance());
+            words << wordsOf(decoder.endUtterance().text);
             heard = false;
             decoder.startUtterance();
         }
     }
-    words << wordsOf(decoder.endUtterance());
+    words << wordsOf(decoder.endUtterance().text);
     return { words, threadCpuSeconds() - cpuStart };
 }
 
@@ -288,8 +288,8 @@ QStringList syntheticSlots(const QString &dictionaryPath)
 void documentBench(const QTemporaryDir &dir, const SpeechModel &model)
 {
     std::printf("\n-- documents' language model (weight %.2f against the general model's %.2f) --\n",
-        double(SpeechDecoder::kDocumentWeight), 1.0 - double(SpeechDecoder::kDocumentWeight));
-    SpeechDecoder decoder(model);
+        double(PocketSphinxEngine::kDocumentWeight), 1.0 - double(PocketSphinxEngine::kDocumentWeight));
+    PocketSphinxEngine decoder(model);
     const WordFrequencies frequencies(model);
     const auto common = [&frequencies](const QByteArray &w) { return frequencies.common(w); };
     const std::vector<std::int16_t> unrelated = speechAudio(dir, "unrelated", kUnrelated);
@@ -308,7 +308,7 @@ void documentBench(const QTemporaryDir &dir, const SpeechModel &model)
         const std::shared_ptr<const DocumentModel> docs = buildDocumentModel({ doc.text }, model.dictionary, common);
         // As the builder does: a decoder with the model's dictionary. It hears the unrelated
         // speech first, as the general decoder did, so both have adapted to the voice.
-        SpeechDecoder withModel(model, docs->dictionaryPath);
+        PocketSphinxEngine withModel(model, docs->dictionaryPath);
         QElapsedTimer swap;
         swap.start();
         withModel.useDocumentModel(docs);
@@ -357,7 +357,7 @@ void documentBench(const QTemporaryDir &dir, const SpeechModel &model)
     const qint64 buildMs = build.elapsed();
     QElapsedTimer swap;
     swap.start();
-    SpeechDecoder prepared(model, big ? big->dictionaryPath : QString());
+    PocketSphinxEngine prepared(model, big ? big->dictionaryPath : QString());
     const qint64 loadMs = swap.elapsed();
     prepared.useDocumentModel(big);
     const qint64 swapMs = swap.elapsed() - loadMs;
@@ -512,7 +512,7 @@ int main(int argc, char **argv)
     QElapsedTimer loadTimer;
     loadTimer.start();
     {
-        SpeechDecoder probe(*model);
+        PocketSphinxEngine probe(*model);
     }
     const double loadCpu = threadCpuSeconds() - loadCpuStart;
     const qint64 loadMs = loadTimer.elapsed();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/documentmodel.h"
 
-#include "speech/speechdecoder.h"
-
 #include <orvanta/io/durablefile.h>
 
 #include <QCoreApplication>
@@ -491,8 +489,9 @@ std::shared_ptr<const DocumentModel> buildDocumentModel(
     return model;
 }
 
-DocumentModelBuilder::DocumentModelBuilder(Done done)
+DocumentModelBuilder::DocumentModelBuilder(Done done, SpeechEngineFactory makeEngine)
     : m_done(std::move(done))
+    , m_makeEngine(std::move(makeEngine))
 {
     m_thread = std::thread([this] { loop(); });
 }
@@ -528,47 +527,13 @@ void DocumentModelBuilder::loop()
             job = std::move(*m_waiting);
             m_waiting.reset();
         }
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<SpeechDecoder> decoder;
-        std::shared_ptr<const DocumentModel> model;
+        std::unique_ptr<SpeechEngine> engine;
         try {
-            {
-                // Read for each build rather than kept: builds are rare, the model is 33 MB.
-                const WordFrequencies frequencies(job.second);
-                model = buildDocumentModel(job.first, job.second.dictionary,
-                    [&frequencies](const QByteArray &word) { return frequencies.common(word); });
-            }
-            if (model)
-                decoder = std::make_unique<SpeechDecoder>(job.second, model->dictionaryPath);
+            engine = m_makeEngine(job.second, job.first);
         } catch (const std::exception &e) {
             qCWarning(lcSpeech).noquote() << "Document language model not built:" << e.what();
         }
-        if (!model) {
-            m_done(nullptr);
-            continue;
-        }
-        {
-            qCInfo(lcSpeech).noquote() << QStringLiteral(
-                "Document language model: %1 words read, %2 unigrams, %3 bigrams, %4 trigrams, %5 new dictionary "
-                "words, %6 KB, built in %7 ms")
-                                              .arg(model->tokens)
-                                              .arg(model->ngramCounts[0])
-                                              .arg(model->ngramCounts[1])
-                                              .arg(model->ngramCounts[2])
-                                              .arg(model->newWords.size())
-                                              .arg(model->fileBytes / 1024)
-                                              .arg(model->buildMs);
-        }
-        try {
-            decoder->useDocumentModel(model);
-            qCInfo(lcSpeech).noquote()
-                << QStringLiteral("Decoder with the document model ready in %1 ms").arg(timer.elapsed());
-        } catch (const std::exception &e) {
-            qCWarning(lcSpeech).noquote() << "Document language model not used:" << e.what();
-            decoder.reset();
-        }
-        m_done(std::move(decoder));
+        m_done(std::move(engine));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "speech/speechengine.h"
 #include "speech/speechmodel.h"
 
 #include <QByteArray>
@@ -20,8 +21,6 @@
 class QTemporaryDir;
 
 namespace orvanta::host {
-
-class SpeechDecoder;
 
 /// The model's pronouncing dictionary: word → phones of its first pronunciation.
 class PronouncingDictionary {
@@ -80,16 +79,15 @@ int removeOrphanedDocumentModels(const QString &tempFolder);
 std::shared_ptr<const DocumentModel> buildDocumentModel(
     const QStringList &texts, const QString &dictionaryPath, const CommonWord &common = {});
 
-/// Builds document models on a thread of its own, newest request only: a request made
-/// while one builds replaces any waiting one. Loads a decoder of the speech model there,
-/// with the model's dictionary, and makes it use the documents' model, so the recogniser
-/// only swaps decoders. The result comes on that thread; the decoder is null when the
-/// build or the load failed (logged).
+/// Makes engines that lean towards the documents on a thread of its own, newest request
+/// only: a request made while one builds replaces any waiting one. The recogniser then
+/// only swaps engines. The result comes on that thread; the engine is null when the
+/// documents gave it nothing, or the build or the load failed (logged).
 class DocumentModelBuilder {
 public:
-    using Done = std::function<void(std::unique_ptr<SpeechDecoder>)>;
+    using Done = std::function<void(std::unique_ptr<SpeechEngine>)>;
 
-    explicit DocumentModelBuilder(Done done);
+    explicit DocumentModelBuilder(Done done, SpeechEngineFactory makeEngine = makeSpeechEngine);
     ~DocumentModelBuilder();
     DocumentModelBuilder(const DocumentModelBuilder &) = delete;
     DocumentModelBuilder &operator=(const DocumentModelBuilder &) = delete;
@@ -100,6 +98,7 @@ private:
     void loop();
 
     Done m_done;
+    SpeechEngineFactory m_makeEngine;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::optional<std::pair<QStringList, SpeechModel>> m_waiting;

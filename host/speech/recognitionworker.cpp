@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/recognitionworker.h"
 
-#include "speech/documentmodel.h"
-#include "speech/speechdecoder.h"
-
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <ctime>
 
 namespace orvanta::host {
@@ -49,8 +47,9 @@ QString formatTranscript(const QString &hypothesis)
     return text;
 }
 
-RecognitionWorker::RecognitionWorker(ResultHandler handler)
+RecognitionWorker::RecognitionWorker(ResultHandler handler, SpeechEngineFactory makeEngine)
     : m_handler(std::move(handler))
+    , m_makeEngine(std::move(makeEngine))
 {
     m_thread = std::thread([this] { loop(); });
 }
@@ -90,7 +89,8 @@ void RecognitionWorker::append(std::span<const std::int16_t> samples)
     std::lock_guard lock(m_mutex);
     if (m_openRun == 0)
         return;
-    push(Audio { std::vector<std::int16_t>(samples.begin(), samples.end()) });
+    push(Audio { std::vector<std::int16_t>(samples.begin(), samples.end()), m_appended });
+    m_appended += std::int64_t(samples.size());
     m_queuedSamples += samples.size();
     // Decoding lags: the oldest audio goes, so what is said now still shows soon. Down to
     // half the bound at once, so the decoder gets whole stretches (and their pauses), not
@@ -108,35 +108,35 @@ void RecognitionWorker::append(std::span<const std::int16_t> samples)
     m_peakQueued = std::max<std::int64_t>(m_peakQueued.load(), std::int64_t(m_queuedSamples));
 }
 
-void RecognitionWorker::setDocumentDecoder(std::unique_ptr<SpeechDecoder> decoder)
+void RecognitionWorker::setDocumentEngine(std::unique_ptr<SpeechEngine> engine)
 {
-    std::unique_ptr<SpeechDecoder> replaced;
+    std::unique_ptr<SpeechEngine> replaced;
     std::lock_guard lock(m_mutex);
-    replaced = std::move(m_documentDecoder);
-    m_documentDecoder = std::move(decoder);
+    replaced = std::move(m_documentEngine);
+    m_documentEngine = std::move(engine);
     m_documentsChanged = true;
 }
 
 void RecognitionWorker::applyDocumentModel(const SpeechModel &model)
 {
-    std::unique_ptr<SpeechDecoder> prepared;
+    std::unique_ptr<SpeechEngine> prepared;
     {
         std::lock_guard lock(m_mutex);
         if (!m_documentsChanged)
             return;
         m_documentsChanged = false;
-        prepared = std::move(m_documentDecoder);
+        prepared = std::move(m_documentEngine);
     }
     QElapsedTimer timer;
     timer.start();
     if (prepared && prepared->model() == model) {
-        std::swap(m_decoder, prepared);
+        std::swap(m_engine, prepared);
         m_swapMs = timer.elapsed();
         qCInfo(lcSpeech).noquote() << QStringLiteral("Document language model in use");
-    } else if (m_decoder) {
-        m_decoder->useDocumentModel(nullptr);
+    } else if (m_engine) {
+        m_engine->dropDocuments();
     }
-    // The decoder swapped out is freed here, between runs.
+    // The engine swapped out is freed here, between runs.
 }
 
 void RecognitionWorker::loop()
@@ -168,15 +168,16 @@ void RecognitionWorker::loop()
             handle(*audio);
         } else {
             m_carry.clear();
+            m_carrySamples = 0;
             if (m_run != 0) {
                 m_run = 0;
-                if (m_decoder && m_decoder->utteranceOpen())
-                    m_decoder->endUtterance();
+                if (m_engine && m_engine->utteranceOpen())
+                    m_engine->endUtterance();
             }
         }
         m_cpuNs = threadCpuNs();
     }
-    m_decoder.reset();
+    m_engine.reset();
 }
 
 void RecognitionWorker::handle(Begin &begin)
@@ -190,57 +191,108 @@ void RecognitionWorker::handle(Begin &begin)
     try {
         // Between runs: the model in use changes only here, never within an utterance.
         applyDocumentModel(begin.model);
-        if (!m_decoder || !(m_decoder->model() == begin.model)) {
-            m_decoder.reset();
+        if (!m_engine || !(m_engine->model() == begin.model)) {
+            m_engine.reset();
             QElapsedTimer timer;
             timer.start();
-            m_decoder = std::make_unique<SpeechDecoder>(begin.model);
+            m_engine = m_makeEngine(begin.model, {});
             m_loadMs = timer.elapsed();
+            if (!m_engine)
+                throw SpeechEngineError("No speech engine for " + begin.model.locale.toStdString());
         }
-        if (m_decoder->documentModel())
+        if (m_engine->usesDocuments())
             ++m_documentRuns;
-        m_decoder->startUtterance();
+        startUtterance();
     } catch (const std::exception &e) {
         fail(QString::fromUtf8(e.what()));
         return;
     }
     // Audio the last run received after its speech ended, when decoding lagged behind.
-    Audio carried { std::move(m_carry) };
+    std::deque<Audio> carried = std::move(m_carry);
     m_carry.clear();
-    if (!carried.samples.empty())
-        handle(carried);
+    m_carrySamples = 0;
+    for (Audio &audio : carried)
+        handle(audio);
 }
 
 void RecognitionWorker::handle(Audio &audio)
 {
     std::span<const std::int16_t> rest(audio.samples);
+    std::int64_t at = audio.at;
     // In pieces, so the detector's verdict is seen within 100 ms even when audio
     // arrives in bulk (carried over, or decoding fell behind).
     while (!rest.empty()) {
         if (m_run == 0) {
             if (m_carryOpen) {
-                m_carry.insert(m_carry.end(), rest.begin(), rest.end());
-                if (m_carry.size() > kMaxCarrySamples) {
-                    const std::size_t excess = m_carry.size() - kMaxCarrySamples;
+                // Contiguous audio is kept as one, so the next run decodes it in whole pieces.
+                if (!m_carry.empty() && m_carry.back().at + std::int64_t(m_carry.back().samples.size()) == at)
+                    m_carry.back().samples.insert(m_carry.back().samples.end(), rest.begin(), rest.end());
+                else
+                    m_carry.push_back(Audio { std::vector<std::int16_t>(rest.begin(), rest.end()), at });
+                m_carrySamples += rest.size();
+                while (m_carrySamples > kMaxCarrySamples) {
+                    Audio &oldest = m_carry.front();
+                    const std::size_t excess = std::min(m_carrySamples - kMaxCarrySamples, oldest.samples.size());
                     m_droppedSamples += std::int64_t(excess);
-                    m_carry.erase(m_carry.begin(), m_carry.begin() + std::ptrdiff_t(excess));
+                    m_carrySamples -= excess;
+                    if (excess == oldest.samples.size()) {
+                        m_carry.pop_front();
+                    } else {
+                        oldest.samples.erase(oldest.samples.begin(), oldest.samples.begin() + std::ptrdiff_t(excess));
+                        oldest.at += std::int64_t(excess);
+                    }
                 }
             }
             return;
         }
-        if (!m_decoder)
+        if (!m_engine)
             return;
         const std::size_t n = std::min(rest.size(), kHypothesisEverySamples);
-        decode(rest.first(n));
+        decode(rest.first(n), at);
         rest = rest.subspan(n);
+        at += std::int64_t(n);
     }
 }
 
-void RecognitionWorker::decode(std::span<const std::int16_t> samples)
+void RecognitionWorker::startUtterance()
+{
+    m_engine->startUtterance();
+    m_utterancePieces.clear();
+    m_utteranceSamples = 0;
+}
+
+std::int64_t RecognitionWorker::streamPosition(std::int64_t utterancePosition) const
+{
+    // The last stretch that begins at or before the position.
+    auto piece = std::upper_bound(m_utterancePieces.begin(), m_utterancePieces.end(), utterancePosition,
+        [](std::int64_t position, const auto &p) { return position < p.first; });
+    if (piece == m_utterancePieces.begin())
+        return utterancePosition;
+    --piece;
+    return piece->second + (utterancePosition - piece->first);
+}
+
+RecognitionWorker::Result RecognitionWorker::result(const SpeechSegment &segment, bool final) const
+{
+    Result r { m_run, formatTranscript(segment.text), final, {} };
+    if (!r.text.isEmpty()) {
+        r.start = streamPosition(segment.start);
+        // The last sample heard, so an end at a gap stays in the stretch before it.
+        r.end = segment.end > segment.start ? streamPosition(segment.end - 1) + 1 : r.start;
+    }
+    return r;
+}
+
+void RecognitionWorker::decode(std::span<const std::int16_t> samples, std::int64_t at)
 {
     try {
-        m_decoder->process(samples);
-        const bool inSpeech = m_decoder->inSpeech();
+        // Audio dropped in between starts a new stretch.
+        if (m_utterancePieces.empty()
+            || m_utterancePieces.back().second + (m_utteranceSamples - m_utterancePieces.back().first) != at)
+            m_utterancePieces.emplace_back(m_utteranceSamples, at);
+        m_utteranceSamples += std::int64_t(samples.size());
+        m_engine->process(samples);
+        const bool inSpeech = m_engine->inSpeech();
         m_sinceHypothesis += samples.size();
         m_runSamples += samples.size();
         if (inSpeech && !m_heardSpeech) {
@@ -251,11 +303,11 @@ void RecognitionWorker::decode(std::span<const std::int16_t> samples)
         if (!m_heardSpeech)
             return;
         if (!inSpeech || m_runSamples >= kMaxRunSamples) {
-            const QString final = formatTranscript(m_decoder->endUtterance());
-            if (final.isEmpty() && m_lastSent.isEmpty()) {
+            const Result final = result(m_engine->endUtterance(), true);
+            if (final.text.isEmpty() && m_lastSent.isEmpty()) {
                 // Noise that decoded to nothing: keep listening in the same run.
                 m_heardSpeech = false;
-                m_decoder->startUtterance();
+                startUtterance();
                 return;
             }
             finishRun(final);
@@ -263,10 +315,10 @@ void RecognitionWorker::decode(std::span<const std::int16_t> samples)
         }
         if (m_sinceHypothesis >= kHypothesisEverySamples) {
             m_sinceHypothesis = 0;
-            const QString partial = formatTranscript(m_decoder->hypothesis());
-            if (partial != m_lastSent) {
-                m_lastSent = partial;
-                m_handler({ m_run, partial, false, {} });
+            const Result partial = result(m_engine->hypothesis(), false);
+            if (partial.text != m_lastSent) {
+                m_lastSent = partial.text;
+                m_handler(partial);
             }
         }
     } catch (const std::exception &e) {
@@ -274,18 +326,18 @@ void RecognitionWorker::decode(std::span<const std::int16_t> samples)
     }
 }
 
-void RecognitionWorker::finishRun(const QString &text)
+void RecognitionWorker::finishRun(const Result &final)
 {
-    const quint64 run = m_run;
     m_run = 0;
     // The request stays open: what is said until the next run begins waits for it.
     m_carryOpen = true;
-    m_handler({ run, text, true, {} });
+    m_handler(final);
 }
 
 void RecognitionWorker::fail(const QString &error)
 {
     m_carry.clear();
+    m_carrySamples = 0;
     m_carryOpen = false;
     const quint64 run = m_run;
     m_run = 0;

@@ -17,7 +17,8 @@ target_sources(orvanta_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/wavfileinput.h ${CMAKE_CURRENT_LIST_DIR}/wavfileinput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speechmodel.h ${CMAKE_CURRENT_LIST_DIR}/speechmodel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/documentmodel.h ${CMAKE_CURRENT_LIST_DIR}/documentmodel.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/speechdecoder.h ${CMAKE_CURRENT_LIST_DIR}/speechdecoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/speechengine.h ${CMAKE_CURRENT_LIST_DIR}/speechengine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pocketsphinxengine.h ${CMAKE_CURRENT_LIST_DIR}/pocketsphinxengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recognitionworker.h ${CMAKE_CURRENT_LIST_DIR}/recognitionworker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speecherror.h
     ${CMAKE_CURRENT_LIST_DIR}/speechrecognizer.h ${CMAKE_CURRENT_LIST_DIR}/speechrecognizer.cpp

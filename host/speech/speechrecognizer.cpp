@@ -3,7 +3,7 @@
 
 #include "speech/documentmodel.h"
 #include "speech/recognitionworker.h"
-#include "speech/speechdecoder.h"
+#include "speech/speechengine.h"
 #include "speech/speecherror.h"
 
 #include <QLoggingCategory>
@@ -25,9 +25,9 @@ SpeechRecognizer::SpeechRecognizer(std::unique_ptr<AudioInput> audioInput, Speec
             this, [this, r] { onResult(r.run, r.text, r.final, r.error); }, Qt::QueuedConnection);
     });
     m_documentBuilder = std::make_unique<DocumentModelBuilder>(
-        [worker = m_worker.get()](std::unique_ptr<SpeechDecoder> decoder) {
-            if (decoder)
-                worker->setDocumentDecoder(std::move(decoder));
+        [worker = m_worker.get()](std::unique_ptr<SpeechEngine> engine) {
+            if (engine)
+                worker->setDocumentEngine(std::move(engine));
         });
     m_inputWatch.setInterval(250);
     connect(&m_inputWatch, &QTimer::timeout, this, &SpeechRecognizer::checkInput);
@@ -36,7 +36,7 @@ SpeechRecognizer::SpeechRecognizer(std::unique_ptr<AudioInput> audioInput, Speec
 void SpeechRecognizer::setDocuments(const QStringList &texts)
 {
     if (texts.isEmpty()) {
-        m_worker->setDocumentDecoder(nullptr);
+        m_worker->setDocumentEngine(nullptr);
         return;
     }
     const QString locale = m_speechRecognizer ? m_speechRecognizer->locale : QStringLiteral("en-US");

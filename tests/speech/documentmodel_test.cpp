@@ -8,8 +8,8 @@
 #include "support/virtualmic.h"
 
 #include "speech/documentmodel.h"
+#include "speech/pocketsphinxengine.h"
 #include "speech/recognitionworker.h"
-#include "speech/speechdecoder.h"
 #include "speech/speechmethodhandler.h"
 #include "speech/speechmodel.h"
 #include "speech/speechrecognizer.h"
@@ -118,7 +118,7 @@ TEST(DocumentModel, RareWordsMakeAnArpaModelThatTheLibraryReads)
     EXPECT_TRUE(dictionary.readAll().endsWith("\nnimbra " + docs->newWords[0].second + "\n"));
 
     // A decoder takes it (the library parses the file) and can return to the general model.
-    SpeechDecoder decoder(*model, docs->dictionaryPath);
+    PocketSphinxEngine decoder(*model, docs->dictionaryPath);
     decoder.useDocumentModel(docs);
     EXPECT_EQ(decoder.documentModel(), docs);
     decoder.useDocumentModel(nullptr);
@@ -144,7 +144,7 @@ TEST(DocumentModel, RecogniserHearsTheDocumentsWordsFromTheNextRunOn)
     recognizer.setDocuments({ "# Launch plan for Nimbra Sync\nNimbra Sync keeps shared folders in step across "
                               "laptops and phones. Selective sync and version history." });
     // The decoder is prepared off this thread; a run that begins after it is ready takes it.
-    ASSERT_TRUE(waitUntil([&] { return recognizer.worker().documentDecoderWaiting(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return recognizer.worker().documentEngineWaiting(); }, 30000));
     recognizer.start("en-US");
     ASSERT_TRUE(waitUntil([&] { return !finals.isEmpty(); }, 30000));
     EXPECT_GE(recognizer.worker().documentRuns(), 1);
@@ -158,9 +158,9 @@ TEST(SpeechDecoder, MakingOneLeavesTheLogStreamOfTheOthersAlone)
     // closed under it.
     const auto model = SpeechModelCatalog().find("en-US");
     ASSERT_TRUE(model);
-    SpeechDecoder running(*model);
+    PocketSphinxEngine running(*model);
     FILE *stream = err_get_logfp();
-    SpeechDecoder another(*model);
+    PocketSphinxEngine another(*model);
     EXPECT_EQ(err_get_logfp(), stream);
     if (stream) {
         EXPECT_NE(fcntl(fileno(stream), F_GETFD), -1) << "closed";
@@ -186,7 +186,7 @@ TEST(DocumentModel, ADecoderWithSeveralDocumentsHearsTheirNewWordsThroughALongTa
     const auto docs
         = buildDocumentModel(texts, model->dictionary, [&](const QByteArray &w) { return frequencies.common(w); });
     ASSERT_TRUE(docs);
-    SpeechDecoder decoder(*model, docs->dictionaryPath);
+    PocketSphinxEngine decoder(*model, docs->dictionaryPath);
     decoder.useDocumentModel(docs);
     // As the recogniser does: partial hypotheses every 100 ms, a run per pause.
     QStringList heard;
@@ -197,12 +197,12 @@ TEST(DocumentModel, ADecoderWithSeveralDocumentsHearsTheirNewWordsThroughALongTa
         decoder.hypothesis();
         inSpeech = inSpeech || decoder.inSpeech();
         if (inSpeech && !decoder.inSpeech()) {
-            heard << decoder.endUtterance();
+            heard << decoder.endUtterance().text;
             decoder.startUtterance();
             inSpeech = false;
         }
     }
-    heard << decoder.endUtterance();
+    heard << decoder.endUtterance().text;
     const QStringList words = wordsOf(heard.join(u' '));
     for (const char *word : { "nimbra", "summarise", "onboarding" })
         EXPECT_TRUE(words.contains(QLatin1String(word))) << word << ": " << heard.join(u'|').toStdString();

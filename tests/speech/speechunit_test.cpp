@@ -6,8 +6,8 @@
 
 #include "speech/audioresampler.h"
 #include "speech/microphoneinput.h"
+#include "speech/pocketsphinxengine.h"
 #include "speech/recognitionworker.h"
-#include "speech/speechdecoder.h"
 #include "speech/speecherror.h"
 #include "speech/speechmethodhandler.h"
 #include "speech/speechmodel.h"
@@ -182,7 +182,7 @@ TEST_F(SpeechFiles, DecoderHearsTheSentenceAndItsEnd)
 {
     const auto model = SpeechModelCatalog().find("en-US");
     ASSERT_TRUE(model);
-    SpeechDecoder decoder(*model);
+    PocketSphinxEngine decoder(*model);
     const std::vector<std::int16_t> audio = readWavAs16kMono(file("two.wav"));
     decoder.startUtterance();
     bool heard = false, ended = false;
@@ -193,10 +193,30 @@ TEST_F(SpeechFiles, DecoderHearsTheSentenceAndItsEnd)
         ended = heard && !decoder.inSpeech();
     }
     ASSERT_TRUE(ended);
-    const QString text = decoder.endUtterance();
-    EXPECT_GE(wordRecall(wordsOf(kFirst), wordsOf(text)), 0.6) << text.toStdString();
+    const SpeechSegment first = decoder.endUtterance();
+    EXPECT_GE(wordRecall(wordsOf(kFirst), wordsOf(first.text)), 0.6) << first.text.toStdString();
     // The detector ends the first sentence before the second begins (1.2 s pause).
     EXPECT_LT(double(at) / 16000.0, 0.5 + 4.5);
+    // Its words begin after the 0.5 s lead and last seconds.
+    EXPECT_GE(first.start, 8000 - 1600);
+    EXPECT_GT(first.end - first.start, 2 * 16000);
+    EXPECT_LE(first.end, std::int64_t(at));
+
+    // The second utterance's times count from its own start, past the silence the
+    // detector skipped.
+    const std::size_t secondFrom = at;
+    decoder.startUtterance();
+    heard = ended = false;
+    for (; at < audio.size() && !ended; at += 1600) {
+        decoder.process(std::span(audio).subspan(at, std::min<std::size_t>(1600, audio.size() - at)));
+        heard = heard || decoder.inSpeech();
+        ended = heard && !decoder.inSpeech();
+    }
+    const SpeechSegment second = decoder.endUtterance();
+    EXPECT_GE(wordRecall(wordsOf(kSecond), wordsOf(second.text)), 0.6) << second.text.toStdString();
+    EXPECT_GE(std::int64_t(secondFrom) + second.start, first.end + 16000);
+    EXPECT_GT(second.end - second.start, 16000);
+    EXPECT_LE(std::int64_t(secondFrom) + second.end, std::int64_t(at));
 }
 
 TEST_F(SpeechFiles, NoiseAloneGivesNoTranscript)

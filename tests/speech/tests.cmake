@@ -1,5 +1,5 @@
 orvanta_add_test(speech_unit_tests
-    SOURCES speechunit_test.cpp documentmodel_test.cpp
+    SOURCES speechunit_test.cpp documentmodel_test.cpp recognitionworker_test.cpp
     LIBS orvanta_host)
 target_compile_definitions(speech_unit_tests PRIVATE ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # Needs the virtual microphone (scripts/test); skips without it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "speech/speechengine.h"
 #include "speech/speechmodel.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
 
 struct ps_decoder_s;
 struct ngram_model_s;
@@ -18,35 +18,33 @@ namespace orvanta::host {
 
 struct DocumentModel;
 
-/// PocketSphinx failed; what() says where.
-class DecoderError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 /// One PocketSphinx decoder over 16 kHz mono audio, with its voice activity detector.
-/// Use from one thread at a time.
-class SpeechDecoder {
+class PocketSphinxEngine : public SpeechEngine {
 public:
     /// Loads the model (0.6-1.1 s), with another pronouncing dictionary when one is
-    /// given; throws DecoderError.
-    explicit SpeechDecoder(const SpeechModel &model, const QString &dictionary = {});
-    ~SpeechDecoder();
-    SpeechDecoder(const SpeechDecoder &) = delete;
-    SpeechDecoder &operator=(const SpeechDecoder &) = delete;
+    /// given; throws SpeechEngineError.
+    explicit PocketSphinxEngine(const SpeechModel &model, const QString &dictionary = {});
+    ~PocketSphinxEngine() override;
+    PocketSphinxEngine(const PocketSphinxEngine &) = delete;
+    PocketSphinxEngine &operator=(const PocketSphinxEngine &) = delete;
 
-    const SpeechModel &model() const { return m_model; }
+    /// Builds the documents' model (`buildDocumentModel`, common words left to the general
+    /// model) and an engine with the model's dictionary that uses it; none when the
+    /// documents leave no word to it or the model cannot be written or used (logged).
+    /// Throws SpeechEngineError when the speech model cannot be loaded.
+    static std::unique_ptr<PocketSphinxEngine> forDocuments(const SpeechModel &model, const QStringList &texts);
 
-    void startUtterance();
-    /// Decodes more audio of the open utterance; throws DecoderError.
-    void process(std::span<const std::int16_t> samples);
-    /// Whether the detector hears speech at the end of the audio so far.
-    bool inSpeech() const;
-    /// The best hypothesis so far: lower-case words separated by single spaces.
-    QString hypothesis() const;
-    /// Closes the utterance and returns its final hypothesis.
-    QString endUtterance();
-    bool utteranceOpen() const { return m_open; }
+    const SpeechModel &model() const override { return m_model; }
+
+    void startUtterance() override;
+    void process(std::span<const std::int16_t> samples) override;
+    bool inSpeech() const override;
+    SpeechSegment hypothesis() const override;
+    SpeechSegment endUtterance() override;
+    bool utteranceOpen() const override { return m_open; }
+
+    bool usesDocuments() const override { return m_documents != nullptr; }
+    void dropDocuments() override { useDocumentModel(nullptr); }
 
     /// How much a word's probability under the documents' model counts against its
     /// probability under the general model, which keeps its full weight.
@@ -54,7 +52,7 @@ public:
     /// Recognises with the general model interpolated with the documents' model from the
     /// next utterance on; none: the general model alone. The documents' new words are
     /// heard only when this decoder was made with the model's dictionary. Ends an open
-    /// utterance; throws DecoderError.
+    /// utterance; throws SpeechEngineError.
     void useDocumentModel(const std::shared_ptr<const DocumentModel> &documents);
     const std::shared_ptr<const DocumentModel> &documentModel() const { return m_documents; }
 
@@ -64,13 +62,16 @@ private:
     bool m_open = false;
     QByteArray m_generalSearch;
     std::shared_ptr<const DocumentModel> m_documents;
+    int m_samplesPerFrame = 160;
+    std::int64_t m_fed = 0; ///< samples since the decoder was made: its frames count from there
+    std::int64_t m_utteranceFrom = 0;
 };
 
 /// The speech model's general language model alone (no decoder), to ask how common a
 /// word is.
 class WordFrequencies {
 public:
-    /// Reads the model (about 0.15 s and 33 MB for en-US); throws DecoderError.
+    /// Reads the model (about 0.15 s and 33 MB for en-US); throws SpeechEngineError.
     explicit WordFrequencies(const SpeechModel &model);
     ~WordFrequencies();
     WordFrequencies(const WordFrequencies &) = delete;
