@@ -5,6 +5,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/sidebarslotsmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/sidebarslotsmodel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/sidebartextsobject.h ${CMAKE_CURRENT_LIST_DIR}/application/sidebartextsobject.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/urlreloadbuttonstate.h ${CMAKE_CURRENT_LIST_DIR}/application/urlreloadbuttonstate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/tocoutlinepanelmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/tocoutlinepanelmodel.cpp
 )
 list(APPEND ORVANTA_QML_FILES
     features/sidebar/qml/SlotListSidebar.qml
@@ -17,4 +18,5 @@ list(APPEND ORVANTA_QML_FILES
     features/sidebar/qml/PrivacyBadge.qml
     features/sidebar/qml/UrlReloadButton.qml
     features/sidebar/qml/NumberBadge.qml
+    features/sidebar/qml/TocOutlinePanel.qml
 )

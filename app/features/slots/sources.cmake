@@ -7,7 +7,7 @@ target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/slotcontent.h ${CMAKE_CURRENT_LIST_DIR}/application/slotcontent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotlistmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/slotlistmodel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotcontenthandle.h ${CMAKE_CURRENT_LIST_DIR}/application/slotcontenthandle.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.h ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/slotcounter.h ${CMAKE_CURRENT_LIST_DIR}/application/slotcounter.cpp
 )
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.h ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.cpp

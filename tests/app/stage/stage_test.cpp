@@ -4,13 +4,13 @@
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/time/scheduler.h"
-#include "features/outline/application/tocstate.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/application/markdownstagecontroller.h"
 #include "features/stage/application/slotstagebinding.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "main/appservices.h"
 #include "support/awaittask.h"
@@ -68,12 +68,12 @@ protected:
         drainEvents(); // the common start after the first frame
         return ctl;
     }
-    slot::StageScrollOffsetProvider &scroll() { return scope->get<slot::StageScrollOffsetProvider>(); }
-    slot::PreservedSlotScrollOffsetProvider &preserved()
+    stageview::StageScrollOffsetProvider &scroll() { return scope->get<stageview::StageScrollOffsetProvider>(); }
+    stageview::PreservedSlotScrollOffsetProvider &preserved()
     {
-        return scope->get<slot::PreservedSlotScrollOffsetProvider>();
+        return scope->get<stageview::PreservedSlotScrollOffsetProvider>();
     }
-    const QMap<QString, double> &headings() { return scope->get<slot::StageHeadingOffsetsProvider>().value(); }
+    const QMap<QString, double> &headings() { return scope->get<stageview::StageHeadingOffsetsProvider>().value(); }
 
     QTemporaryDir data;
     QTemporaryDir files;
@@ -90,7 +90,7 @@ TEST_F(MarkdownStage, PublishesMeasuredOffsetsAndRestoresOnceClamped)
     const Slot s = add("a.md", SlotType::markdown, "# A\n\n## B\n");
     preserved().setFor(s.id(), 500);
     scroll().set(42);
-    scope->get<slot::StageHeadingOffsetsProvider>().setOffsets({ { "old", 1 } });
+    scope->get<stageview::StageHeadingOffsetsProvider>().setOffsets({ { "old", 1 } });
 
     auto ctl = stageFor(s);
     EXPECT_EQ(ctl->content(), "# A\n\n## B\n");
@@ -151,7 +151,7 @@ TEST_F(MarkdownStage, OutlineJumpsAnimateAndClearTheRequest)
     ctl->layoutMeasured({ { "a", 0.0 }, { "b", 400.0 } });
     drainEvents();
     QSignalSpy animations(ctl.get(), &slot::MarkdownStageController::animateTo);
-    auto &requests = scope->get<toc::TocJumpRequestNotifier>();
+    auto &requests = scope->get<stageview::TocJumpRequestNotifier>();
 
     requests.requestJump({ 2, "B", QString("b") }, s.id());
     ASSERT_EQ(animations.size(), 1);
