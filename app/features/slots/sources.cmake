@@ -11,13 +11,5 @@ target_sources(orvanta_app PRIVATE
 )
 target_sources(orvanta_app PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.h ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/domain/slotform.h ${CMAKE_CURRENT_LIST_DIR}/domain/slotform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotwatcher.h ${CMAKE_CURRENT_LIST_DIR}/application/slotwatcher.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/application/slotsheetcontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/slotsheetcontroller.cpp
-)
-list(APPEND ORVANTA_QML_FILES
-    features/slots/qml/AddSlotSheet.qml
-    features/slots/qml/EditSlotSheet.qml
-    features/slots/qml/SlotSheet.qml
-    features/slots/qml/SlotFormFields.qml
 )
