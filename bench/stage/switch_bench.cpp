@@ -205,7 +205,7 @@ void detached(const char *name, const QString &text)
     document.setTextWidth(720);
     QElapsedTimer t;
     t.start();
-    slot::renderMarkdown(document, text, slot::MarkdownStyle(), QString());
+    stage::renderMarkdown(document, text, stage::MarkdownStyle(), QString());
     const double renderMs = t.nsecsElapsed() / 1e6;
     document.documentLayout()->documentSize();
     std::printf("%-36s render %8.1f ms, layout %8.1f ms\n", name, renderMs, t.nsecsElapsed() / 1e6 - renderMs);
@@ -272,7 +272,7 @@ int main(int argc, char **argv)
     scope->get<UserSelectedSlotIdProvider>().set(small[0]);
     // The first words of the document's text, as the stage shows them.
     QTextDocument probe;
-    slot::renderMarkdown(probe, QString::fromUtf8(big.left(4096)), slot::MarkdownStyle(), QString());
+    stage::renderMarkdown(probe, QString::fromUtf8(big.left(4096)), stage::MarkdownStyle(), QString());
     const QString needle = probe.toRawText().simplified().left(12);
 
     QQuickView view;

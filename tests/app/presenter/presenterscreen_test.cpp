@@ -278,7 +278,7 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
     orvanta::test::drainEvents();
 
-    auto *binding = documentView()->property("binding").value<slot::MarkdownDocumentBinding *>();
+    auto *binding = documentView()->property("binding").value<stage::MarkdownDocumentBinding *>();
     const auto &offsets = scope->get<stageview::StageHeadingOffsetsProvider>().value();
     QQuickItem *text = textEdit();
     QTextDocument *doc = text->property("document").value<QTextDocument *>();

@@ -61,9 +61,9 @@ protected:
         }
         return awaitTask(scope->get<SlotRepo>().add(workspaceId, title, type, source, std::nullopt));
     }
-    std::unique_ptr<slot::MarkdownStageController> stageFor(const Slot &s)
+    std::unique_ptr<stage::MarkdownStageController> stageFor(const Slot &s)
     {
-        auto ctl = std::make_unique<slot::MarkdownStageController>(*scope, s.id());
+        auto ctl = std::make_unique<stage::MarkdownStageController>(*scope, s.id());
         EXPECT_TRUE(waitUntil([&] { return !ctl->loading(); }));
         drainEvents(); // the common start after the first frame
         return ctl;
@@ -98,7 +98,7 @@ TEST_F(MarkdownStage, PublishesMeasuredOffsetsAndRestoresOnceClamped)
     EXPECT_EQ(scroll().value(), 0.0) << "the new stage resets the shared offset";
     EXPECT_TRUE(headings().isEmpty());
 
-    QSignalSpy jumps(ctl.get(), &slot::MarkdownStageController::jumpTo);
+    QSignalSpy jumps(ctl.get(), &stage::MarkdownStageController::jumpTo);
     ctl->setMaxScroll(300);
     ctl->layoutMeasured({ { "a", 0.0 }, { "b", 100.0 } });
     drainEvents();
@@ -150,7 +150,7 @@ TEST_F(MarkdownStage, OutlineJumpsAnimateAndClearTheRequest)
     ctl->setMaxScroll(1000);
     ctl->layoutMeasured({ { "a", 0.0 }, { "b", 400.0 } });
     drainEvents();
-    QSignalSpy animations(ctl.get(), &slot::MarkdownStageController::animateTo);
+    QSignalSpy animations(ctl.get(), &stage::MarkdownStageController::animateTo);
     auto &requests = scope->get<stageview::TocJumpRequestNotifier>();
 
     requests.requestJump({ 2, "B", QString("b") }, s.id());
@@ -194,8 +194,8 @@ TEST_F(MarkdownStage, TheStageKeyChangesOnlyWithTheSlot)
     const Slot md = add("a.md", SlotType::markdown, "# A\n");
     const Slot page = add("p.html", SlotType::html, "<h1>P</h1>");
     const Slot site = add("site", SlotType::url, {});
-    slot::SlotStageBinding binding(*scope);
-    QSignalSpy keys(&binding, &slot::SlotStageBinding::keyChanged);
+    stage::SlotStageBinding binding(*scope);
+    QSignalSpy keys(&binding, &stage::SlotStageBinding::keyChanged);
     auto &selected = scope->get<UserSelectedSlotIdProvider>();
 
     struct Case {

@@ -38,7 +38,7 @@
 #include <cctype>
 
 using namespace orvanta::app;
-using namespace orvanta::app::slot;
+using namespace orvanta::app::stage;
 using namespace orvanta::app::stageview;
 using orvanta::app::toc::TocEntry;
 using orvanta::test::FakeWebContent;

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 MarkdownStageController::MarkdownStageController(QObject *parent)
     : QObject(parent)
@@ -206,4 +206,4 @@ double MarkdownStageController::clampScroll(double y) const
     return std::clamp(y, 0.0, std::max(0.0, m_maxScroll));
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

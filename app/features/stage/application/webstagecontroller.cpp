@@ -19,7 +19,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 WebStageController::WebStageController(QObject *parent)
     : QObject(parent)
@@ -312,4 +312,4 @@ void WebStageController::onJumpRequest()
     Q_EMIT evaluate(script, QString());
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage
