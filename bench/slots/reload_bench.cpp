@@ -6,8 +6,8 @@
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/application/slotselection.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "core/state/hostendpoint.h"
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         std::vector<double> ms;
         std::vector<double> toSignal; // save → reload signal (the watcher and its quiet period)
         QElapsedTimer t;
-        QObject::connect(&scope->get<slot::HotReloadSignalProvider>(), &slot::SlotCounter::bumped,
+        QObject::connect(&scope->get<HotReloadSignalProvider>(), &SlotCounter::bumped,
             [&](const QString &) { toSignal.push_back(t.nsecsElapsed() / 1e6); });
         for (int i = 1; i <= kSaves; ++i) {
             const QString marker = QStringLiteral("Save %1\n").arg(i);

@@ -10,11 +10,11 @@
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
-#include "features/outline/application/tocoutlinepanelmodel.h"
+#include "features/sidebar/application/tocoutlinepanelmodel.h"
 #include "features/slots/application/slotselection.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/markdown/markdownrenderer.h"
+#include "features/stageview/application/stagestate.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "core/state/hostendpoint.h"
 #include "main/entry.h"
@@ -147,7 +147,7 @@ void highlightDelays(AppScope &scope, QQuickView &view)
     auto *documentView = stage ? stage->property("documentView").value<QQuickItem *>() : nullptr;
     auto *flickable = documentView ? documentView->property("flickable").value<QQuickItem *>() : nullptr;
     auto *outline = view.rootObject()->findChild<toc::TocOutlinePanelModel *>();
-    const QMap<QString, double> offsets = scope.get<slot::StageHeadingOffsetsProvider>().value();
+    const QMap<QString, double> offsets = scope.get<stageview::StageHeadingOffsetsProvider>().value();
     if (!flickable || !outline)
         qFatal("no stage or outline to scroll");
     if (offsets.size() < 40) {
@@ -161,8 +161,8 @@ void highlightDelays(AppScope &scope, QQuickView &view)
     QElapsedTimer t;
     double publishedAt = 0;
     int missed = 0;
-    const auto publishing = QObject::connect(&scope.get<slot::StageScrollOffsetProvider>(),
-        &slot::StageScrollOffsetProvider::changed, &view, [&] { publishedAt = t.nsecsElapsed() / 1e6; });
+    const auto publishing = QObject::connect(&scope.get<stageview::StageScrollOffsetProvider>(),
+        &stageview::StageScrollOffsetProvider::changed, &view, [&] { publishedAt = t.nsecsElapsed() / 1e6; });
     for (int i = 1; i <= 8; ++i) {
         const double target = tops[i * tops.size() / 10] + 4;
         const double from = flickable->property("contentY").toDouble();
@@ -205,7 +205,7 @@ void detached(const char *name, const QString &text)
     document.setTextWidth(720);
     QElapsedTimer t;
     t.start();
-    slot::renderMarkdown(document, text, slot::MarkdownStyle(), QString());
+    stage::renderMarkdown(document, text, stage::MarkdownStyle(), QString());
     const double renderMs = t.nsecsElapsed() / 1e6;
     document.documentLayout()->documentSize();
     std::printf("%-36s render %8.1f ms, layout %8.1f ms\n", name, renderMs, t.nsecsElapsed() / 1e6 - renderMs);
@@ -272,7 +272,7 @@ int main(int argc, char **argv)
     scope->get<UserSelectedSlotIdProvider>().set(small[0]);
     // The first words of the document's text, as the stage shows them.
     QTextDocument probe;
-    slot::renderMarkdown(probe, QString::fromUtf8(big.left(4096)), slot::MarkdownStyle(), QString());
+    stage::renderMarkdown(probe, QString::fromUtf8(big.left(4096)), stage::MarkdownStyle(), QString());
     const QString needle = probe.toRawText().simplified().left(12);
 
     QQuickView view;

@@ -4,8 +4,9 @@
 #include "core/state/appscope.h"
 #include "features/captions/application/documenttextfeed.h"
 #include "features/captions/domain/documenttext.h"
-#include "features/slots/application/stagestate.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/data/slotrepo.h"
+#include "features/stageview/application/stagestate.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -88,19 +89,19 @@ TEST_F(Feed, SendsTheActiveWorkspacesDocumentsWhileActiveAndAgainOnEveryChange)
     const qsizetype before = sent.size();
 
     // The page of the URL slot loaded on the stage.
-    scope->get<slot::SlotPageTextProvider>().setFor(web.id(), "Version history for every folder");
+    scope->get<stageview::SlotPageTextProvider>().setFor(web.id(), "Version history for every folder");
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return sent.size() > before; }));
     EXPECT_TRUE(sent.last().contains("Version history for every folder"));
 
     // A file changed on disk and reloaded.
     file("plan.md", "# Launch plan\n\nNimbra Sync ships in November.");
-    scope->get<slot::HotReloadSignalProvider>().bump(markdown.id());
+    scope->get<HotReloadSignalProvider>().bump(markdown.id());
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return sent.last().join('\n').contains("November"); }));
 
     // Off: nothing more is sent.
     feed.setActive(false);
     const qsizetype atOff = sent.size();
-    scope->get<slot::SlotPageTextProvider>().setFor(web.id(), "Something else");
+    scope->get<stageview::SlotPageTextProvider>().setFor(web.id(), "Something else");
     orvanta::test::waitUntil([] { return false; }, 2 * DocumentTextFeed::kGatherMs);
     EXPECT_EQ(sent.size(), atOff);
 }

@@ -7,17 +7,9 @@ target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/slotcontent.h ${CMAKE_CURRENT_LIST_DIR}/application/slotcontent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotlistmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/slotlistmodel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotcontenthandle.h ${CMAKE_CURRENT_LIST_DIR}/application/slotcontenthandle.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.h ${CMAKE_CURRENT_LIST_DIR}/application/stagestate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application/slotcounter.h ${CMAKE_CURRENT_LIST_DIR}/application/slotcounter.cpp
 )
 target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.h ${CMAKE_CURRENT_LIST_DIR}/domain/htmlrefs.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/domain/slotform.h ${CMAKE_CURRENT_LIST_DIR}/domain/slotform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/application/slotwatcher.h ${CMAKE_CURRENT_LIST_DIR}/application/slotwatcher.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/application/slotsheetcontroller.h ${CMAKE_CURRENT_LIST_DIR}/application/slotsheetcontroller.cpp
-)
-list(APPEND ORVANTA_QML_FILES
-    features/slots/qml/AddSlotSheet.qml
-    features/slots/qml/EditSlotSheet.qml
-    features/slots/qml/SlotSheet.qml
-    features/slots/qml/SlotFormFields.qml
 )

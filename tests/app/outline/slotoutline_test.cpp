@@ -3,7 +3,7 @@
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "features/outline/application/slotoutline.h"
-#include "features/slots/application/stagestate.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "core/state/hostendpoint.h"
@@ -97,7 +97,7 @@ TEST_F(SlotOutline, FollowsTheSourceTextAndItsEdits)
     auto doomedOutline = family.acquire(doomed.id());
     ASSERT_TRUE(waitUntil([&] { return doomedOutline->value().hasData(); }));
     QFile::remove(gone);
-    scope->get<slot::HotReloadSignalProvider>().bump(doomed.id());
+    scope->get<HotReloadSignalProvider>().bump(doomed.id());
     ASSERT_TRUE(waitUntil([&] { return doomedOutline->value().hasError(); }));
     awaitTask(repo.deleteSlot(doomed.id()));
     ASSERT_TRUE(waitUntil([&] { return doomedOutline->value().hasData(); }));
@@ -127,7 +127,7 @@ TEST_F(SlotOutline, ALongSourceIsScannedAsideAndKeepsItsOutlineWhileRescanned)
             ++emptied;
     });
     write("long.md", source("Again"));
-    scope->get<slot::HotReloadSignalProvider>().bump(md.id());
+    scope->get<HotReloadSignalProvider>().bump(md.id());
     ASSERT_TRUE(
         waitUntil([&] { return outline->value().hasData() && outline->value().data()->first().text == "Again"; }));
     EXPECT_EQ(emptied, 0);

@@ -13,16 +13,17 @@
 #include "core/theme/themeobject.h"
 #include "countingtargets.h"
 #include "features/chrome/application/chromedrawernotifier.h"
-#include "features/outline/application/tocstate.h"
 #include "features/presenter/application/presenterscreenstate.h"
 #include "features/presenter/application/webcamfullstage.h"
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/application/slotselection.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/application/markdowndocumentbinding.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "core/state/hostendpoint.h"
 #include "main/entry.h"
@@ -154,7 +155,7 @@ protected:
     {
         QQuickItem *s = stage();
         return s && s->property("slotId").toString() == slotId && documentView()
-            && scope->get<slot::StageHeadingOffsetsProvider>().value().contains(slug);
+            && scope->get<stageview::StageHeadingOffsetsProvider>().value().contains(slug);
     }
     QColor token(const QString &name) const
     {
@@ -228,7 +229,7 @@ TEST_F(PresenterWindow, MarkdownStageDrawsTheStyleSheet)
     select(deck.id());
     mount();
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
-    EXPECT_EQ(scope->get<slot::StageHeadingOffsetsProvider>().value().size(), 3);
+    EXPECT_EQ(scope->get<stageview::StageHeadingOffsetsProvider>().value().size(), 3);
 
     const QColor surface = token("surface");
     QImage shot = grab();
@@ -257,7 +258,7 @@ TEST_F(PresenterWindow, MarkdownStageDrawsTheStyleSheet)
     EXPECT_TRUE(inkIs(shot, code.adjusted(0, 0, -300, 0), token("surfaceContainer"), token("onSurface"), 8));
 
     // The chart image (solid green in the fixture) shows below "Chart".
-    scrollTo(scope->get<slot::StageHeadingOffsetsProvider>().value().value("chart"));
+    scrollTo(scope->get<stageview::StageHeadingOffsetsProvider>().value().value("chart"));
     shot = grab();
     shot.save(screenshotDir() + "/presenter-markdown-chart.png");
     int green = 0;
@@ -277,8 +278,8 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
     orvanta::test::drainEvents();
 
-    auto *binding = documentView()->property("binding").value<slot::MarkdownDocumentBinding *>();
-    const auto &offsets = scope->get<slot::StageHeadingOffsetsProvider>().value();
+    auto *binding = documentView()->property("binding").value<stage::MarkdownDocumentBinding *>();
+    const auto &offsets = scope->get<stageview::StageHeadingOffsetsProvider>().value();
     QQuickItem *text = textEdit();
     QTextDocument *doc = text->property("document").value<QTextDocument *>();
     ASSERT_FALSE(binding->headings().isEmpty());
@@ -294,13 +295,13 @@ TEST_F(PresenterWindow, HeadingOffsetsAreTheLaidOutPositionsAndJumpsGoThere)
     EXPECT_GT(offsets.value("results"), 64 + 28 * 7 + 40) << "the wrapped paragraph pushes it below the estimate";
 
     // An outline jump animates to the heading and clears the request.
-    auto &jumps = scope->get<toc::TocJumpRequestNotifier>();
+    auto &jumps = scope->get<stageview::TocJumpRequestNotifier>();
     jumps.requestJump({ 2, "Section 3", QString("section-3") }, deck.id());
     ASSERT_TRUE(waitUntil([&] { return !jumps.value().has_value(); }));
     EXPECT_NEAR(flickable()->property("contentY").toDouble(), offsets.value("section-3"), 0.5);
     EXPECT_NEAR(blockRect("Section 3").top(), sceneRect(item("stageArea")).top(), 1.0) << "heading at the stage top";
     ASSERT_TRUE(waitUntil([&] {
-        return qAbs(scope->get<slot::StageScrollOffsetProvider>().value() - offsets.value("section-3")) < 0.5;
+        return qAbs(scope->get<stageview::StageScrollOffsetProvider>().value() - offsets.value("section-3")) < 0.5;
     })) << "scroll reported";
 
     // The first of two headings that share a slug, not the last the shared map holds.
@@ -330,20 +331,20 @@ TEST_F(PresenterWindow, ScrollIsRestoredOncePerSlotAfterSwitching)
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "section-1"); }));
     QQuickItem *stageA = stage();
     scrollTo(800);
-    auto &preserved = scope->get<slot::PreservedSlotScrollOffsetProvider>();
+    auto &preserved = scope->get<stageview::PreservedSlotScrollOffsetProvider>();
     ASSERT_TRUE(waitUntil([&] { return preserved.offsetFor(a.id()) == 800.0; }));
-    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 800.0);
+    EXPECT_EQ(scope->get<stageview::StageScrollOffsetProvider>().value(), 800.0);
 
     select(b.id());
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(b.id(), "quarterly-review"); }));
     EXPECT_NE(stage(), stageA) << "a new stage for another slot";
     EXPECT_EQ(flickable()->property("contentY").toDouble(), 0.0) << "B starts at the top";
-    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 0.0);
+    EXPECT_EQ(scope->get<stageview::StageScrollOffsetProvider>().value(), 0.0);
 
     select(a.id());
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(a.id(), "section-1"); }));
     ASSERT_TRUE(waitUntil([&] { return flickable()->property("contentY").toDouble() == 800.0; }));
-    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), 800.0);
+    EXPECT_EQ(scope->get<stageview::StageScrollOffsetProvider>().value(), 800.0);
     const QImage shot = grab();
     shot.save(screenshotDir() + "/presenter-restored.png");
 
@@ -355,7 +356,7 @@ TEST_F(PresenterWindow, ScrollIsRestoredOncePerSlotAfterSwitching)
     const double maxScroll = flick->property("contentHeight").toDouble() - flick->height();
     ASSERT_GT(maxScroll, 0);
     ASSERT_TRUE(waitUntil([&] { return flick->property("contentY").toDouble() == maxScroll; }));
-    EXPECT_EQ(scope->get<slot::StageScrollOffsetProvider>().value(), maxScroll);
+    EXPECT_EQ(scope->get<stageview::StageScrollOffsetProvider>().value(), maxScroll);
 }
 
 TEST_F(PresenterWindow, SettingsButtonIsGoneAndInertWhileRecording)
@@ -478,7 +479,7 @@ TEST_F(PresenterWindow, UnreadableSourceShowsTheErrorInPlaceOfTheDocument)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("# Back again\n");
     f.close();
-    scope->get<slot::HotReloadSignalProvider>().bump(gone.id());
+    scope->get<HotReloadSignalProvider>().bump(gone.id());
     ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(gone.id(), "back-again"); }));
     EXPECT_FALSE(item("markdownStageError")->isVisible());
 }
@@ -565,12 +566,12 @@ TEST_F(PresenterWindow, OutlineEntriesJumpToTheirHeadingAndTheHighlightFollowsTh
         return settled;
     }));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(entry).center());
-    const auto &offsets = scope->get<slot::StageHeadingOffsetsProvider>().value();
+    const auto &offsets = scope->get<stageview::StageHeadingOffsetsProvider>().value();
     ASSERT_TRUE(waitUntil([&] {
         return qAbs(flickable()->property("contentY").toDouble() - offsets.value("section-3")) < 1.0;
     })) << "stage at "
         << flickable()->property("contentY").toDouble() << ", heading at " << offsets.value("section-3")
-        << ", jump pending " << scope->get<toc::TocJumpRequestNotifier>().value().has_value();
+        << ", jump pending " << scope->get<stageview::TocJumpRequestNotifier>().value().has_value();
     EXPECT_NEAR(blockRect("Section 3").top(), sceneRect(item("stageArea")).top(), 1.0) << "heading at the stage top";
     ASSERT_TRUE(waitUntil([&] { return entry->property("highlighted").toBool(); })) << "the clicked heading is lit";
 

@@ -53,7 +53,7 @@ TEST_F(WebStageAccess, PageLoadsOnceTheBookmarkedSourceIsOpen)
     const QString data = awaitTask(scope->get<BookmarkChannel>().create(page()));
     const Slot s
         = htmlSlot(SecurityScopedBookmark({ .bookmarkData = data, .resolvedPath = files.filePath("page.html") }));
-    slot::WebStageController stage(*scope, s.id(), false);
+    stage::WebStageController stage(*scope, s.id(), false);
     stage.setPageUrl(QUrl::fromLocalFile(s.source()));
     EXPECT_FALSE(stage.accessReady()) << "no page before the access is open";
     EXPECT_TRUE(stage.accessLoading());
@@ -65,7 +65,7 @@ TEST_F(WebStageAccess, PageLoadsOnceTheBookmarkedSourceIsOpen)
 TEST_F(WebStageAccess, AFailedAccessIsShownInsteadOfThePage)
 {
     const Slot s = htmlSlot(orvanta::test::bookmark(files.filePath("page.html")));
-    slot::WebStageController stage(*scope, s.id(), false);
+    stage::WebStageController stage(*scope, s.id(), false);
     stage.setPageUrl(QUrl::fromLocalFile(s.source()));
     ASSERT_TRUE(waitUntil([&] { return !stage.accessLoading(); }));
     EXPECT_FALSE(stage.accessReady());
@@ -76,7 +76,7 @@ TEST_F(WebStageAccess, AFailedAccessIsShownInsteadOfThePage)
 TEST_F(WebStageAccess, PagesWithoutABookmarkLoadOnceGuardedAndReadTheirOwnFolder)
 {
     const Slot s = htmlSlot(std::nullopt);
-    slot::WebStageController stage(*scope, s.id(), false);
+    stage::WebStageController stage(*scope, s.id(), false);
     stage.setPageUrl(QUrl::fromLocalFile(s.source()));
     ASSERT_TRUE(waitUntil([&] { return stage.accessReady(); }));
     EXPECT_FALSE(stage.accessLoading());
@@ -93,7 +93,7 @@ TEST_F(WebStageAccess, APageInAGrantedFolderMayReadTheWholeFolder)
     const Slot s = awaitTask(scope->get<SlotRepo>().add(w.id(), "Report", SlotType::html, nested,
         SecurityScopedBookmark({ .bookmarkData = data, .resolvedPath = files.path() })));
     awaitTask(config().setActiveWorkspace(w.id()));
-    slot::WebStageController stage(*scope, s.id(), false);
+    stage::WebStageController stage(*scope, s.id(), false);
     stage.setPageUrl(QUrl::fromLocalFile(nested));
     ASSERT_TRUE(waitUntil([&] { return stage.accessReady(); }));
     EXPECT_EQ(web->grants, QStringList { files.path() });

@@ -5,7 +5,7 @@
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
-#include "features/outline/application/tocstate.h"
+#include "features/outline/application/webviewtocentries.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"

@@ -5,16 +5,17 @@
 #include "core/state/appscope.h"
 #include "core/state/recordingstatenotifier.h"
 #include "core/time/scheduler.h"
-#include "features/outline/application/tocoutlinepanelmodel.h"
-#include "features/outline/application/tocstate.h"
+#include "features/outline/application/webviewtocentries.h"
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/sidebar/application/sidebarslotsmodel.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
+#include "features/sidebar/application/tocoutlinepanelmodel.h"
 #include "features/sidebar/application/urlreloadbuttonstate.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
@@ -307,10 +308,10 @@ TEST_F(Sidebar, UrlReloadButtonFollowsTheReloadState)
     button.reload();
     EXPECT_EQ(button.status(), "loading");
     EXPECT_FALSE(button.enabled());
-    EXPECT_EQ(scope->get<slot::UrlSlotReloadRequestProvider>().valueFor("u1"), 1);
+    EXPECT_EQ(scope->get<stageview::UrlSlotReloadRequestProvider>().valueFor("u1"), 1);
     button.reload();
-    EXPECT_EQ(scope->get<slot::UrlSlotReloadRequestProvider>().valueFor("u1"), 1) << "disabled while loading";
-    auto &state = scope->get<slot::UrlSlotReloadStateProvider>();
+    EXPECT_EQ(scope->get<stageview::UrlSlotReloadRequestProvider>().valueFor("u1"), 1) << "disabled while loading";
+    auto &state = scope->get<stageview::UrlSlotReloadStateProvider>();
     state.markError("u1", "Host not found");
     EXPECT_EQ(button.status(), "error");
     EXPECT_EQ(button.tooltip(), "Host not found");
@@ -344,7 +345,7 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
     EXPECT_EQ(panel.selectedIndex(), 0);
 
     panel.activate(2);
-    const auto &jump = scope->get<toc::TocJumpRequestNotifier>().value();
+    const auto &jump = scope->get<stageview::TocJumpRequestNotifier>().value();
     ASSERT_TRUE(jump.has_value());
     EXPECT_EQ(jump->slotId, three.id());
     EXPECT_EQ(jump->entry.id, std::optional<QString>("setext"));
@@ -352,8 +353,8 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
     EXPECT_EQ(jump->occurrence, 0);
 
     // The highlight follows the stage's scroll offset.
-    auto &offsets = scope->get<slot::StageHeadingOffsetsProvider>();
-    auto &scroll = scope->get<slot::StageScrollOffsetProvider>();
+    auto &offsets = scope->get<stageview::StageHeadingOffsetsProvider>();
+    auto &scroll = scope->get<stageview::StageScrollOffsetProvider>();
     EXPECT_EQ(panel.highlightedIndex(), -1);
     offsets.setOffsets({ { "a", 64 }, { "b-amp-c", 300 }, { "setext", 600 } });
     scroll.set(0);
@@ -371,7 +372,7 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
     panel.setSlotId(repeats.id());
     ASSERT_TRUE(waitUntil([&] { return panel.count() == 3; }));
     panel.activate(2);
-    EXPECT_EQ(scope->get<toc::TocJumpRequestNotifier>().value()->occurrence, 1);
+    EXPECT_EQ(scope->get<stageview::TocJumpRequestNotifier>().value()->occurrence, 1);
 }
 
 namespace {
@@ -440,7 +441,7 @@ TEST_F(Sidebar, OutlineLabelsShowHeadingMarkupLiterallyAndFetchNothing)
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(320, 400);
         view.setInitialProperties({ { "slotId", slot.id() }, { "slotTitle", trap.img("title") + " <b>Deck</b>" } });
-        view.setSource(QUrl("qrc:/qt/qml/Orvanta/Outline/features/outline/qml/TocOutlinePanel.qml"));
+        view.setSource(QUrl("qrc:/qt/qml/Orvanta/Sidebar/features/sidebar/qml/TocOutlinePanel.qml"));
         ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
         view.show();
         QQuickItem *row = nullptr;

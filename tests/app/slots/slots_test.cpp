@@ -7,10 +7,10 @@
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/slots/application/slotcontent.h"
 #include "features/slots/application/slotcontenthandle.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/application/slotlistmodel.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/application/slotsourceaccess.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/slots/domain/slotrules.h"
 #include "features/workspace/data/bookmarkchannel.h"
@@ -323,7 +323,7 @@ TEST_F(Slots, ContentFollowsTheFileOnEveryReloadSignal)
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return !content.loading(); }));
     EXPECT_EQ(content.content(), "Doc");
 
-    auto &reload = scope->get<slot::HotReloadSignalProvider>();
+    auto &reload = scope->get<HotReloadSignalProvider>();
     const QByteArray original = "# Fresh ü\n";
     QFile::remove(s.source());
     reload.bump(s.id());

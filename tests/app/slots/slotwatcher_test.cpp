@@ -6,8 +6,8 @@
 #include "core/state/derivedproviders.h"
 #include "core/state/recordingstatenotifier.h"
 #include "core/time/scheduler.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/application/slotwatcher.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "support/liveconfig.h"
@@ -166,7 +166,7 @@ struct Routing : orvanta::test::LiveConfig {
         orvanta::test::awaitTask(config().setActiveWorkspace(workspace.id()));
         first = add("first");
         second = add("second");
-        QObject::connect(&scope->get<slot::HotReloadSignalProvider>(), &slot::SlotCounter::bumped,
+        QObject::connect(&scope->get<HotReloadSignalProvider>(), &SlotCounter::bumped,
             [this](const QString &id) { reloads.push_back(id); });
         scope->get<HotReloadFlushListenerProvider>();
     }

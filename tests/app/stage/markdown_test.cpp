@@ -34,7 +34,7 @@
 #include <sys/stat.h>
 
 using namespace orvanta::app;
-using namespace orvanta::app::slot;
+using namespace orvanta::app::stage;
 
 namespace {
 

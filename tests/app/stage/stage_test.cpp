@@ -4,13 +4,13 @@
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/time/scheduler.h"
-#include "features/outline/application/tocstate.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/stage/application/markdownstagecontroller.h"
 #include "features/stage/application/slotstagebinding.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "core/state/hostendpoint.h"
 #include "support/awaittask.h"
@@ -61,19 +61,19 @@ protected:
         }
         return awaitTask(scope->get<SlotRepo>().add(workspaceId, title, type, source, std::nullopt));
     }
-    std::unique_ptr<slot::MarkdownStageController> stageFor(const Slot &s)
+    std::unique_ptr<stage::MarkdownStageController> stageFor(const Slot &s)
     {
-        auto ctl = std::make_unique<slot::MarkdownStageController>(*scope, s.id());
+        auto ctl = std::make_unique<stage::MarkdownStageController>(*scope, s.id());
         EXPECT_TRUE(waitUntil([&] { return !ctl->loading(); }));
         drainEvents(); // the common start after the first frame
         return ctl;
     }
-    slot::StageScrollOffsetProvider &scroll() { return scope->get<slot::StageScrollOffsetProvider>(); }
-    slot::PreservedSlotScrollOffsetProvider &preserved()
+    stageview::StageScrollOffsetProvider &scroll() { return scope->get<stageview::StageScrollOffsetProvider>(); }
+    stageview::PreservedSlotScrollOffsetProvider &preserved()
     {
-        return scope->get<slot::PreservedSlotScrollOffsetProvider>();
+        return scope->get<stageview::PreservedSlotScrollOffsetProvider>();
     }
-    const QMap<QString, double> &headings() { return scope->get<slot::StageHeadingOffsetsProvider>().value(); }
+    const QMap<QString, double> &headings() { return scope->get<stageview::StageHeadingOffsetsProvider>().value(); }
 
     QTemporaryDir data;
     QTemporaryDir files;
@@ -90,7 +90,7 @@ TEST_F(MarkdownStage, PublishesMeasuredOffsetsAndRestoresOnceClamped)
     const Slot s = add("a.md", SlotType::markdown, "# A\n\n## B\n");
     preserved().setFor(s.id(), 500);
     scroll().set(42);
-    scope->get<slot::StageHeadingOffsetsProvider>().setOffsets({ { "old", 1 } });
+    scope->get<stageview::StageHeadingOffsetsProvider>().setOffsets({ { "old", 1 } });
 
     auto ctl = stageFor(s);
     EXPECT_EQ(ctl->content(), "# A\n\n## B\n");
@@ -98,7 +98,7 @@ TEST_F(MarkdownStage, PublishesMeasuredOffsetsAndRestoresOnceClamped)
     EXPECT_EQ(scroll().value(), 0.0) << "the new stage resets the shared offset";
     EXPECT_TRUE(headings().isEmpty());
 
-    QSignalSpy jumps(ctl.get(), &slot::MarkdownStageController::jumpTo);
+    QSignalSpy jumps(ctl.get(), &stage::MarkdownStageController::jumpTo);
     ctl->setMaxScroll(300);
     ctl->layoutMeasured({ { "a", 0.0 }, { "b", 100.0 } });
     drainEvents();
@@ -150,8 +150,8 @@ TEST_F(MarkdownStage, OutlineJumpsAnimateAndClearTheRequest)
     ctl->setMaxScroll(1000);
     ctl->layoutMeasured({ { "a", 0.0 }, { "b", 400.0 } });
     drainEvents();
-    QSignalSpy animations(ctl.get(), &slot::MarkdownStageController::animateTo);
-    auto &requests = scope->get<toc::TocJumpRequestNotifier>();
+    QSignalSpy animations(ctl.get(), &stage::MarkdownStageController::animateTo);
+    auto &requests = scope->get<stageview::TocJumpRequestNotifier>();
 
     requests.requestJump({ 2, "B", QString("b") }, s.id());
     ASSERT_EQ(animations.size(), 1);
@@ -194,8 +194,8 @@ TEST_F(MarkdownStage, TheStageKeyChangesOnlyWithTheSlot)
     const Slot md = add("a.md", SlotType::markdown, "# A\n");
     const Slot page = add("p.html", SlotType::html, "<h1>P</h1>");
     const Slot site = add("site", SlotType::url, {});
-    slot::SlotStageBinding binding(*scope);
-    QSignalSpy keys(&binding, &slot::SlotStageBinding::keyChanged);
+    stage::SlotStageBinding binding(*scope);
+    QSignalSpy keys(&binding, &stage::SlotStageBinding::keyChanged);
     auto &selected = scope->get<UserSelectedSlotIdProvider>();
 
     struct Case {

@@ -4,11 +4,12 @@
 #include "core/errors/errorhandlers.h"
 #include "core/logging/logsetup.h"
 #include "core/state/appscope.h"
-#include "features/outline/application/tocstate.h"
-#include "features/slots/application/stagestate.h"
+#include "features/outline/application/webviewtocentries.h"
 #include "features/stage/application/webstagecontroller.h"
 #include "features/stage/domain/webpolicy.h"
 #include "features/stage/domain/webstagescripts.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 #include "support/eventloop.h"
 #include "support/fakewebcontent.h"
 #include "support/logcapture.h"
@@ -37,7 +38,8 @@
 #include <cctype>
 
 using namespace orvanta::app;
-using namespace orvanta::app::slot;
+using namespace orvanta::app::stage;
+using namespace orvanta::app::stageview;
 using orvanta::app::toc::TocEntry;
 using orvanta::test::FakeWebContent;
 using orvanta::test::waitUntil;
@@ -157,7 +159,7 @@ TEST(WebStageController, JumpsOnlyForItsOwnSlot)
     withFakeWeb(scope);
     WebStageController ctl(scope, "s1", false);
     QSignalSpy evaluated(&ctl, &WebStageController::evaluate);
-    auto &jumps = scope.get<toc::TocJumpRequestNotifier>();
+    auto &jumps = scope.get<stageview::TocJumpRequestNotifier>();
     jumps.requestJump({ 1, "X", QString("x") }, "s2");
     EXPECT_TRUE(evaluated.isEmpty());
     EXPECT_TRUE(jumps.value().has_value()); // left for its own stage
@@ -284,7 +286,7 @@ TEST(WebStageView, LocalPageIsStyledOutlinedAndJumpable)
     ASSERT_TRUE(waitUntil([&] { return v.view.grabWindow().pixelColor(5, 650) == QColor(10, 120, 200); }, 10000));
 
     auto &scroll = v.scope.get<StageScrollOffsetProvider>();
-    v.scope.get<toc::TocJumpRequestNotifier>().requestJump(toc[1], "slot_html");
+    v.scope.get<stageview::TocJumpRequestNotifier>().requestJump(toc[1], "slot_html");
     ASSERT_TRUE(waitUntil([&] { return scroll.value() > 1000; }, 10000));
     EXPECT_NEAR(scroll.value(), offsets.value().value("it's here"), 40);
 }

@@ -6,7 +6,7 @@
 #include "features/captions/domain/documenttext.h"
 #include "features/slots/application/slotcontent.h"
 #include "features/slots/application/slotlistproviders.h"
-#include "features/slots/application/stagestate.h"
+#include "features/stageview/application/stagestate.h"
 
 #include <QDebug>
 #include <qcoro/qcorotask.h>
@@ -62,8 +62,8 @@ void DocumentTextFeed::setActive(bool active)
         follow();
         schedule();
     });
-    m_links << connect(
-        &m_scope.get<slot::SlotPageTextProvider>(), &slot::SlotPageTextProvider::changed, this, [this] { schedule(); });
+    m_links << connect(&m_scope.get<stageview::SlotPageTextProvider>(), &stageview::SlotPageTextProvider::changed, this,
+        [this] { schedule(); });
     // The recogniser may have been restarted: send the first texts even if unchanged.
     m_sentOnce = false;
     follow();
@@ -89,7 +89,7 @@ void DocumentTextFeed::follow()
 QStringList DocumentTextFeed::texts() const
 {
     QStringList out;
-    const auto &pages = m_scope.get<slot::SlotPageTextProvider>().value();
+    const auto &pages = m_scope.get<stageview::SlotPageTextProvider>().value();
     for (const Slot &slot : m_scope.get<SlotsProvider>().value()) {
         QString text;
         if (slot.type() == SlotType::url) {

@@ -4,7 +4,7 @@
 #include "core/state/appscope.h"
 #include "core/state/valueholder.h"
 #include "features/outline/application/slotoutline.h"
-#include "features/outline/application/tocstate.h"
+#include "features/outline/application/webviewtocentries.h"
 #include "features/slots/application/slotlistproviders.h"
 
 namespace orvanta::app::toc {

@@ -2,11 +2,11 @@
 #include "features/sidebar/application/urlreloadbuttonstate.h"
 
 #include "core/state/appscope.h"
-#include "features/slots/application/stagestate.h"
+#include "features/stageview/application/stagestate.h"
 
 namespace orvanta::app::sidebar {
 
-using slot::UrlReloadStatus;
+using stageview::UrlReloadStatus;
 
 UrlReloadButtonState::UrlReloadButtonState(QObject *parent)
     : UrlReloadButtonState(AppScope::require(), parent)
@@ -15,10 +15,10 @@ UrlReloadButtonState::UrlReloadButtonState(QObject *parent)
 
 UrlReloadButtonState::UrlReloadButtonState(AppScope &scope, QObject *parent)
     : QObject(parent)
-    , m_state(scope.get<slot::UrlSlotReloadStateProvider>())
-    , m_requests(scope.get<slot::UrlSlotReloadRequestProvider>())
+    , m_state(scope.get<stageview::UrlSlotReloadStateProvider>())
+    , m_requests(scope.get<stageview::UrlSlotReloadRequestProvider>())
 {
-    connect(&m_state, &slot::UrlSlotReloadStateProvider::changed, this, [this](const QString &id) {
+    connect(&m_state, &stageview::UrlSlotReloadStateProvider::changed, this, [this](const QString &id) {
         if (id == m_slotId)
             Q_EMIT changed();
     });
@@ -47,7 +47,7 @@ QString UrlReloadButtonState::status() const
 
 QString UrlReloadButtonState::tooltip() const
 {
-    const slot::UrlReloadState s = m_state.stateFor(m_slotId);
+    const stageview::UrlReloadState s = m_state.stateFor(m_slotId);
     if (s.status == UrlReloadStatus::Error)
         return s.description.value_or(QStringLiteral("Reload failed"));
     return QStringLiteral("Reload");

@@ -6,10 +6,10 @@
 
 namespace orvanta::app {
 class AppScope;
-namespace slot {
+namespace stageview {
 class UrlSlotReloadStateProvider;
 class UrlSlotReloadRequestProvider;
-} // namespace slot
+} // namespace stageview
 } // namespace orvanta::app
 
 namespace orvanta::app::sidebar {
@@ -42,8 +42,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    slot::UrlSlotReloadStateProvider &m_state;
-    slot::UrlSlotReloadRequestProvider &m_requests;
+    stageview::UrlSlotReloadStateProvider &m_state;
+    stageview::UrlSlotReloadRequestProvider &m_requests;
     QString m_slotId;
 };
 

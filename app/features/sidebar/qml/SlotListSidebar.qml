@@ -5,8 +5,6 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Orvanta.Sidebar
 import Orvanta.Core
-import Orvanta.Outline
-import Orvanta.Slots
 
 // The slot list sidebar in its three layouts: open (260), rail (72) and hidden (6, the peek
 // tab). Its state comes from SidebarStateStore; the tiles and their actions from

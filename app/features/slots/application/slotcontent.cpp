@@ -9,10 +9,10 @@
 #include "core/state/background.h"
 #include "core/state/derivedproviders.h"
 #include "features/slots/application/slotcontent.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/application/slotsourceaccess.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/data/slotrepo.h"
 #include "features/slots/domain/slotrules.h"
 #include "features/workspace/data/bookmarkchannel.h"
@@ -63,7 +63,7 @@ SlotContentProvider::SlotContentProvider(AppScope &scope, QString slotId)
 {
     m_accessMember = m_access.acquire(m_slotId);
     connect(&m_slots, &SlotsProvider::changed, this, &SlotContentProvider::recompute);
-    connect(&scope.get<slot::HotReloadSignalProvider>(), &slot::HotReloadSignalProvider::bumped, this,
+    connect(&scope.get<HotReloadSignalProvider>(), &HotReloadSignalProvider::bumped, this,
         [this](const QString &id) {
             if (id == m_slotId)
                 recompute();
@@ -121,7 +121,7 @@ SlotContentFamily::SlotContentFamily(AppScope &scope)
 {
     // Made before the family so that they outlive it.
     scope.get<SlotSourceAccessFamily>();
-    scope.get<slot::HotReloadSignalProvider>();
+    scope.get<HotReloadSignalProvider>();
     // An edited or deleted slot is read again (the repository outlives the family).
     m_edits = QObject::connect(&scope.get<SlotRepo>(), &SlotRepo::slotChanged, [this](const QString &id) {
         if (auto content = peek(id))

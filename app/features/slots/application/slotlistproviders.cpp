@@ -12,7 +12,6 @@
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
 #include "features/slots/application/slotsourceaccess.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/domain/slotrules.h"
 #include "features/workspace/data/bookmarkchannel.h"
 

@@ -5,9 +5,9 @@
 #include "core/state/appscope.h"
 #include "core/state/derivedproviders.h"
 #include "core/state/recordingstatenotifier.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotsourceaccess.h"
-#include "features/slots/application/stagestate.h"
 #include "features/slots/domain/htmlrefs.h"
 
 #include <QDir>
@@ -225,7 +225,7 @@ HotReloadFlushListenerProvider::HotReloadFlushListenerProvider(AppScope &scope)
 {
     auto &state = scope.get<RecordingStateNotifier>();
     auto &queue = scope.get<QueuedHotReloadsProvider>();
-    auto &signal = scope.get<slot::HotReloadSignalProvider>();
+    auto &signal = scope.get<HotReloadSignalProvider>();
     auto previous = std::make_shared<RecState>(state.value());
     connect(&state, &RecordingStateNotifier::changed, this, [previous, &queue, &signal](RecState now) {
         const RecState before = std::exchange(*previous, now);
@@ -247,7 +247,7 @@ SlotWatcherProvider::SlotWatcherProvider(AppScope &scope)
     scope.get<ActiveWorkspaceProvider>();
     scope.get<RecordingStateNotifier>();
     scope.get<QueuedHotReloadsProvider>();
-    scope.get<slot::HotReloadSignalProvider>();
+    scope.get<HotReloadSignalProvider>();
     m_watcher = std::make_unique<SlotWatcher>(scope.get<Scheduler>(), [this](const QString &id) { route(id); });
     connect(&slots, &SlotsProvider::changed, this, &SlotWatcherProvider::sync);
     sync();
@@ -289,7 +289,7 @@ void SlotWatcherProvider::route(const QString &slotId)
     if (frozen)
         m_scope.get<QueuedHotReloadsProvider>().enqueue(slotId);
     else
-        m_scope.get<slot::HotReloadSignalProvider>().bump(slotId);
+        m_scope.get<HotReloadSignalProvider>().bump(slotId);
 }
 
 } // namespace orvanta::app

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 MarkdownDocumentBinding::MarkdownDocumentBinding(QObject *parent)
     : QObject(parent)
@@ -242,4 +242,4 @@ void MarkdownDocumentBinding::measure()
     Q_EMIT measured();
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <memory>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// Fills a document canvas with rendered Markdown and reports where each heading
 /// landed once laid out, so outline jumps go to the real position. A long document is
@@ -26,7 +26,7 @@ class MarkdownDocumentBinding : public QObject {
     Q_OBJECT
     QML_ELEMENT
     /// The view whose document is rendered into.
-    Q_PROPERTY(orvanta::app::slot::DocumentCanvas *target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(orvanta::app::stage::DocumentCanvas *target READ target WRITE setTarget NOTIFY targetChanged)
     /// The Markdown text.
     Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
     /// The Markdown file, for relative images.
@@ -117,4 +117,4 @@ private:
 std::chrono::nanoseconds nextRenderStepBudget(std::chrono::nanoseconds budget, std::chrono::nanoseconds stepTook,
     std::chrono::nanoseconds stepTarget, std::chrono::nanoseconds maxBudget);
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -3,14 +3,14 @@
 
 #include "core/state/appscope.h"
 #include "core/state/framescheduler.h"
-#include "features/outline/application/tocstate.h"
 #include "features/slots/application/slotcontenthandle.h"
 #include "features/slots/application/slotlistproviders.h"
-#include "features/slots/application/stagestate.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 
 #include <algorithm>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 MarkdownStageController::MarkdownStageController(QObject *parent)
     : QObject(parent)
@@ -74,7 +74,7 @@ void MarkdownStageController::setMaxScroll(double value)
 void MarkdownStageController::start()
 {
     m_started = true;
-    m_preserved = m_scope->get<PreservedSlotScrollOffsetProvider>().offsetFor(m_slotId);
+    m_preserved = m_scope->get<stageview::PreservedSlotScrollOffsetProvider>().offsetFor(m_slotId);
     m_debounce = std::make_unique<SingleShot>(m_scope->get<Scheduler>());
 
     m_content = std::make_unique<SlotContentHandle>(*m_scope);
@@ -91,13 +91,13 @@ void MarkdownStageController::start()
 
     connect(&m_scope->get<SlotsProvider>(), &SlotsProvider::changed, this, &MarkdownStageController::updateSourcePath);
     updateSourcePath();
-    connect(&m_scope->get<toc::TocJumpRequestNotifier>(), &toc::TocJumpRequestNotifier::changed, this,
+    connect(&m_scope->get<stageview::TocJumpRequestNotifier>(), &stageview::TocJumpRequestNotifier::changed, this,
         &MarkdownStageController::onJumpRequest);
 
     // Common start, after the first frame: this stage owns the shared stage values now.
     m_scope->get<FrameScheduler>().afterNextFrame(this, [this] {
-        m_scope->get<StageScrollOffsetProvider>().reset();
-        m_scope->get<StageHeadingOffsetsProvider>().clear();
+        m_scope->get<stageview::StageScrollOffsetProvider>().reset();
+        m_scope->get<stageview::StageHeadingOffsetsProvider>().clear();
         m_startDone = true;
         publishLayout();
     });
@@ -140,11 +140,11 @@ void MarkdownStageController::publishLayout()
     for (auto it = m_pendingRepeated.cbegin(); it != m_pendingRepeated.cend(); ++it)
         for (const QVariant &top : it->toList())
             m_repeated[it.key()].push_back(kDocumentTop + top.toDouble());
-    m_scope->get<StageHeadingOffsetsProvider>().setOffsets(offsets);
+    m_scope->get<stageview::StageHeadingOffsetsProvider>().setOffsets(offsets);
     if (m_reloadY && m_attached) {
         const double y = clampScroll(*std::exchange(m_reloadY, std::nullopt));
         Q_EMIT jumpTo(y);
-        m_scope->get<StageScrollOffsetProvider>().set(y);
+        m_scope->get<stageview::StageScrollOffsetProvider>().set(y);
         return;
     }
     if (m_restored || !m_attached)
@@ -152,7 +152,7 @@ void MarkdownStageController::publishLayout()
     if (m_preserved && *m_preserved > 0) {
         const double y = clampScroll(*m_preserved);
         Q_EMIT jumpTo(y);
-        m_scope->get<StageScrollOffsetProvider>().set(y);
+        m_scope->get<stageview::StageScrollOffsetProvider>().set(y);
     }
     m_restored = true;
 }
@@ -167,18 +167,18 @@ void MarkdownStageController::scrolled(double y)
 
 void MarkdownStageController::publishScroll()
 {
-    m_scope->get<StageScrollOffsetProvider>().set(m_lastY);
+    m_scope->get<stageview::StageScrollOffsetProvider>().set(m_lastY);
     if (m_restored)
-        m_scope->get<PreservedSlotScrollOffsetProvider>().setFor(m_slotId, m_lastY);
+        m_scope->get<stageview::PreservedSlotScrollOffsetProvider>().setFor(m_slotId, m_lastY);
 }
 
 void MarkdownStageController::onJumpRequest()
 {
-    auto &jumps = m_scope->get<toc::TocJumpRequestNotifier>();
+    auto &jumps = m_scope->get<stageview::TocJumpRequestNotifier>();
     const auto &request = jumps.value();
     if (!request || request->slotId != m_slotId)
         return;
-    const QMap<QString, double> &offsets = m_scope->get<StageHeadingOffsetsProvider>().value();
+    const QMap<QString, double> &offsets = m_scope->get<stageview::StageHeadingOffsetsProvider>().value();
     const auto it = offsets.find(request->entry.id.value_or(QString()));
     if (it == offsets.end() || !m_attached) {
         jumps.clear();
@@ -195,7 +195,7 @@ void MarkdownStageController::jumpFinished()
     if (!m_jumpNumber || !m_scope)
         return;
     const int number = *std::exchange(m_jumpNumber, std::nullopt);
-    auto &jumps = m_scope->get<toc::TocJumpRequestNotifier>();
+    auto &jumps = m_scope->get<stageview::TocJumpRequestNotifier>();
     // A newer request that arrived during the animation stays for its own handling.
     if (jumps.value() && jumps.value()->number == number)
         jumps.clear();
@@ -206,4 +206,4 @@ double MarkdownStageController::clampScroll(double y) const
     return std::clamp(y, 0.0, std::max(0.0, m_maxScroll));
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

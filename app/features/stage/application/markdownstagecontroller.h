@@ -18,7 +18,7 @@ class AppScope;
 class SlotContentHandle;
 } // namespace orvanta::app
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// The logic of one Markdown stage (a Markdown slot on screen): its content state, the
 /// heading offsets it publishes, the one-time scroll restore, debounced scroll reports
@@ -115,4 +115,4 @@ private:
     std::optional<int> m_jumpNumber;
 };
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

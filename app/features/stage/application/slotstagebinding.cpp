@@ -4,7 +4,7 @@
 #include "core/state/appscope.h"
 #include "features/slots/application/slotselection.h"
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 SlotStageBinding::SlotStageBinding(QObject *parent)
     : SlotStageBinding(AppScope::require(), parent)
@@ -78,4 +78,4 @@ QUrl SlotStageBinding::pageUrl() const
     return QUrl::fromLocalFile(s->source());
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -10,7 +10,7 @@ class AppScope;
 class ActiveSlotProvider;
 } // namespace orvanta::app
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// Which stage shows the active slot. The key names the stage instance: a new key means
 /// a new stage, so each stage belongs to one slot for its whole life.
@@ -56,4 +56,4 @@ private:
     QString m_identity;
 };
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -4,20 +4,22 @@
 #include "core/errors/errorhandlers.h"
 #include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
-#include "features/outline/application/tocstate.h"
+#include "features/outline/application/webviewtocentries.h"
+#include "features/slots/application/slotcounter.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotsourceaccess.h"
-#include "features/slots/application/stagestate.h"
 #include "features/stage/data/webcontentchannel.h"
 #include "features/stage/domain/webpolicy.h"
 #include "features/stage/domain/webstagescripts.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 
 #include <orvanta/channel/platformexception.h>
 
 #include <QJsonDocument>
 #include <QPointer>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 WebStageController::WebStageController(QObject *parent)
     : QObject(parent)
@@ -139,29 +141,30 @@ void WebStageController::start()
     }
     m_webContent = &m_scope->get<WebContentChannel>();
     guardPage();
-    m_preserved = m_scope->get<PreservedSlotScrollOffsetProvider>().offsetFor(m_slotId);
-    auto &reloadState = m_scope->get<UrlSlotReloadStateProvider>();
+    m_preserved = m_scope->get<stageview::PreservedSlotScrollOffsetProvider>().offsetFor(m_slotId);
+    auto &reloadState = m_scope->get<stageview::UrlSlotReloadStateProvider>();
     // A reload asked for while this slot was off stage had nobody to finish it.
-    if (m_urlSlot && reloadState.stateFor(m_slotId).status == UrlReloadStatus::Loading)
+    if (m_urlSlot && reloadState.stateFor(m_slotId).status == stageview::UrlReloadStatus::Loading)
         reloadState.markIdle(m_slotId);
 
-    connect(&m_scope->get<UrlSlotReloadRequestProvider>(), &SlotCounter::bumped, this, [this](const QString &id) {
-        if (!m_urlSlot || id != m_slotId)
-            return;
-        m_reloadPending = true;
-        Q_EMIT reloadRequested();
-    });
+    connect(&m_scope->get<stageview::UrlSlotReloadRequestProvider>(), &SlotCounter::bumped, this,
+        [this](const QString &id) {
+            if (!m_urlSlot || id != m_slotId)
+                return;
+            m_reloadPending = true;
+            Q_EMIT reloadRequested();
+        });
     connect(&m_scope->get<HotReloadSignalProvider>(), &SlotCounter::bumped, this, [this](const QString &id) {
         if (!m_urlSlot && id == m_slotId)
             Q_EMIT reloadRequested();
     });
-    connect(&m_scope->get<toc::TocJumpRequestNotifier>(), &toc::TocJumpRequestNotifier::changed, this,
+    connect(&m_scope->get<stageview::TocJumpRequestNotifier>(), &stageview::TocJumpRequestNotifier::changed, this,
         &WebStageController::onJumpRequest);
 
     // Common start, after the first frame: this stage owns the shared stage values now.
     QTimer::singleShot(0, this, [this] {
-        m_scope->get<StageScrollOffsetProvider>().reset();
-        m_scope->get<StageHeadingOffsetsProvider>().clear();
+        m_scope->get<stageview::StageScrollOffsetProvider>().reset();
+        m_scope->get<stageview::StageHeadingOffsetsProvider>().clear();
     });
 }
 
@@ -235,7 +238,7 @@ void WebStageController::loadFinished()
         return;
     if (m_urlSlot && m_reloadPending) {
         m_reloadPending = false;
-        m_scope->get<UrlSlotReloadStateProvider>().markIdle(m_slotId);
+        m_scope->get<stageview::UrlSlotReloadStateProvider>().markIdle(m_slotId);
     }
     Q_EMIT evaluate(kHeadingScript, QStringLiteral("headings"));
     if (m_urlSlot)
@@ -248,7 +251,7 @@ void WebStageController::loadFailed(const QString &description, int errorDomain)
         return;
     m_reloadPending = false;
     const QString text = reloadFailureDescription(description, errorDomainName(errorDomain));
-    m_scope->get<UrlSlotReloadStateProvider>().markError(m_slotId, text);
+    m_scope->get<stageview::UrlSlotReloadStateProvider>().markError(m_slotId, text);
     const QString snackBar = QStringLiteral("Reload failed: ") + text;
     m_scope->get<NoticeQueue>().showSnackBar(snackBar);
     Q_EMIT snackBarRequested(snackBar);
@@ -265,9 +268,9 @@ void WebStageController::publishScroll()
 {
     if (!m_scope)
         return;
-    m_scope->get<StageScrollOffsetProvider>().set(m_pendingY);
+    m_scope->get<stageview::StageScrollOffsetProvider>().set(m_pendingY);
     if (m_pendingRestoredFlag)
-        m_scope->get<PreservedSlotScrollOffsetProvider>().setFor(m_slotId, m_pendingY);
+        m_scope->get<stageview::PreservedSlotScrollOffsetProvider>().setFor(m_slotId, m_pendingY);
 }
 
 void WebStageController::scriptResult(const QString &tag, const QVariant &result)
@@ -281,17 +284,17 @@ void WebStageController::scriptResult(const QString &tag, const QVariant &result
 
     if (tag == QLatin1String("pageText")) {
         // For captions that know the page's words.
-        m_scope->get<SlotPageTextProvider>().setFor(m_slotId, text);
+        m_scope->get<stageview::SlotPageTextProvider>().setFor(m_slotId, text);
     } else if (tag == QLatin1String("headings")) {
         const auto entries = toc::parseWebviewTocResult(text);
         m_scope->get<toc::WebviewTocEntriesProvider>().set(m_slotId, entries);
         if (entries.isEmpty()) {
-            m_scope->get<StageHeadingOffsetsProvider>().clear();
+            m_scope->get<stageview::StageHeadingOffsetsProvider>().clear();
             return;
         }
         Q_EMIT evaluate(kPositionScript, QStringLiteral("positions"));
     } else if (tag == QLatin1String("positions")) {
-        m_scope->get<StageHeadingOffsetsProvider>().setOffsets(parseHeadingPositions(text));
+        m_scope->get<stageview::StageHeadingOffsetsProvider>().setOffsets(parseHeadingPositions(text));
         if (!m_restored && m_preserved && *m_preserved > 0)
             Q_EMIT evaluate(restoreScript(*m_preserved), QString());
         m_restored = true;
@@ -300,13 +303,13 @@ void WebStageController::scriptResult(const QString &tag, const QVariant &result
 
 void WebStageController::onJumpRequest()
 {
-    auto &jumps = m_scope->get<toc::TocJumpRequestNotifier>();
+    auto &jumps = m_scope->get<stageview::TocJumpRequestNotifier>();
     const auto &request = jumps.value();
     if (!request || request->slotId != m_slotId)
         return;
-    const QString script = jumpScript(request->entry, m_scope->get<StageHeadingOffsetsProvider>().value());
+    const QString script = jumpScript(request->entry, m_scope->get<stageview::StageHeadingOffsetsProvider>().value());
     jumps.clear();
     Q_EMIT evaluate(script, QString());
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

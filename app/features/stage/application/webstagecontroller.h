@@ -18,7 +18,7 @@ class SlotSourceAccessProvider;
 class WebContentChannel;
 } // namespace orvanta::app
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// The logic of one web stage (a local HTML or URL slot on screen): reload handling,
 /// outline extraction, scroll reports and restore, outline jumps. The view runs the
@@ -118,4 +118,4 @@ private:
     QString m_pageError;
 };
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

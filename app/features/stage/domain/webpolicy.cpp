@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 namespace {
 
@@ -58,4 +58,4 @@ QString webGrantFolder(const QString &htmlPath, const QString &grantedFolder)
     return QFileInfo(page).path();
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// How the stage answers a navigation of its page.
 enum class NavigationVerdict {
@@ -41,4 +41,4 @@ QString webGrantFolder(const QString &htmlPath, const QString &grantedFolder);
 /// True for http and https addresses with a host.
 bool isWebAddress(const QUrl &url);
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 const QString kHeadingScript
     = QStringLiteral("JSON.stringify(\n"
@@ -80,4 +80,4 @@ QString reloadFailureDescription(const QString &description, const QString &erro
     return QStringLiteral("Network error (%1)").arg(errorTypeName);
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QString>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// Page script listing h1-h4 headings as JSON ({level, text, id}).
 extern const QString kHeadingScript;
@@ -30,4 +30,4 @@ QString restoreScript(double offset);
 /// What a failed reload says: the error's own description, or the error type's name.
 QString reloadFailureDescription(const QString &description, const QString &errorTypeName);
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

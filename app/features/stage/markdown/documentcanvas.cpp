@@ -12,7 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 DocumentCanvas::DocumentCanvas(QQuickItem *parent)
     : QQuickItem(parent)
@@ -267,4 +267,4 @@ void DocumentCanvas::keyPressEvent(QKeyEvent *event)
     }
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

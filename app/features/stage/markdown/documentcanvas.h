@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// A rich-text document drawn only where it is seen. Qt Quick's text view keeps scene-graph
 /// nodes for every line of its document, so a long document makes every sync and every
@@ -87,4 +87,4 @@ private:
     bool m_imageFresh = false;
 };
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/stage/markdown/htmlfragment.h"
 
-namespace orvanta::app::slot::html {
+namespace orvanta::app::stage::html {
 
 namespace {
 
@@ -188,4 +188,4 @@ bool isBlock(const QString &name)
     return blocks.contains(name);
 }
 
-} // namespace orvanta::app::slot::html
+} // namespace orvanta::app::stage::html

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace orvanta::app::slot::html {
+namespace orvanta::app::stage::html {
 
 /// One piece of the raw HTML a Markdown file carries: text (entities decoded), an opening
 /// or closing tag (name in lower case, attributes by lower-case name), or nothing else:
@@ -35,4 +35,4 @@ bool dropsContent(const QString &name);
 /// Elements that are neither shown nor dropped but make a new line (their text stays).
 bool isBlock(const QString &name);
 
-} // namespace orvanta::app::slot::html
+} // namespace orvanta::app::stage::html

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 namespace {
 
@@ -74,4 +74,4 @@ void DecodedImageCache::clear()
     m_documents.clear();
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -10,7 +10,7 @@
 #include <optional>
 #include <mutex>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// The images decoded for the documents shown last, so showing one of them again does not
 /// decode its images again. An image is reused while its file keeps its size and time and
@@ -46,4 +46,4 @@ private:
     std::list<Document> m_documents; // newest first
 };
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

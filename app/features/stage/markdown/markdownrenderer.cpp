@@ -30,7 +30,7 @@
 #include <memory>
 #include <mutex>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 namespace {
 
@@ -969,4 +969,4 @@ QList<QPair<QString, qreal>> measureHeadings(QTextDocument &document, const QLis
     return out;
 }
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -15,7 +15,7 @@
 
 class QTextDocument;
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// A heading as laid out: its anchor and the block that holds it.
 struct RenderedHeading {
@@ -94,4 +94,4 @@ QString resolveImagePath(const QString &reference, const QString &baseDir);
 /// with the same slug wins). Lays the document out at its current text width.
 QList<QPair<QString, qreal>> measureHeadings(QTextDocument &document, const QList<RenderedHeading> &headings);
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QString>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stage {
 
 /// The look of a rendered Markdown document: colours from the theme tokens, the three
 /// families, and the widest the text column may get.
@@ -22,4 +22,4 @@ struct MarkdownStyle {
     friend bool operator==(const MarkdownStyle &, const MarkdownStyle &) = default;
 };
 
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stage

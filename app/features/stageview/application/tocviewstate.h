@@ -9,28 +9,14 @@
 
 #include <optional>
 
-namespace orvanta::app::toc {
-
-/// Outline read from the live page of a web slot, per slot id.
-class WebviewTocEntriesProvider : public QObject {
-    Q_OBJECT
-public:
-    explicit WebviewTocEntriesProvider(AppScope &) { }
-    QList<TocEntry> entriesFor(const QString &slotId) const { return m_entries.value(slotId); }
-    void set(const QString &slotId, QList<TocEntry> entries);
-Q_SIGNALS:
-    void changed(const QString &slotId);
-
-private:
-    QHash<QString, QList<TocEntry>> m_entries;
-};
+namespace orvanta::app::stageview {
 
 /// A request to scroll the stage to an outline entry. The number makes two requests
 /// for the same entry different, so choosing an entry twice jumps twice. Ids repeat when
 /// heading texts do: occurrence says which of the entries with this id was chosen.
 struct TocJumpRequest {
     QString slotId;
-    TocEntry entry;
+    toc::TocEntry entry;
     int number = 0;
     int occurrence = 0;
     friend bool operator==(const TocJumpRequest &, const TocJumpRequest &) = default;
@@ -42,7 +28,7 @@ class TocJumpRequestNotifier : public QObject {
 public:
     explicit TocJumpRequestNotifier(AppScope &) { }
     const std::optional<TocJumpRequest> &value() const { return m_value; }
-    void requestJump(const TocEntry &entry, const QString &slotId, int occurrence = 0);
+    void requestJump(const toc::TocEntry &entry, const QString &slotId, int occurrence = 0);
     void clear();
 Q_SIGNALS:
     void changed();
@@ -73,4 +59,4 @@ private:
     QHash<QString, TocPanelSlotState> m_states;
 };
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::stageview

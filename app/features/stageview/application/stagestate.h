@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/state/appscope.h"
+#include "features/slots/application/slotcounter.h"
 
 #include <QHash>
 #include <QMap>
@@ -10,7 +11,7 @@
 
 #include <optional>
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stageview {
 
 /// Current vertical scroll offset of the stage on screen (logical pixels).
 class StageScrollOffsetProvider : public QObject {
@@ -85,20 +86,6 @@ private:
     QHash<QString, UrlReloadState> m_states;
 };
 
-/// Per-slot counters: every increment asks the slot's stage to do something once.
-/// Used for URL reload requests and for live reloads of local sources.
-class SlotCounter : public QObject {
-    Q_OBJECT
-public:
-    int valueFor(const QString &slotId) const { return m_values.value(slotId); }
-    void bump(const QString &slotId);
-Q_SIGNALS:
-    void bumped(const QString &slotId);
-
-private:
-    QHash<QString, int> m_values;
-};
-
 /// Reload requests of URL slots (the reload button).
 class UrlSlotReloadRequestProvider : public SlotCounter {
     Q_OBJECT
@@ -107,7 +94,6 @@ public:
     void request(const QString &slotId) { bump(slotId); }
 };
 
-/// Live-reload signal per slot: bumped when a slot's local source changed on disk.
 /// The visible text of each URL slot's page, as its web stage last loaded it; memory only.
 /// The stage writes it, the captions read it.
 class SlotPageTextProvider : public QObject {
@@ -129,10 +115,4 @@ private:
     QHash<QString, QString> m_value;
 };
 
-class HotReloadSignalProvider : public SlotCounter {
-    Q_OBJECT
-public:
-    explicit HotReloadSignalProvider(AppScope &) { }
-};
-
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stageview

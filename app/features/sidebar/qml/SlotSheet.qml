@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Orvanta.Slots
+import Orvanta.Sidebar
 import Orvanta.Core
 
 // The dialog both slot sheets are: the form, Cancel and Save. Escape cancels; Return in a

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/outline/application/tocstate.h"
+#include "features/stageview/application/tocviewstate.h"
 
 #include "core/state/valueholder.h"
 
-namespace orvanta::app::toc {
+namespace orvanta::app::stageview {
 
-void WebviewTocEntriesProvider::set(const QString &slotId, QList<TocEntry> entries)
-{
-    if (insertIfChanged(m_entries, slotId, std::move(entries)))
-        Q_EMIT changed(slotId);
-}
-
-void TocJumpRequestNotifier::requestJump(const TocEntry &entry, const QString &slotId, int occurrence)
+void TocJumpRequestNotifier::requestJump(const toc::TocEntry &entry, const QString &slotId, int occurrence)
 {
     m_value = TocJumpRequest { slotId, entry, ++m_counter, occurrence };
     Q_EMIT changed();
@@ -41,4 +35,4 @@ void TocPanelStateNotifier::setSelectedIndex(const QString &slotId, int index)
         Q_EMIT changed(slotId);
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::stageview

@@ -12,18 +12,18 @@
 
 namespace orvanta::app {
 class AppScope;
-namespace slot {
+namespace stageview {
 class StageHeadingOffsetsProvider;
 class StageScrollOffsetProvider;
-} // namespace slot
+class TocJumpRequestNotifier;
+class TocPanelStateNotifier;
+} // namespace stageview
 } // namespace orvanta::app
 
 namespace orvanta::app::toc {
 
 class TocEntriesFamily;
 class TocEntriesProvider;
-class TocJumpRequestNotifier;
-class TocPanelStateNotifier;
 
 /// The outline panel of one slot: its entries, the highlighted one (follows the stage),
 /// the keyboard cursor, expanded or not, and the jumps.
@@ -86,10 +86,10 @@ private:
 
     AppScope &m_scope;
     TocEntriesFamily &m_family;
-    TocPanelStateNotifier &m_panel;
-    TocJumpRequestNotifier &m_jumps;
-    slot::StageHeadingOffsetsProvider &m_offsets;
-    slot::StageScrollOffsetProvider &m_scroll;
+    stageview::TocPanelStateNotifier &m_panel;
+    stageview::TocJumpRequestNotifier &m_jumps;
+    stageview::StageHeadingOffsetsProvider &m_offsets;
+    stageview::StageScrollOffsetProvider &m_scroll;
     QString m_slotId;
     QString m_slotTitle;
     std::shared_ptr<TocEntriesProvider> m_entries;

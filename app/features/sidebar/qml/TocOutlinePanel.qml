@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.Outline
+import Orvanta.Sidebar
 import Orvanta.Core
 
 // The outline of one slot under the slot list: header with the expand button, then the

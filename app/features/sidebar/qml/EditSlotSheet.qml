@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.Slots
+import Orvanta.Sidebar
 
 // "Edit slot": the slot's kind, source and title.
 SlotSheet {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/outline/application/tocoutlinepanelmodel.h"
+#include "features/sidebar/application/tocoutlinepanelmodel.h"
 
 #include "core/state/appscope.h"
 #include "features/outline/application/tocentries.h"
-#include "features/outline/application/tocstate.h"
-#include "features/slots/application/stagestate.h"
+#include "features/stageview/application/stagestate.h"
+#include "features/stageview/application/tocviewstate.h"
 
 #include <algorithm>
 
@@ -19,15 +19,15 @@ TocOutlinePanelModel::TocOutlinePanelModel(AppScope &scope, QObject *parent)
     : QObject(parent)
     , m_scope(scope)
     , m_family(scope.get<TocEntriesFamily>())
-    , m_panel(scope.get<TocPanelStateNotifier>())
-    , m_jumps(scope.get<TocJumpRequestNotifier>())
-    , m_offsets(scope.get<slot::StageHeadingOffsetsProvider>())
-    , m_scroll(scope.get<slot::StageScrollOffsetProvider>())
+    , m_panel(scope.get<stageview::TocPanelStateNotifier>())
+    , m_jumps(scope.get<stageview::TocJumpRequestNotifier>())
+    , m_offsets(scope.get<stageview::StageHeadingOffsetsProvider>())
+    , m_scroll(scope.get<stageview::StageScrollOffsetProvider>())
     , m_rows(this)
 {
-    connect(&m_offsets, &slot::StageHeadingOffsetsProvider::changed, this, &TocOutlinePanelModel::updateHighlight);
-    connect(&m_scroll, &slot::StageScrollOffsetProvider::changed, this, &TocOutlinePanelModel::updateHighlight);
-    connect(&m_panel, &TocPanelStateNotifier::changed, this, [this](const QString &id) {
+    connect(&m_offsets, &stageview::StageHeadingOffsetsProvider::changed, this, &TocOutlinePanelModel::updateHighlight);
+    connect(&m_scroll, &stageview::StageScrollOffsetProvider::changed, this, &TocOutlinePanelModel::updateHighlight);
+    connect(&m_panel, &stageview::TocPanelStateNotifier::changed, this, [this](const QString &id) {
         if (id == m_slotId)
             Q_EMIT panelStateChanged();
     });

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/config/slot.h"
-#include "features/slots/domain/slotform.h"
+#include "features/sidebar/domain/slotform.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

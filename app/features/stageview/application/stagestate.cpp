@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/slots/application/stagestate.h"
+#include "features/stageview/application/stagestate.h"
 
 #include "core/state/valueholder.h"
 
-namespace orvanta::app::slot {
+namespace orvanta::app::stageview {
 
 void StageScrollOffsetProvider::set(double offset)
 {
@@ -36,10 +36,4 @@ void UrlSlotReloadStateProvider::set(const QString &slotId, UrlReloadState state
         Q_EMIT changed(slotId);
 }
 
-void SlotCounter::bump(const QString &slotId)
-{
-    m_values[slotId] += 1;
-    Q_EMIT bumped(slotId);
-}
-
-} // namespace orvanta::app::slot
+} // namespace orvanta::app::stageview

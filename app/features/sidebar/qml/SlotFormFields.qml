@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.Slots
+import Orvanta.Sidebar
 import Orvanta.Core
 
 // The form both slot sheets share: the kind, the source (a picked file or a typed https

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/slots/domain/slotform.h"
+#include "features/sidebar/domain/slotform.h"
 
 #include "features/slots/domain/slotrules.h"
 

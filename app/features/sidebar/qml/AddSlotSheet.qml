@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Orvanta.Slots
+import Orvanta.Sidebar
 
 // "Add a slot": a Markdown or HTML file, or an https address, for the active workspace.
 SlotSheet {

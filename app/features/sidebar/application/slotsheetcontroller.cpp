@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/slots/application/slotsheetcontroller.h"
+#include "features/sidebar/application/slotsheetcontroller.h"
 
 #include "core/errors/apperror.h"
 #include "core/errors/errorhandlers.h"
