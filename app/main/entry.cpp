@@ -10,6 +10,7 @@
 #include "core/config/appfolders.h"
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/logsetup.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appconfignotifier.h"
@@ -50,7 +51,6 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     // The toolkit is up (the host made the application object); logging comes first, then
     // the global handlers, then the state container the root and QML singletons use.
     setupLogging();
-    setupErrorHandlers();
     AppServices::install(&hostChannels);
     auto *scope = new AppScope(&view);
     AppScope::setCurrent(scope);
@@ -69,7 +69,8 @@ bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
     view.setSource(rootPageUrl());
     if (view.status() != QQuickView::Ready) {
         for (const auto &e : view.errors())
-            TaggedLogger(QStringLiteral("OrvantaApp")).e(QStringLiteral("Root page failed"), { e.toString(), {} });
+            TaggedLogger(QStringLiteral("OrvantaApp"), lcShell())
+                .e(QStringLiteral("Root page failed"), { e.toString(), {} });
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/io/durablefile.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ namespace {
 
 const TaggedLogger &logger()
 {
-    static const TaggedLogger instance(QStringLiteral("DurableFile"));
+    static const TaggedLogger instance(QStringLiteral("DurableFile"), lcIo());
     return instance;
 }
 
