@@ -5,6 +5,7 @@
 #include "features/settings/application/settingscommands.h"
 #include "features/shell/application/quitcontroller.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
+#include "features/slots/application/slotwatcher.h"
 #include "main/appservices.h"
 
 #include "core/config/appfolders.h"
@@ -46,21 +47,39 @@ void prepareQmlEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
+namespace {
+
+/// The services alive for the whole run, made before the root page can ask for one; they
+/// go in reverse order when the view (which owns the scope) goes.
+void startRunServices(AppScope &scope)
+{
+    scope.get<AppConfigNotifier>(); // the root watches the configuration from the start
+    scope.get<RecordingController>(); // recording control lives for the whole run
+    scope.get<QuitController>(); // hears the window's close button and a logout's signal
+    scope.get<sidebar::SidebarStateNotifier>(); // registers the cycle step of Ctrl+\\ and the menu
+    scope.get<settings::SettingsCommands>(); // registers Ctrl+, Ctrl+N and the deletion dialog
+    // Live reload: the watcher of the active workspace's sources, and the replay of what a
+    // recording held back once it ends.
+    scope.get<SlotWatcherProvider>();
+    scope.get<HotReloadFlushListenerProvider>();
+}
+
+} // namespace
+
 bool runApp(QQuickView &view, channel::Endpoint &hostChannels)
 {
-    // The toolkit is up (the host made the application object); logging comes first, then
-    // the global handlers, then the state container the root and QML singletons use.
+    // The one place the app's run-long services start, in this order. The toolkit is up
+    // (the host made the application object); logging comes first, so every later step's
+    // records reach the file.
     setupLogging();
     AppServices::install(&hostChannels);
+    // The state container the root and QML singletons use, with the view's frame clock.
     auto *scope = new AppScope(&view);
     AppScope::setCurrent(scope);
     scope->get<FrameScheduler>().attach(&view);
+    // The engine's error handler, before any QML runs.
     guardQmlEngine(*view.engine());
-    scope->get<AppConfigNotifier>(); // the root watches the configuration from the start
-    scope->get<RecordingController>(); // recording control lives for the whole run
-    scope->get<QuitController>(); // hears the window's close button and a logout's signal
-    scope->get<sidebar::SidebarStateNotifier>(); // registers the cycle step of Ctrl+\\ and the menu
-    scope->get<settings::SettingsCommands>(); // registers Ctrl+, Ctrl+N and the deletion dialog
+    startRunServices(*scope);
     prepareQmlEngine(*view.engine());
     view.setTitle(QStringLiteral("Orvanta"));
     // The only supported locale.
