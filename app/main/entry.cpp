@@ -3,6 +3,7 @@
 
 #include "features/recording/application/recordingcontroller.h"
 #include "features/settings/application/settingscommands.h"
+#include "features/shell/application/orvantaapp.h"
 #include "features/shell/application/quitcontroller.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
 #include "features/slots/application/slotwatcher.h"
@@ -50,10 +51,12 @@ void prepareQmlEngine(QQmlEngine &engine)
 namespace {
 
 /// The services alive for the whole run, made before the root page can ask for one; they
-/// go in reverse order when the view (which owns the scope) goes.
+/// go in reverse order when the view (which owns the scope) goes. What only a page reads
+/// (the theme, the menus' and shortcuts' models) the scope makes when QML first asks.
 void startRunServices(AppScope &scope)
 {
     scope.get<AppConfigNotifier>(); // the root watches the configuration from the start
+    scope.get<OrvantaApp>(); // routes the screen from the configuration, onboarding first
     scope.get<RecordingController>(); // recording control lives for the whole run
     scope.get<QuitController>(); // hears the window's close button and a logout's signal
     scope.get<sidebar::SidebarStateNotifier>(); // registers the cycle step of Ctrl+\\ and the menu
