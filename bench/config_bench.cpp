@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,7 +74,7 @@ QByteArray rawRead(const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    spdlog::set_level(spdlog::level::off);
+    QLoggingCategory::setFilterRules(QStringLiteral("orvanta.*=false"));
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
     QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/config_bench-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("config.json"));

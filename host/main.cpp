@@ -49,6 +49,10 @@ bool answeredFromCommandLine(int argc, char *argv[])
 
 } // namespace
 
+// The one place the host's services start, in this order: the one-instance lock, the
+// renderer, the application object, the window and every channel's handler (HostChannels),
+// the app (runApp, which opens the log), then the ways out (close, signals) and the
+// hand-over from a second launch.
 int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;

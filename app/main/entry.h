@@ -12,10 +12,13 @@ class QQuickView;
 
 namespace orvanta::app {
 
-/// The library's entry: the host calls it once its window and channels exist. It sets up
-/// logging, the global error handlers and the state container (AppScope::current(), owned
-/// by the view), then loads the root page into the view's engine. Returns false when the
-/// root page could not be created (the reason is logged).
+/// The library's entry: the host calls it once its window and channels exist. The one place
+/// the app's run-long services start, in order: logging (with the one message handler), the
+/// host's channels, the state container (AppScope::current(), owned by the view), the QML
+/// error handler, the services alive for the whole run (configuration, the shell's routing,
+/// recording control, quit, sidebar, settings commands, live reload); then it loads the root
+/// page into the view's engine. Returns false when the root page could not be created (the
+/// reason is logged).
 bool runApp(QQuickView &view, channel::Endpoint &hostChannels);
 
 /// The folder the app keeps config.json in, looked up now (the host's one-instance lock

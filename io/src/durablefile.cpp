@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <spdlog/spdlog.h>
+#include <QLoggingCategory>
 
 #include <cerrno>
 #include <climits>
@@ -21,11 +21,12 @@ namespace orvanta::io {
 
 namespace {
 
-// The application's log format ("[tag] message"), written to whichever logger is set up.
+Q_LOGGING_CATEGORY(lcDurableFile, "orvanta.io")
+
+// A Qt category like every other record, so the process's one log handler writes it.
 void warn(const QString &message)
 {
-    const std::string text = "[DurableFile] " + message.toStdString();
-    spdlog::default_logger_raw()->log(spdlog::level::warn, spdlog::string_view_t(text));
+    qCWarning(lcDurableFile).noquote() << message;
 }
 
 QString systemReason(int err)

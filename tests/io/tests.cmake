@@ -1,4 +1,3 @@
-find_package(spdlog REQUIRED)
 orvanta_add_test(io_tests
     SOURCES durablefile_test.cpp
-    LIBS orvanta_io spdlog::spdlog)
+    LIBS orvanta_io orvanta_app)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/logging/loghandler.h"
+
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -10,8 +12,8 @@
 
 namespace orvanta::test {
 
-/// Replaces the process-wide logger while alive and keeps every record as
-/// "<level> <text>" (levels: debug, info, warning, error).
+/// Replaces the process-wide logger while alive, behind the app's one message handler, and
+/// keeps every record as "<level> <text>" (levels: debug, info, warning, error).
 class LogCapture {
 public:
     struct Record {
@@ -26,8 +28,13 @@ public:
         auto logger = std::make_shared<spdlog::logger>("capture", m_sink);
         logger->set_level(spdlog::level::debug);
         spdlog::set_default_logger(logger);
+        m_previousHandler = app::installLogHandler();
     }
-    ~LogCapture() { spdlog::set_default_logger(m_previous); }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previousHandler);
+        spdlog::set_default_logger(m_previous);
+    }
 
     std::vector<Record> records() const
     {
@@ -63,6 +70,7 @@ private:
     };
     std::shared_ptr<spdlog::logger> m_previous;
     std::shared_ptr<Sink> m_sink;
+    QtMessageHandler m_previousHandler = nullptr;
 };
 
 } // namespace orvanta::test

@@ -4,6 +4,7 @@
 #include "core/config/appfolders.h"
 #include "core/config/migrations.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/background.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 const TaggedLogger &logger()
 {
-    static const TaggedLogger instance(QStringLiteral("ConfigRepo"));
+    static const TaggedLogger instance(QStringLiteral("ConfigRepo"), lcConfig());
     return instance;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/errors/apperror.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 
 #include <cxxabi.h>
@@ -45,7 +46,7 @@ AppError::AppError(const char *typeName, QString code, QString technicalDetail, 
     , m_userMessage(std::move(userMessage))
     , m_stackTrace(stackTrace.isEmpty() ? captureStackTrace(3) : std::move(stackTrace))
 {
-    TaggedLogger(QString::fromLatin1(m_typeName)).e(m_technicalDetail, LoggedError::from(*this));
+    TaggedLogger(QString::fromLatin1(m_typeName), lcErrors()).e(m_technicalDetail, LoggedError::from(*this));
 }
 
 QString errorText(const std::exception_ptr &error)

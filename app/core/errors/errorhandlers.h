@@ -20,13 +20,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Installs Qt's message handler: every Qt message becomes a record at its own level
-/// (critical and fatal ones at error level) and never an UnknownError; web pages' console
-/// messages (category "js" from web content) go, rate-limited, to WebConsoleLog. The
-/// failures themselves are reported by guardQmlEngine, GuardedApplication and
-/// launchGuarded.
-void setupErrorHandlers();
-
 /// Routes the engine's QML errors into UnknownErrors instead of its own printing.
 void guardQmlEngine(QQmlEngine &engine);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/logging/logsetup.h"
 
+#include "core/logging/logcategories.h"
+#include "core/logging/loghandler.h"
 #include "core/logging/rotatingfilesink.h"
 #include "core/logging/taggedlogger.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 const TaggedLogger &logger()
 {
-    static const TaggedLogger instance(QStringLiteral("Logging"));
+    static const TaggedLogger instance(QStringLiteral("Logging"), lcLogging());
     return instance;
 }
 
@@ -53,6 +55,7 @@ bool rotateLogs(const QString &folder, qint64 rotationBytes)
 
 QString setupLogging(const QString &folder, qint64 rotationBytes)
 {
+    installLogHandler();
     auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::vector<spdlog::sink_ptr> sinks{console};
     QString path;

@@ -15,11 +15,11 @@ QString logFolder();
 /// the rotation size. Returns false when a rename failed (the reason is logged).
 bool rotateLogs(const QString &folder, qint64 rotationBytes = kLogRotationBytes);
 
-/// Makes every logger write to the console and to folder/orvanta.log (appended), after
-/// rotating. The file is rotated again whenever a record brings it to rotationBytes
-/// (RotatingLogFileSink), so it stays bounded during a run. When the folder cannot be
-/// made, logging continues on the console alone. Returns the log file path, or an empty
-/// text when only the console is used.
+/// Installs the one message handler (installLogHandler) and makes it write every record to
+/// the console and to folder/orvanta.log (appended), after rotating. The file is rotated
+/// again whenever a record brings it to rotationBytes (RotatingLogFileSink), so it stays
+/// bounded during a run. When the folder cannot be made, logging continues on the console
+/// alone. Returns the log file path, or an empty text when only the console is used.
 QString setupLogging(const QString &folder = logFolder(), qint64 rotationBytes = kLogRotationBytes);
 
 } // namespace orvanta::app

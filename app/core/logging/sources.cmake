@@ -1,5 +1,7 @@
 target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.h ${CMAKE_CURRENT_LIST_DIR}/taggedlogger.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/logcategories.h ${CMAKE_CURRENT_LIST_DIR}/logcategories.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/loghandler.h ${CMAKE_CURRENT_LIST_DIR}/loghandler.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logsetup.h ${CMAKE_CURRENT_LIST_DIR}/logsetup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rotatingfilesink.h ${CMAKE_CURRENT_LIST_DIR}/rotatingfilesink.cpp
     ${CMAKE_CURRENT_LIST_DIR}/webconsolelog.h ${CMAKE_CURRENT_LIST_DIR}/webconsolelog.cpp

@@ -2,8 +2,7 @@
 #include "core/logging/taggedlogger.h"
 
 #include "core/errors/apperror.h"
-
-#include <spdlog/spdlog.h>
+#include "core/logging/loghandler.h"
 
 namespace orvanta::app {
 
@@ -25,8 +24,8 @@ LoggedError LoggedError::from(const std::exception &error)
     return {QString::fromUtf8(error.what()), {}};
 }
 
-TaggedLogger::TaggedLogger(QString tag, std::shared_ptr<spdlog::logger> sink)
-    : m_tag(std::move(tag)), m_sink(std::move(sink))
+TaggedLogger::TaggedLogger(QString tag, const QLoggingCategory &category)
+    : m_tag(std::move(tag)), m_category(&category)
 {
 }
 
@@ -57,16 +56,16 @@ void TaggedLogger::e(const QString &message, const LoggedError &error) const
 
 void TaggedLogger::log(LogLevel level, const QString &message, const LoggedError *error) const
 {
-    static constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::debug, spdlog::level::info,
-                                                            spdlog::level::warn, spdlog::level::err};
-    std::string text = '[' + m_tag.toStdString() + "] " + message.toStdString();
+    const QtMsgType type = messageType(level);
+    if (!m_category->isEnabled(type))
+        return;
+    QString text = QLatin1Char('[') + m_tag + QStringLiteral("] ") + message;
     if (error) {
-        text += " | error: " + error->text.toStdString();
+        text += QStringLiteral(" | error: ") + error->text;
         if (!error->stackTrace.isEmpty())
-            text += "\n" + error->stackTrace.toStdString();
+            text += QLatin1Char('\n') + error->stackTrace;
     }
-    spdlog::logger *sink = m_sink ? m_sink.get() : spdlog::default_logger_raw();
-    sink->log(kLevels[static_cast<int>(level)], spdlog::string_view_t(text));
+    sendTaggedRecord(type, m_category->categoryName(), text);
 }
 
 } // namespace orvanta::app

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/logging/logcategories.h"
+
 #include <QString>
 
 #include <exception>
-#include <memory>
-
-namespace spdlog {
-class logger;
-}
 
 namespace orvanta::app {
 
@@ -23,13 +20,16 @@ struct LoggedError {
 };
 
 /// One logger per class or provider; every record reads "[" + tag + "] " + message.
-/// Without an explicit sink it writes to the process-wide logger at the time of each
-/// record, so loggers made before setupLogging() still reach both sinks.
+/// Records go through Qt's logging under the category of the logger's area
+/// (core/logging/logcategories.h), so logging rules filter them like any other, and reach
+/// the console and the log file through the one message handler (core/logging/loghandler.h).
+/// An error record is a critical message to Qt.
 class TaggedLogger {
 public:
-    explicit TaggedLogger(QString tag, std::shared_ptr<spdlog::logger> sink = nullptr);
+    explicit TaggedLogger(QString tag, const QLoggingCategory &category = lcApp());
 
     const QString &tag() const { return m_tag; }
+    const QLoggingCategory &category() const { return *m_category; }
 
     void d(const QString &message) const;
     void i(const QString &message) const;
@@ -41,7 +41,7 @@ public:
 
 private:
     QString m_tag;
-    std::shared_ptr<spdlog::logger> m_sink;
+    const QLoggingCategory *m_category;
 };
 
 } // namespace orvanta::app

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/logging/webconsolelog.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/time/scheduler.h"
 
@@ -21,7 +22,7 @@ constexpr qsizetype kMaxSourceChars = 200;
 
 const TaggedLogger &webLogger()
 {
-    static const TaggedLogger instance(QString::fromLatin1(kWebConsoleCategory));
+    static const TaggedLogger instance(QString::fromLatin1(kWebConsoleCategory), lcWebConsole());
     return instance;
 }
 

@@ -5,6 +5,7 @@
 #include "core/errors/apperror.h"
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
@@ -30,7 +31,7 @@ bool isAppError(const std::exception_ptr &error)
 
 const TaggedLogger &logger()
 {
-    static const TaggedLogger instance(QStringLiteral("AppConfigNotifier"));
+    static const TaggedLogger instance(QStringLiteral("AppConfigNotifier"), lcConfig());
     return instance;
 }
 } // namespace

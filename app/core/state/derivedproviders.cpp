@@ -3,6 +3,7 @@
 
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
@@ -15,7 +16,7 @@ namespace {
 
 const TaggedLogger &activeLogger()
 {
-    static const TaggedLogger instance(QStringLiteral("activeWorkspaceProvider"));
+    static const TaggedLogger instance(QStringLiteral("activeWorkspaceProvider"), lcState());
     return instance;
 }
 

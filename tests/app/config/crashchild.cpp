@@ -5,7 +5,7 @@
 #include "support/configfixtures.h"
 
 #include <QCoreApplication>
-#include <spdlog/spdlog.h>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    spdlog::set_level(spdlog::level::off);
+    QLoggingCategory::setFilterRules(QStringLiteral("orvanta.*=false"));
     const QString path = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/config.json");
     for (int i = std::atoi(argv[2]);; ++i) {
         // Sizes vary so that the file both grows and shrinks between saves.

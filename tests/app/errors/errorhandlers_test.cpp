@@ -2,6 +2,7 @@
 // Uncaught failures end up as one UnknownError record each and the program goes on.
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
+#include "core/logging/loghandler.h"
 #include "support/eventloop.h"
 #include "support/logcapture.h"
 
@@ -159,7 +160,7 @@ TEST(ErrorHandlers, QmlConsoleCallsAreOrdinaryRecords)
 int main(int argc, char **argv)
 {
     GuardedApplication<QGuiApplication> app(argc, argv);
-    setupErrorHandlers();
+    installLogHandler();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "common/logcategories.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/logsetup.h"
 #include "core/logging/taggedlogger.h"
 #include "core/logging/webconsolelog.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -157,6 +160,28 @@ TEST(TaggedLogger, PrefixesTheTagAtEachLevel)
     }
 }
 
+TEST(TaggedLogger, LogsUnderItsAreaSoLoggingRulesFilterItAndKeepsItsTag)
+{
+    LogCapture log;
+    const TaggedLogger logger(QStringLiteral("SlotRepo"), lcSlots());
+    EXPECT_STREQ(logger.category().categoryName(), "orvanta.slots");
+    // The rules a user puts in QT_LOGGING_RULES.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvanta.slots.debug=false\norvanta.slots.info=false"));
+    logger.d(QStringLiteral("hidden"));
+    logger.i(QStringLiteral("hidden too"));
+    logger.w(QStringLiteral("kept"));
+    TaggedLogger(QStringLiteral("WorkspaceRepo"), lcWorkspace()).d(QStringLiteral("another area"));
+    QLoggingCategory::setFilterRules(QString());
+    logger.d(QStringLiteral("back"));
+    const auto r = log.records();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].level, "warning");
+    EXPECT_EQ(r[0].text, "[SlotRepo] kept");
+    EXPECT_EQ(r[1].text, "[WorkspaceRepo] another area");
+    EXPECT_EQ(r[2].level, "debug");
+    EXPECT_EQ(r[2].text, "[SlotRepo] back");
+}
+
 namespace {
 
 class EnvGuard {
@@ -269,6 +294,26 @@ TEST(Logging, SetupAppendsToTheFileAndStartsANewOneAfterRotation)
     writeSized(dir.filePath("blocker"), 1, 'b');
     EXPECT_EQ(setupLogging(dir.filePath("blocker/logs")), QString());
     spdlog::set_default_logger(previous);
+}
+
+TEST(Logging, HostAppAndQtRecordsReachTheFileThroughOneHandler)
+{
+    auto previous = spdlog::default_logger();
+    QTemporaryDir dir;
+    const QString log = setupLogging(dir.path());
+    ASSERT_FALSE(log.isEmpty());
+    qCInfo(lcWindow) << "host record";
+    TaggedLogger(QStringLiteral("SlotRepo"), lcSlots()).w(QStringLiteral("app record"));
+    qWarning("qt record");
+    QLoggingCategory::setFilterRules(QStringLiteral("orvanta.window.info=false"));
+    qCInfo(lcWindow) << "filtered host record";
+    QLoggingCategory::setFilterRules(QString());
+    spdlog::set_default_logger(previous);
+    const QByteArray text = contents(log);
+    EXPECT_TRUE(text.contains("info [orvanta.window] host record")) << text.toStdString();
+    EXPECT_TRUE(text.contains("warning [SlotRepo] app record"));
+    EXPECT_TRUE(text.contains("warning [Qt] qt record"));
+    EXPECT_FALSE(text.contains("filtered host record"));
 }
 
 TEST(Logging, HomeUnsetLogsUnderTmp)

@@ -12,6 +12,7 @@
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/slots/application/slotlistproviders.h"
 #include "features/slots/application/slotselection.h"
+#include "features/slots/application/slotwatcher.h"
 #include "features/workspace/data/workspacerepo.h"
 #include "core/state/hostendpoint.h"
 #include "main/entry.h"
@@ -87,6 +88,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !scope->get<AppConfigNotifier>().isLoading(); }));
         workspace = orvanta::test::awaitTask(scope->get<WorkspaceRepo>().create("Acme", std::nullopt, "slate"));
         orvanta::test::awaitTask(scope->get<AppConfigNotifier>().setActiveWorkspace(workspace.id()));
+        // Live reload runs for the whole run, as runApp starts it.
+        scope->get<SlotWatcherProvider>();
+        scope->get<HotReloadFlushListenerProvider>();
 
         view = std::make_unique<QQuickView>();
         prepareQmlEngine(*view->engine());

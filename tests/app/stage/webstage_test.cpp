@@ -425,7 +425,6 @@ TEST(WebStageView, AConsoleFloodAddsLittleToTheLogAndNoErrorRecords)
     auto previous = spdlog::default_logger();
     const QString log = setupLogging(folder);
     ASSERT_FALSE(log.isEmpty());
-    setupErrorHandlers();
     const qint64 before = QFileInfo(log).size();
 
     const QString page = dir.filePath("flood.html");

@@ -3,6 +3,7 @@
 
 #include "core/config/timestamp.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/notices/noticequeue.h"
 #include "core/state/appconfignotifier.h"
@@ -17,7 +18,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("OnboardingCompletionStep"));
+    static const TaggedLogger logger(QStringLiteral("OnboardingCompletionStep"), lcOnboarding());
     return logger;
 }
 

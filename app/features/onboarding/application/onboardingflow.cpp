@@ -3,6 +3,7 @@
 
 #include "core/errors/errorhandlers.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/navigation/rootnavigator.h"
 #include "core/navigation/shellpages.h"
@@ -25,7 +26,7 @@ namespace {
 
 const TaggedLogger &pickLog()
 {
-    static const TaggedLogger logger(QStringLiteral("FirstWorkspaceStep"));
+    static const TaggedLogger logger(QStringLiteral("FirstWorkspaceStep"), lcOnboarding());
     return logger;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/application/onboardingnotifier.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 
 namespace orvanta::app {
@@ -9,7 +10,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("OnboardingNotifier"));
+    static const TaggedLogger logger(QStringLiteral("OnboardingNotifier"), lcOnboarding());
     return logger;
 }
 

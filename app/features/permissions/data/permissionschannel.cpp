@@ -2,6 +2,7 @@
 #include "features/permissions/data/permissionschannel.h"
 
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
@@ -20,7 +21,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("PermissionsChannel"));
+    static const TaggedLogger logger(QStringLiteral("PermissionsChannel"), lcPermissions());
     return logger;
 }
 

@@ -16,7 +16,6 @@
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/application/shortcutactions.h"
 #include "features/sidebar/application/sidebarstatenotifier.h"
-#include "features/slots/application/slotwatcher.h"
 #include "features/workspace/data/workspacerepo.h"
 
 #include <QPointer>
@@ -52,9 +51,6 @@ PresenterScreenState::PresenterScreenState(AppScope &scope, QObject *parent)
     , m_webcamControl(scope.get<WebcamControlChannel>())
     , m_captions(new CaptionController(scope.get<NativeSpeech>(), this, &scope.get<DocumentTextFeed>()))
 {
-    // Live reload starts with the first presenter screen and lasts until the app quits.
-    scope.get<SlotWatcherProvider>();
-    scope.get<HotReloadFlushListenerProvider>();
     m_hadOutcome = m_recoverySheet.value().has_value();
     connect(&m_recording, &RecordingStateNotifier::changed, this, &PresenterScreenState::recordingStateChanged);
     connect(&m_workspace, &ActiveWorkspaceProvider::changed, this, &PresenterScreenState::workspaceChanged);

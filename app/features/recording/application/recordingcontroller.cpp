@@ -3,6 +3,7 @@
 
 #include "core/config/enums.h"
 #include "core/errors/errorhandlers.h"
+#include "core/logging/logcategories.h"
 #include "core/errors/errors.h"
 #include "core/notices/noticequeue.h"
 #include "core/state/appscope.h"
@@ -79,7 +80,7 @@ RecordingController::RecordingController(AppScope &scope)
 RecordingController::RecordingController(Deps deps)
     : m_deps(std::move(deps))
     // The tag the recorder's log lines have always carried, so log readers keep working.
-    , m_log(QStringLiteral("PresenterScreen.recorder"))
+    , m_log(QStringLiteral("PresenterScreen.recorder"), lcRecording())
 {
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/errors/apperror.h"
 #include "core/errors/errorhandlers.h"
+#include "core/logging/logcategories.h"
 #include "core/format/formatters.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
@@ -42,7 +43,7 @@ RecordingsList::RecordingsList(AppScope &scope, QObject *parent)
     , m_loader(scope.get<RecordingsListLoader>())
     , m_scheduler(scope.get<Scheduler>())
     , m_revealer(scope.get<FinderRevealer>())
-    , m_log(QStringLiteral("recording.list"))
+    , m_log(QStringLiteral("recording.list"), lcRecordings())
 {
 }
 

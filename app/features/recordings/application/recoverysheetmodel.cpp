@@ -3,6 +3,7 @@
 
 #include "core/errors/apperror.h"
 #include "core/errors/errorhandlers.h"
+#include "core/logging/logcategories.h"
 #include "core/state/appscope.h"
 #include "features/recording/application/recordingsessionstores.h"
 #include "features/recordings/domain/recordingstexts.h"
@@ -23,7 +24,7 @@ RecoverySheetModel::RecoverySheetModel(AppScope &scope, QObject *parent)
     : QObject(parent)
     , m_sheet(scope.get<RecoverySheetController>())
     , m_revealer(scope.get<FinderRevealer>())
-    , m_log(QStringLiteral("RecoverySheet"))
+    , m_log(QStringLiteral("RecoverySheet"), lcRecordings())
 {
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/recordings/data/recordingfiles.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/background.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 const TaggedLogger &sheetLog()
 {
-    static const TaggedLogger instance(QStringLiteral("RecoverySheet"));
+    static const TaggedLogger instance(QStringLiteral("RecoverySheet"), lcRecordings());
     return instance;
 }
 

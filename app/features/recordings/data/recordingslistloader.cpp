@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/recordings/data/recordingslistloader.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/background.h"
 #include "features/recordings/domain/recordingstexts.h"
@@ -17,7 +18,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger instance(QStringLiteral("recording.list"));
+    static const TaggedLogger instance(QStringLiteral("recording.list"), lcRecordings());
     return instance;
 }
 

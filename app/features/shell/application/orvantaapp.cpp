@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/shell/application/orvantaapp.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/navigation/rootnavigator.h"
 #include "core/navigation/shellpages.h"
@@ -66,7 +67,7 @@ QUrl OrvantaApp::screenUrl() const
 void OrvantaApp::pushOnboardingAfterFrame()
 {
     m_frames.afterNextFrame(this, [this] {
-        TaggedLogger(QStringLiteral("OrvantaApp")).i(QStringLiteral("First run: showing onboarding"));
+        TaggedLogger(QStringLiteral("OrvantaApp"), lcShell()).i(QStringLiteral("First run: showing onboarding"));
         m_navigator.push(ShellPages::onboardingScreen());
     });
 }

@@ -2,6 +2,7 @@
 #include "features/shell/application/quitcontroller.h"
 
 #include "core/errors/errorhandlers.h"
+#include "core/logging/logcategories.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/state/recordingstatenotifier.h"
@@ -19,7 +20,7 @@ namespace orvanta::app {
 
 QuitController::QuitController(AppScope &scope)
     : m_scope(scope)
-    , m_log(QStringLiteral("QuitController"))
+    , m_log(QStringLiteral("QuitController"), lcShell())
 {
     connect(&scope.get<HostLifecycle>(), &HostLifecycle::quitRequested, this, [this](const QString &reason) {
         launchGuarded(quit(reason == QLatin1String("signal") ? Reason::signal : Reason::user));

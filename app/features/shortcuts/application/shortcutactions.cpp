@@ -7,6 +7,7 @@
 #include "features/shortcuts/application/actiontargets.h"
 #include "features/shortcuts/domain/shortcutdescriptor.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 
 #include <stdexcept>
@@ -22,7 +23,7 @@ bool isSuppressed(const Intent &intent, RecState state)
         throw std::logic_error(("No ShortcutDescriptor for " + intentTypeName(intent)).toStdString());
     if (!it->suppressedDuringRecording || state == RecState::idle)
         return false;
-    static const TaggedLogger log(QStringLiteral("ShortcutActions"));
+    static const TaggedLogger log(QStringLiteral("ShortcutActions"), lcShortcuts());
     log.i(QStringLiteral("Shortcut suppressed during recording: ") + it->label);
     return true;
 }

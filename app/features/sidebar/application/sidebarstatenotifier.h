@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/config/enums.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/scopesingleton.h"
 #include "core/time/scheduler.h"
@@ -92,7 +93,7 @@ private:
     WorkspaceRepo &m_repo;
     RecordingStateNotifier &m_recording;
     ActionTargets &m_targets;
-    TaggedLogger m_log { QStringLiteral("SidebarStateNotifier") };
+    TaggedLogger m_log { QStringLiteral("SidebarStateNotifier"), lcSidebar() };
     SidebarState m_state = SidebarState::open;
     bool m_openedFromPeek = false;
     QString m_workspaceId;

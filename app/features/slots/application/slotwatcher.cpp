@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/slots/application/slotwatcher.h"
 
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appscope.h"
 #include "core/state/derivedproviders.h"
@@ -23,7 +24,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("SlotWatcher"));
+    static const TaggedLogger logger(QStringLiteral("SlotWatcher"), lcSlots());
     return logger;
 }
 
@@ -276,7 +277,7 @@ void SlotWatcherProvider::sync()
     try {
         m_watcher->watchAll(slots);
     } catch (const std::exception &e) {
-        TaggedLogger(QStringLiteral("slotWatcherProvider"))
+        TaggedLogger(QStringLiteral("slotWatcherProvider"), lcSlots())
             .w(QStringLiteral("Watcher failed to start: ") + QString::fromUtf8(e.what()));
     }
 }

@@ -2,6 +2,7 @@
 #include "features/slots/data/slotrepo.h"
 
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
@@ -24,7 +25,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("SlotRepo"));
+    static const TaggedLogger logger(QStringLiteral("SlotRepo"), lcSlots());
     return logger;
 }
 

@@ -2,6 +2,7 @@
 #include "features/workspace/application/workspacedeleter.h"
 
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
@@ -12,7 +13,7 @@ namespace orvanta::app {
 namespace {
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("WorkspaceDeleter"));
+    static const TaggedLogger logger(QStringLiteral("WorkspaceDeleter"), lcWorkspace());
     return logger;
 }
 } // namespace

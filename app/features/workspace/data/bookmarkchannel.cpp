@@ -2,6 +2,7 @@
 #include "features/workspace/data/bookmarkchannel.h"
 
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
@@ -22,7 +23,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("BookmarkChannel"));
+    static const TaggedLogger logger(QStringLiteral("BookmarkChannel"), lcWorkspace());
     return logger;
 }
 

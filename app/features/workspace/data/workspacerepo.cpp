@@ -5,6 +5,7 @@
 
 #include "core/config/appfolders.h"
 #include "core/errors/errors.h"
+#include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
@@ -26,7 +27,7 @@ namespace {
 
 const TaggedLogger &log()
 {
-    static const TaggedLogger logger(QStringLiteral("WorkspaceRepo"));
+    static const TaggedLogger logger(QStringLiteral("WorkspaceRepo"), lcWorkspace());
     return logger;
 }
 
