@@ -146,7 +146,7 @@ void highlightDelays(AppScope &scope, QQuickView &view)
     auto *stage = view.rootObject()->findChild<QQuickItem *>("slotStage")->property("stage").value<QQuickItem *>();
     auto *documentView = stage ? stage->property("documentView").value<QQuickItem *>() : nullptr;
     auto *flickable = documentView ? documentView->property("flickable").value<QQuickItem *>() : nullptr;
-    auto *outline = view.rootObject()->findChild<toc::TocOutlinePanelModel *>();
+    auto *outline = view.rootObject()->findChild<outline::TocOutlinePanelModel *>();
     const QMap<QString, double> offsets = scope.get<stageview::StageHeadingOffsetsProvider>().value();
     if (!flickable || !outline)
         qFatal("no stage or outline to scroll");

@@ -49,11 +49,11 @@ protected:
         f.write(text);
         return path;
     }
-    QStringList titles(const toc::SlotOutlineProvider &p)
+    QStringList titles(const outline::SlotOutlineProvider &p)
     {
         QStringList out;
         if (const auto *entries = p.value().data())
-            for (const toc::TocEntry &e : *entries)
+            for (const outline::TocEntry &e : *entries)
                 out << e.text;
         return out;
     }
@@ -75,7 +75,7 @@ TEST_F(SlotOutline, FollowsTheSourceTextAndItsEdits)
         repo.add(workspaceId, "Page", SlotType::html, write("p.html", "<h1 id='top'>Top</h1><h2>Next</h2>")));
     const Slot url = awaitTask(repo.add(workspaceId, "Site", SlotType::url, "https://example.com/"));
 
-    auto &family = scope->get<toc::SlotOutlineFamily>();
+    auto &family = scope->get<outline::SlotOutlineFamily>();
     auto mdOutline = family.acquire(md.id());
     auto htmlOutline = family.acquire(html.id());
     auto urlOutline = family.acquire(url.id());
@@ -115,14 +115,14 @@ TEST_F(SlotOutline, ALongSourceIsScannedAsideAndKeepsItsOutlineWhileRescanned)
     };
     const QString path = write("long.md", source("Start"));
     const Slot md = awaitTask(scope->get<SlotRepo>().add(workspaceId, "Long", SlotType::markdown, path));
-    auto outline = scope->get<toc::SlotOutlineFamily>().acquire(md.id());
+    auto outline = scope->get<outline::SlotOutlineFamily>().acquire(md.id());
     ASSERT_TRUE(waitUntil([&] { return outline->value().hasData(); }));
     ASSERT_EQ(outline->value().data()->size(), 401);
     EXPECT_EQ(outline->value().data()->first().text, "Start");
 
     // A live reload: the old outline stays until the new one is ready.
     int emptied = 0;
-    QObject::connect(outline.get(), &toc::SlotOutlineProvider::changed, [&] {
+    QObject::connect(outline.get(), &outline::SlotOutlineProvider::changed, [&] {
         if (!outline->value().hasData())
             ++emptied;
     });

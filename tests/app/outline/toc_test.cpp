@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace orvanta::app::toc;
+using namespace orvanta::app::outline;
 
 namespace {
 TocEntry e(int level, const char *text, std::optional<QString> id)

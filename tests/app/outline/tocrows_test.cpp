@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-using namespace orvanta::app::toc;
+using namespace orvanta::app::outline;
 
 namespace {
 TocEntry e(int level, const char *text)

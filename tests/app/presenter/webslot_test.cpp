@@ -66,7 +66,7 @@ TEST(PresenterWebSlot, TheStageFollowsTheSlotType)
         auto stage = [&] {
             return view.rootObject()->findChild<QQuickItem *>("slotStage")->property("stage").value<QQuickItem *>();
         };
-        auto &outline = scope.get<toc::WebviewTocEntriesProvider>();
+        auto &outline = scope.get<outline::WebviewTocEntriesProvider>();
         ASSERT_TRUE(waitUntil([&] { return outline.entriesFor(page.id()).size() == 2; }, 20000))
             << "the web stage loaded the page and read its outline";
         QPointer<QQuickItem> first = stage();

@@ -325,7 +325,7 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
     const Workspace w = activeWorkspace();
     const Slot two = addMarkdown(w.id(), "Two", "# A\n\n## B\n");
     const Slot three = addMarkdown(w.id(), "Three", "# A\n\n## B &amp; C\n\nSetext\n---\n");
-    toc::TocOutlinePanelModel panel(*scope);
+    outline::TocOutlinePanelModel panel(*scope);
     panel.setSlotId(two.id());
     ASSERT_TRUE(waitUntil([&] { return panel.count() == 2; }));
     EXPECT_FALSE(panel.shown());
@@ -335,7 +335,7 @@ TEST_F(Sidebar, OutlinePanelShowsFromThreeEntriesAndNavigates)
     EXPECT_TRUE(panel.shown());
     EXPECT_TRUE(panel.expanded());
     EXPECT_EQ(panel.headerText(), "Outline · Three");
-    EXPECT_EQ(panel.rows()->data(panel.rows()->index(1), toc::TocRowsModel::IndentRole).toInt(), 22);
+    EXPECT_EQ(panel.rows()->data(panel.rows()->index(1), outline::TocRowsModel::IndentRole).toInt(), 22);
 
     panel.moveSelection(1);
     panel.moveSelection(1);
@@ -429,7 +429,7 @@ TEST_F(Sidebar, OutlineLabelsShowHeadingMarkupLiterallyAndFetchNothing)
     const Slot web
         = awaitTask(scope->get<SlotRepo>().add(w.id(), "Site", SlotType::url, "https://example.test/", std::nullopt));
     const QString webHeading = trap.img("web") + " <i>Launch</i>";
-    scope->get<toc::WebviewTocEntriesProvider>().set(
+    scope->get<outline::WebviewTocEntriesProvider>().set(
         web.id(), { { 1, webHeading, QString("a") }, { 2, "B", QString("b") }, { 2, "C", std::nullopt } });
 
     AppScope::setCurrent(scope.get());

@@ -70,7 +70,7 @@ TEST(TocSlug, FollowsTheAnchorRules)
         { "", "" },
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(toc::slugify(in), out) << in.toStdString();
+        EXPECT_EQ(outline::slugify(in), out) << in.toStdString();
 }
 
 TEST(MarkdownRenderer, RendersGithubFlavouredBlocksWithTheStyleSheet)
@@ -275,7 +275,7 @@ TEST(MarkdownRenderer, HeadingsAreKeyedByTheOutlinesIds)
     for (const RenderedHeading &h : headings)
         keys << h.slug;
     QStringList outline;
-    for (const toc::TocEntry &e : toc::extractMarkdownToc(md))
+    for (const outline::TocEntry &e : outline::extractMarkdownToc(md))
         outline << e.id.value_or(QString());
     EXPECT_EQ(outline,
         (QStringList { "see-the-docshttpsexampleorg", "fish-amp-chips", "the-main-function", "underlined-title" }))
@@ -313,7 +313,7 @@ TEST(MarkdownRenderer, HostileNestingRendersFlatWithoutCrashing)
         renderMarkdown(doc, c.text, MarkdownStyle {}, QString());
         std::printf("%s: rendered in %lld ms\n", c.name, static_cast<long long>(timer.elapsed()));
         EXPECT_TRUE(doc.toPlainText().contains(c.shown)) << doc.toPlainText().right(80).toStdString();
-        EXPECT_NO_THROW(toc::markdownTocByLine(c.text));
+        EXPECT_NO_THROW(outline::markdownTocByLine(c.text));
     }
 }
 
@@ -538,7 +538,7 @@ TEST(MarkdownCorpus, RealDocumentsShowTheirTextNeverTheirMarkup)
         EXPECT_GE(headings.size(), c.minHeadings);
         // The outline lists levels 1 to 4.
         const auto outlined = std::count_if(headings.begin(), headings.end(), [](const auto &h) { return h.level <= 4; });
-        EXPECT_EQ(outlined, toc::markdownTocByLine(markdown).size()) << "each outline entry has its heading";
+        EXPECT_EQ(outlined, outline::markdownTocByLine(markdown).size()) << "each outline entry has its heading";
         const QString text = document.toPlainText();
         for (const QString &needle : c.mustShow)
             EXPECT_TRUE(text.contains(needle)) << needle.toStdString();

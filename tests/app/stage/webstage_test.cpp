@@ -40,7 +40,7 @@
 using namespace orvanta::app;
 using namespace orvanta::app::stage;
 using namespace orvanta::app::stageview;
-using orvanta::app::toc::TocEntry;
+using orvanta::app::outline::TocEntry;
 using orvanta::test::FakeWebContent;
 using orvanta::test::waitUntil;
 
@@ -86,7 +86,7 @@ TEST(WebStageController, ExtractsTheOutlineThenRestoresOnce)
     ASSERT_EQ(evaluated.size(), 1);
     EXPECT_EQ(evaluated[0][0].toString(), kHeadingScript);
     ctl.scriptResult("headings", R"([{"level":1,"text":"A","id":"a"},{"level":2,"text":"B","id":null}])");
-    EXPECT_EQ(scope.get<toc::WebviewTocEntriesProvider>().entriesFor("s1").size(), 2);
+    EXPECT_EQ(scope.get<outline::WebviewTocEntriesProvider>().entriesFor("s1").size(), 2);
     ASSERT_EQ(evaluated.size(), 2);
     EXPECT_EQ(evaluated[1][0].toString(), kPositionScript);
     ctl.scriptResult("positions", R"([{"id":"a","top":0},{"id":"idx-1","top":900}])");
@@ -273,7 +273,7 @@ TEST(WebStageView, LocalPageIsStyledOutlinedAndJumpable)
 {
     const QString page = QStringLiteral(ORVANTA_TEST_DATA "/web/page.html");
     WebStageView v("slot_html", false, QUrl::fromLocalFile(page));
-    auto &entries = v.scope.get<toc::WebviewTocEntriesProvider>();
+    auto &entries = v.scope.get<outline::WebviewTocEntriesProvider>();
     auto &offsets = v.scope.get<StageHeadingOffsetsProvider>();
     ASSERT_TRUE(waitUntil([&] { return offsets.value().size() == 4; }, 30000));
     const auto toc = entries.entriesFor("slot_html");
@@ -344,7 +344,7 @@ TEST(WebStageView, UrlSlotReloadsAndReportsAFailedReload)
     LocalHttpsServer server("<html><body><h1 id='a'>Alpha</h1><h2>Beta</h2></body></html>");
     ASSERT_TRUE(server.listening());
     WebStageView v("slot_url", true, server.url(), true);
-    auto &entries = v.scope.get<toc::WebviewTocEntriesProvider>();
+    auto &entries = v.scope.get<outline::WebviewTocEntriesProvider>();
     ASSERT_TRUE(waitUntil([&] { return entries.entriesFor("slot_url").size() == 2; }, 30000));
 
     auto &states = v.scope.get<UrlSlotReloadStateProvider>();

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 namespace {
 // Texts at least this long are scanned on a worker thread: the 260 KB reference's scan
@@ -89,4 +89,4 @@ SlotOutlineFamily::SlotOutlineFamily(AppScope &scope)
     scope.get<SlotContentFamily>();
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

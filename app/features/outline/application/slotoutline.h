@@ -17,7 +17,7 @@ class SlotContentFamily;
 class SlotContentProvider;
 } // namespace orvanta::app
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 /// slotOutlineProvider(slotId): the headings of a local slot's source text (Markdown or
 /// HTML); empty for a URL slot or a slot that is not in the list. Follows the slot list
@@ -52,4 +52,4 @@ public:
     explicit SlotOutlineFamily(AppScope &scope);
 };
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

@@ -7,7 +7,7 @@
 #include "features/outline/application/webviewtocentries.h"
 #include "features/slots/application/slotlistproviders.h"
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 TocEntriesProvider::TocEntriesProvider(AppScope &scope, QString slotId)
     : m_slots(scope.get<SlotsProvider>())
@@ -50,4 +50,4 @@ TocEntriesFamily::TocEntriesFamily(AppScope &scope)
     scope.get<WebviewTocEntriesProvider>();
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

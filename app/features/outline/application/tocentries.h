@@ -13,7 +13,7 @@ class AppScope;
 class SlotsProvider;
 } // namespace orvanta::app
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 class SlotOutlineProvider;
 class SlotOutlineFamily;
@@ -47,4 +47,4 @@ public:
     explicit TocEntriesFamily(AppScope &scope);
 };
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

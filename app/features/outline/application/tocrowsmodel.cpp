@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 int tocRowIndent(int level)
 {
@@ -62,4 +62,4 @@ void TocRowsModel::setEntries(const QList<TocEntry> &entries)
         Q_EMIT dataChanged(index(first), index(last));
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

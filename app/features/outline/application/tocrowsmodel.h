@@ -5,7 +5,7 @@
 
 #include <QAbstractListModel>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 /// The outline's rows for a list view that makes only the rows it shows: roles text,
 /// level, indent (logical pixels) and bold.
@@ -32,4 +32,4 @@ private:
 /// Left indent of an outline row: 10 + 12 × (level − 1, limited to 0 … 3).
 int tocRowIndent(int level);
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

@@ -3,7 +3,7 @@
 
 #include "core/state/valueholder.h"
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 void WebviewTocEntriesProvider::set(const QString &slotId, QList<TocEntry> entries)
 {
@@ -11,4 +11,4 @@ void WebviewTocEntriesProvider::set(const QString &slotId, QList<TocEntry> entri
         Q_EMIT changed(slotId);
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QObject>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 /// Outline read from the live page of a web slot, per slot id.
 class WebviewTocEntriesProvider : public QObject {
@@ -23,4 +23,4 @@ private:
     QHash<QString, QList<TocEntry>> m_entries;
 };
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

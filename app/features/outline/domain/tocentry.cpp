@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::optional<int> highlightedEntryIndex(
     return passed;
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 /// One heading of a slot's outline.
 struct TocEntry {
@@ -39,4 +39,4 @@ QList<TocEntry> parseWebviewTocResult(const QString &text);
 std::optional<int> highlightedEntryIndex(
     const QList<TocEntry> &entries, const QMap<QString, double> &headingOffsets, double scrollOffset);
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 QString slugify(const QString &text)
 {
@@ -19,4 +19,4 @@ QString slugify(const QString &text)
     return s;
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

@@ -5,7 +5,7 @@ import Orvanta.Presenter
 import Orvanta.Captions
 import Orvanta.Chrome
 import Orvanta.Core
-import Orvanta.Recordings
+import Orvanta.RecordingsList
 import Orvanta.Sidebar
 import Orvanta.Stage
 

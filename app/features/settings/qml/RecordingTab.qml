@@ -4,7 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvanta.Settings
 import Orvanta.Core
-import Orvanta.Recordings
+import Orvanta.RecordingsList
 
 // The selected workspace's recording policy and its recordings.
 ScrollView {

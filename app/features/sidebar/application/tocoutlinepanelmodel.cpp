@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 TocOutlinePanelModel::TocOutlinePanelModel(QObject *parent)
     : TocOutlinePanelModel(AppScope::require(), parent)
@@ -143,4 +143,4 @@ void TocOutlinePanelModel::activate(int index)
     m_jumps.requestJump(entry, m_slotId, occurrence);
 }
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

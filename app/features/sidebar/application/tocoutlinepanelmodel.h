@@ -20,7 +20,7 @@ class TocPanelStateNotifier;
 } // namespace stageview
 } // namespace orvanta::app
 
-namespace orvanta::app::toc {
+namespace orvanta::app::outline {
 
 class TocEntriesFamily;
 class TocEntriesProvider;
@@ -97,4 +97,4 @@ private:
     int m_highlighted = -1;
 };
 
-} // namespace orvanta::app::toc
+} // namespace orvanta::app::outline

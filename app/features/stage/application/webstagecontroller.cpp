@@ -286,8 +286,8 @@ void WebStageController::scriptResult(const QString &tag, const QVariant &result
         // For captions that know the page's words.
         m_scope->get<stageview::SlotPageTextProvider>().setFor(m_slotId, text);
     } else if (tag == QLatin1String("headings")) {
-        const auto entries = toc::parseWebviewTocResult(text);
-        m_scope->get<toc::WebviewTocEntriesProvider>().set(m_slotId, entries);
+        const auto entries = outline::parseWebviewTocResult(text);
+        m_scope->get<outline::WebviewTocEntriesProvider>().set(m_slotId, entries);
         if (entries.isEmpty()) {
             m_scope->get<stageview::StageHeadingOffsetsProvider>().clear();
             return;

@@ -55,7 +55,7 @@ QMap<QString, double> parseHeadingPositions(const QString &json)
     return out;
 }
 
-QString jumpScript(const toc::TocEntry &entry, const QMap<QString, double> &offsets)
+QString jumpScript(const outline::TocEntry &entry, const QMap<QString, double> &offsets)
 {
     if (!entry.id || entry.id->startsWith(QLatin1String("idx-"))) {
         const double offset = offsets.value(entry.id.value_or(QString()), 0.0);

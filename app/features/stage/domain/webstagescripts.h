@@ -22,7 +22,7 @@ QMap<QString, double> parseHeadingPositions(const QString &json);
 
 /// The script that scrolls the page to an outline entry: by stored offset for entries
 /// without a real id ("idx-" ids or none), by element id otherwise (apostrophes escaped).
-QString jumpScript(const toc::TocEntry &entry, const QMap<QString, double> &offsets);
+QString jumpScript(const outline::TocEntry &entry, const QMap<QString, double> &offsets);
 
 /// The script that restores a preserved scroll offset.
 QString restoreScript(double offset);

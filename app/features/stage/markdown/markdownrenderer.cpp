@@ -794,7 +794,7 @@ private:
     int m_inlineDepth = 0;
     int m_imageCount = 0;
     QList<RenderedHeading> m_headings;
-    QMap<int, toc::TocEntry> m_outline;
+    QMap<int, outline::TocEntry> m_outline;
     cmark_node *m_next = nullptr; // the next top-level block to render
     const QHash<QString, QImage> *m_decoded = nullptr; // by path; owned by the parsed source
 
@@ -802,7 +802,7 @@ public:
     /// Images decoded already, by path; others are read when met.
     void setDecodedImages(const QHash<QString, QImage> *decoded) { m_decoded = decoded; }
     /// The outline of the source, by line: the keys of the headings.
-    void setOutline(QMap<int, toc::TocEntry> outline) { m_outline = std::move(outline); }
+    void setOutline(QMap<int, outline::TocEntry> outline) { m_outline = std::move(outline); }
 };
 
 } // namespace
@@ -810,7 +810,7 @@ public:
 struct ParsedMarkdown::Tree {
     std::unique_ptr<cmark_parser, ParserDeleter> parser;
     std::unique_ptr<cmark_node, NodeDeleter> root;
-    QMap<int, toc::TocEntry> outline;
+    QMap<int, outline::TocEntry> outline;
     QStringList imageReferences;
     QHash<QString, QImage> images; // by path, once decoded
     bool imagesDecoded = false;
@@ -870,7 +870,7 @@ std::shared_ptr<ParsedMarkdown> ParsedMarkdown::parse(const QString &markdown)
     const QByteArray utf8 = markdown.toUtf8();
     cmark_parser_feed(tree.parser.get(), utf8.constData(), size_t(utf8.size()));
     tree.root.reset(cmark_parser_finish(tree.parser.get()));
-    tree.outline = toc::markdownTocByLine(markdown);
+    tree.outline = outline::markdownTocByLine(markdown);
     tree.imageReferences = imageReferences(tree.root.get());
     return parsed;
 }

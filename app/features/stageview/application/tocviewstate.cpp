@@ -5,7 +5,7 @@
 
 namespace orvanta::app::stageview {
 
-void TocJumpRequestNotifier::requestJump(const toc::TocEntry &entry, const QString &slotId, int occurrence)
+void TocJumpRequestNotifier::requestJump(const outline::TocEntry &entry, const QString &slotId, int occurrence)
 {
     m_value = TocJumpRequest { slotId, entry, ++m_counter, occurrence };
     Q_EMIT changed();

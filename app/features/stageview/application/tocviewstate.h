@@ -16,7 +16,7 @@ namespace orvanta::app::stageview {
 /// heading texts do: occurrence says which of the entries with this id was chosen.
 struct TocJumpRequest {
     QString slotId;
-    toc::TocEntry entry;
+    outline::TocEntry entry;
     int number = 0;
     int occurrence = 0;
     friend bool operator==(const TocJumpRequest &, const TocJumpRequest &) = default;
@@ -28,7 +28,7 @@ class TocJumpRequestNotifier : public QObject {
 public:
     explicit TocJumpRequestNotifier(AppScope &) { }
     const std::optional<TocJumpRequest> &value() const { return m_value; }
-    void requestJump(const toc::TocEntry &entry, const QString &slotId, int occurrence = 0);
+    void requestJump(const outline::TocEntry &entry, const QString &slotId, int occurrence = 0);
     void clear();
 Q_SIGNALS:
     void changed();

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace orvanta::app::recordings {
+namespace orvanta::app::recordingslist {
 
 /// Every file of a recording the app wrote: the video, then the audio sidecar and the
 /// caption transcript and the chapters file when there are any, and those beside the
@@ -36,4 +36,4 @@ QCoro::Task<FileSizes> loadFileSizes(RecordingOutput output);
 /// as "Discard could not delete <path>: <error>" and the rest go on. Off the GUI thread.
 QCoro::Task<> deleteSilently(QStringList paths);
 
-} // namespace orvanta::app::recordings
+} // namespace orvanta::app::recordingslist

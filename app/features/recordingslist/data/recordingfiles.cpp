@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/recordings/data/recordingfiles.h"
+#include "features/recordingslist/data/recordingfiles.h"
 
 #include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 
-namespace orvanta::app::recordings {
+namespace orvanta::app::recordingslist {
 
 namespace {
 
@@ -41,8 +41,7 @@ QStringList filesOf(const RecordingOutput &output)
     // half-way, a transcript or chapters file, a copy left by an interrupted finish.
     const QFileInfo info(output.mp4);
     const QString stem = info.dir().filePath(info.completeBaseName());
-    for (const QString &suffix :
-        { QStringLiteral(".m4a"), QStringLiteral(".vtt"), QStringLiteral(".chapters.vtt") })
+    for (const QString &suffix : { QStringLiteral(".m4a"), QStringLiteral(".vtt"), QStringLiteral(".chapters.vtt") })
         files << stem + suffix;
     files << output.mp4 + QStringLiteral(".tmp");
     files.removeDuplicates();
@@ -88,4 +87,4 @@ QCoro::Task<> deleteSilently(QStringList paths)
         sheetLog().w(failure);
 }
 
-} // namespace orvanta::app::recordings
+} // namespace orvanta::app::recordingslist

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
-import Orvanta.Recordings
+import Orvanta.RecordingsList
 import Orvanta.Core
 
 // A small folder button that shows a file in the file manager; its tooltip is its name.

@@ -3,7 +3,7 @@
 
 #include "core/logging/taggedlogger.h"
 #include "features/recording/domain/recordingoutput.h"
-#include "features/recordings/data/recordingfiles.h"
+#include "features/recordingslist/data/recordingfiles.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -110,7 +110,7 @@ private:
     FinderRevealer &m_revealer;
     TaggedLogger m_log;
     std::optional<RecordingStopOutcome> m_outcome;
-    std::optional<recordings::FileSizes> m_sizes;
+    std::optional<recordingslist::FileSizes> m_sizes;
     bool m_sizesFailed = false;
     quint64 m_generation = 0;
 };

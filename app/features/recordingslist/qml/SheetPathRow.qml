@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.Recordings
+import Orvanta.RecordingsList
 import Orvanta.Core
 
 // One file of the recording: its label, the selectable path and a button that shows the

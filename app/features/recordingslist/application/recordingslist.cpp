@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/recordings/application/recordingslist.h"
+#include "features/recordingslist/application/recordingslist.h"
 
 #include "core/errors/apperror.h"
 #include "core/errors/errorhandlers.h"
-#include "core/logging/logcategories.h"
 #include "core/format/formatters.h"
+#include "core/logging/logcategories.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
 #include "core/time/scheduler.h"
 #include "features/recording/domain/outputpath.h"
-#include "features/recordings/data/recordingslistloader.h"
-#include "features/recordings/domain/recordingstexts.h"
+#include "features/recordingslist/data/recordingslistloader.h"
+#include "features/recordingslist/domain/recordingstexts.h"
 #include "features/workspace/data/bookmarkchannel.h"
 #include "features/workspace/data/workspacerepo.h"
 
@@ -19,7 +19,7 @@
 
 namespace orvanta::app {
 
-using namespace recordings;
+using namespace recordingslist;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/logging/taggedlogger.h"
-#include "features/recordings/domain/recordinglistentry.h"
+#include "features/recordingslist/domain/recordinglistentry.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

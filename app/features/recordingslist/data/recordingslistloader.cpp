@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/recordings/data/recordingslistloader.h"
+#include "features/recordingslist/data/recordingslistloader.h"
 
 #include "core/logging/logcategories.h"
 #include "core/logging/taggedlogger.h"
 #include "core/state/background.h"
-#include "features/recordings/domain/recordingstexts.h"
+#include "features/recordingslist/domain/recordingstexts.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -63,8 +63,8 @@ std::vector<RecordingListEntry> RecordingsListLoader::loadNow(const QString &fol
         e.name = info.fileName();
         e.sizeBytes = info.size();
         e.modified = modified;
-        sibling(recordings::withExtension(e.path, QStringLiteral(".m4a")), e.m4aPath, e.m4aSizeBytes);
-        sibling(recordings::withExtension(e.path, QStringLiteral(".vtt")), e.vttPath, e.vttSizeBytes);
+        sibling(recordingslist::withExtension(e.path, QStringLiteral(".m4a")), e.m4aPath, e.m4aSizeBytes);
+        sibling(recordingslist::withExtension(e.path, QStringLiteral(".vtt")), e.vttPath, e.vttSizeBytes);
         entries.push_back(std::move(e));
     }
     std::stable_sort(entries.begin(), entries.end(),

@@ -8,9 +8,9 @@ target_sources(${ORVANTA_TARGET} PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application/recoverysheetmodel.h ${CMAKE_CURRENT_LIST_DIR}/application/recoverysheetmodel.cpp
 )
 list(APPEND ORVANTA_QML_FILES
-    features/recordings/qml/FolderButton.qml
-    features/recordings/qml/SheetPathRow.qml
-    features/recordings/qml/RecoverySheet.qml
-    features/recordings/qml/RecordingEntryRow.qml
-    features/recordings/qml/RecordingsListView.qml
+    features/recordingslist/qml/FolderButton.qml
+    features/recordingslist/qml/SheetPathRow.qml
+    features/recordingslist/qml/RecoverySheet.qml
+    features/recordingslist/qml/RecordingEntryRow.qml
+    features/recordingslist/qml/RecordingsListView.qml
 )

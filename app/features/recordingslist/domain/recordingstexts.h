@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace orvanta::app::recordings {
+namespace orvanta::app::recordingslist {
 
 /// The recovery sheet's own byte format: "512 B", "1.5 KB", "10 KB", "118 MB"; below 1 "0 B".
 QString sheetBytes(qint64 bytes);
@@ -45,4 +45,4 @@ inline const QString discardTitle = QStringLiteral("Discard this recording?");
 inline const QString discardText = QStringLiteral("This cannot be undone.");
 } // namespace texts
 
-} // namespace orvanta::app::recordings
+} // namespace orvanta::app::recordingslist

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/recordings/application/recoverysheetmodel.h"
+#include "features/recordingslist/application/recoverysheetmodel.h"
 
 #include "core/errors/apperror.h"
 #include "core/errors/errorhandlers.h"
 #include "core/logging/logcategories.h"
 #include "core/state/appscope.h"
 #include "features/recording/application/recordingsessionstores.h"
-#include "features/recordings/domain/recordingstexts.h"
+#include "features/recordingslist/domain/recordingstexts.h"
 #include "features/workspace/data/bookmarkchannel.h"
 
 #include <QPointer>
 
 namespace orvanta::app {
 
-using namespace recordings;
+using namespace recordingslist;
 
 RecoverySheetModel::RecoverySheetModel(QObject *parent)
     : RecoverySheetModel(AppScope::require(), parent)
@@ -216,7 +216,9 @@ void RecoverySheetModel::discardConfirmed()
 QCoro::Task<> RecoverySheetModel::discardAsync()
 {
     QPointer<RecoverySheetModel> self(this);
-    const QStringList files = output() ? filesOf(*output()) : hasSavedPart() ? filesOfSavedPart(savedPath()) : QStringList();
+    const QStringList files = output() ? filesOf(*output())
+        : hasSavedPart()               ? filesOfSavedPart(savedPath())
+                                       : QStringList();
     if (!files.isEmpty()) {
         QCoro::Task<> deleting = deleteSilently(files);
         co_await std::move(deleting);

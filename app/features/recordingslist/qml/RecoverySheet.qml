@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.Recordings
+import Orvanta.RecordingsList
 import Orvanta.Core
 
 // Shown after every stop: the recording's duration, sizes and paths, or why it failed;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/recordings/domain/recordinglistentry.h"
+#include "features/recordingslist/domain/recordinglistentry.h"
 
 #include <QHashFunctions>
 

@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.Recordings
+import Orvanta.RecordingsList
 import Orvanta.Core
 
 // The recordings of a workspace's recordings folder, newest first, refreshed every 2 s

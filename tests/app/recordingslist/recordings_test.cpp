@@ -4,14 +4,14 @@
 #include "core/format/formatters.h"
 #include "core/state/appconfignotifier.h"
 #include "core/state/appscope.h"
+#include "core/state/hostendpoint.h"
 #include "core/time/scheduler.h"
 #include "features/recording/application/recordingsessionstores.h"
-#include "features/recordings/application/recordingslist.h"
-#include "features/recordings/application/recoverysheetmodel.h"
-#include "features/recordings/data/recordingslistloader.h"
-#include "features/recordings/domain/recordingstexts.h"
+#include "features/recordingslist/application/recordingslist.h"
+#include "features/recordingslist/application/recoverysheetmodel.h"
+#include "features/recordingslist/data/recordingslistloader.h"
+#include "features/recordingslist/domain/recordingstexts.h"
 #include "features/workspace/data/workspacerepo.h"
-#include "core/state/hostendpoint.h"
 #include "recordingsfakes.h"
 #include "support/awaittask.h"
 #include "support/eventloop.h"
@@ -71,7 +71,7 @@ TEST(RecordingsTexts, SheetBytesAndDurations)
         { 3LL << 50, "3072 TB" },
     };
     for (const auto &[n, text] : bytes)
-        EXPECT_EQ(recordings::sheetBytes(n), text) << n;
+        EXPECT_EQ(recordingslist::sheetBytes(n), text) << n;
     const std::vector<std::pair<std::chrono::milliseconds, QString>> durations {
         { 0ms, "00:00" },
         { 59900ms, "00:59" },
@@ -82,7 +82,7 @@ TEST(RecordingsTexts, SheetBytesAndDurations)
         { 36000000ms * 10, "100:00:00" },
     };
     for (const auto &[d, text] : durations)
-        EXPECT_EQ(recordings::sheetDuration(d), text) << d.count();
+        EXPECT_EQ(recordingslist::sheetDuration(d), text) << d.count();
 }
 
 TEST(RecordingsTexts, PathsAndTheMoreLine)
@@ -90,14 +90,14 @@ TEST(RecordingsTexts, PathsAndTheMoreLine)
     const QString sixty = "/home/presenter/talks/recordings/2026-03-01_12-00-00-a.mp4";
     ASSERT_EQ(sixty.size(), 58);
     const QString p60 = sixty + "xx";
-    EXPECT_EQ(recordings::shortenedPath(p60), "…" + p60.right(45));
-    EXPECT_EQ(recordings::shortenedPath(p60).size(), 46);
-    EXPECT_EQ(recordings::shortenedPath(p60.left(48)), p60.left(48));
-    EXPECT_EQ(recordings::shortenedPath(p60.left(49)), "…" + p60.left(49).right(45));
-    EXPECT_EQ(recordings::moreRecordingsLine(1), "+1 more recording in folder.");
-    EXPECT_EQ(recordings::moreRecordingsLine(2), "+2 more recordings in folder.");
-    EXPECT_EQ(recordings::withExtension("/a/b.c/talk.mp4", ".m4a"), "/a/b.c/talk.m4a");
-    EXPECT_EQ(recordings::withExtension("/a/b.c/talk", ".vtt"), "/a/b.c/talk.vtt");
+    EXPECT_EQ(recordingslist::shortenedPath(p60), "…" + p60.right(45));
+    EXPECT_EQ(recordingslist::shortenedPath(p60).size(), 46);
+    EXPECT_EQ(recordingslist::shortenedPath(p60.left(48)), p60.left(48));
+    EXPECT_EQ(recordingslist::shortenedPath(p60.left(49)), "…" + p60.left(49).right(45));
+    EXPECT_EQ(recordingslist::moreRecordingsLine(1), "+1 more recording in folder.");
+    EXPECT_EQ(recordingslist::moreRecordingsLine(2), "+2 more recordings in folder.");
+    EXPECT_EQ(recordingslist::withExtension("/a/b.c/talk.mp4", ".m4a"), "/a/b.c/talk.m4a");
+    EXPECT_EQ(recordingslist::withExtension("/a/b.c/talk", ".vtt"), "/a/b.c/talk.vtt");
 }
 
 TEST(RecordingsListLoader, ListsOnlyLowerCaseMp4FilesWithTheirSiblingsNewestFirst)

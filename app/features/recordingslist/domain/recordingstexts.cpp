@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/recordings/domain/recordingstexts.h"
+#include "features/recordingslist/domain/recordingstexts.h"
 
-namespace orvanta::app::recordings {
+namespace orvanta::app::recordingslist {
 
 QString sheetBytes(qint64 bytes)
 {
@@ -54,4 +54,4 @@ QString withExtension(const QString &path, const QString &ext)
     return path.left(dot) + ext;
 }
 
-} // namespace orvanta::app::recordings
+} // namespace orvanta::app::recordingslist

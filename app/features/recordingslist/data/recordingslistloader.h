@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/recordings/domain/recordinglistentry.h"
+#include "features/recordingslist/domain/recordinglistentry.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

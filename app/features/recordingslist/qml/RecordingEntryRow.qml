@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Orvanta.Recordings
+import Orvanta.RecordingsList
 import Orvanta.Core
 
 // One recording of the list: the video line, and indented under it the audio sidecar and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/recordings/data/recordingslistloader.h"
+#include "features/recordingslist/data/recordingslistloader.h"
 #include "features/workspace/data/bookmarkchannel.h"
 
 #include <orvanta/channel/messenger.h>
