@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/documentmodel.h"
 
+#include "common/logcategories.h"
+
 #include <orvanta/io/durablefile.h>
 
 #include <QCoreApplication>
@@ -18,8 +20,6 @@
 #include <map>
 
 namespace orvanta::host {
-
-Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
 
 namespace {
 

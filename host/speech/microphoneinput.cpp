@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/microphoneinput.h"
 
+#include "common/logcategories.h"
 #include "speech/audioresampler.h"
 
 #include <QAudioDevice>
@@ -10,8 +11,6 @@
 #include <QMutex>
 
 namespace orvanta::host {
-
-Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
 
 namespace {
 

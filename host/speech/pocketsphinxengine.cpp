@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/pocketsphinxengine.h"
 
+#include "common/logcategories.h"
 #include "speech/documentmodel.h"
 
 #include <QElapsedTimer>
@@ -15,8 +16,6 @@
 #include <mutex>
 
 namespace orvanta::host {
-
-Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
 
 PocketSphinxEngine::PocketSphinxEngine(const SpeechModel &model, const QString &dictionary)
     : m_model(model)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/recognitionworker.h"
 
+#include "common/logcategories.h"
+
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -9,8 +11,6 @@
 #include <ctime>
 
 namespace orvanta::host {
-
-Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
 
 namespace {
 

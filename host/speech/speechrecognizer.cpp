@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/speechrecognizer.h"
 
+#include "common/logcategories.h"
 #include "speech/documentmodel.h"
 #include "speech/recognitionworker.h"
 #include "speech/speechengine.h"
@@ -11,8 +12,6 @@
 #include <QTimer>
 
 namespace orvanta::host {
-
-Q_LOGGING_CATEGORY(lcSpeech, "orvanta.speech")
 
 SpeechRecognizer::SpeechRecognizer(std::unique_ptr<AudioInput> audioInput, SpeechModelCatalog catalog, QObject *parent)
     : QObject(parent)
