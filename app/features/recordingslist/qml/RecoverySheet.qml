@@ -8,15 +8,12 @@ import Orvanta.Core
 // Shown after every stop: the recording's duration, sizes and paths, or why it failed;
 // Discard (after a confirmation), Open Folder and Close. A click outside does not close
 // it; Escape closes it like Close.
-Dialog {
+SheetFrame {
     id: sheet
     property alias model: sheetModel
     readonly property var texts: sheetModel.texts
 
-    modal: true
-    closePolicy: Popup.CloseOnEscape
-    padding: 24
-    topPadding: 8
+    titleName: "recoverySheetTitle"
     title: sheetModel.title
 
     onAboutToShow: sheetModel.takeOutcome()
@@ -38,26 +35,6 @@ Dialog {
         font.family: "JetBrains Mono"
         font.pixelSize: 14
         color: Theme.tokens.onSurface
-    }
-
-    background: Rectangle {
-        radius: 16
-        color: Theme.tokens.surface
-        border.width: Theme.dark ? 1 : 0
-        border.color: Theme.tokens.outlineVariant
-    }
-
-    header: Text {
-        objectName: "recoverySheetTitle"
-        textFormat: Text.PlainText
-        text: sheet.title
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 24
-        bottomPadding: 8
-        font: Theme.text.titleLarge.font
-        color: Theme.tokens.onSurface
-        elide: Text.ElideRight
     }
 
     contentItem: ColumnLayout {

@@ -7,13 +7,12 @@ import Orvanta.Settings
 import Orvanta.Core
 
 // Adds a workspace: name, optional storage folder and theme preset.
-Dialog {
+DialogFrame {
     id: dialog
     objectName: "addWorkspaceDialog"
-    readonly property QtObject theme: ThemeScope.theme
+    title: "Add workspace"
     property alias model: model
 
-    modal: true
     width: 420
     anchors.centerIn: Overlay.overlay
     closePolicy: model.submitting ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -31,20 +30,6 @@ Dialog {
         onCreated: dialog.close()
     }
 
-    background: Rectangle {
-        radius: 16
-        color: dialog.theme.tokens.surfaceContainerHigh
-    }
-    header: Text {
-        textFormat: Text.PlainText
-        padding: 24
-        bottomPadding: 0
-        text: "Add workspace"
-        font.family: dialog.theme.text.titleLarge.font.family
-        font.pixelSize: 20
-        font.weight: 700
-        color: dialog.theme.tokens.onSurface
-    }
 
     contentItem: ColumnLayout {
         spacing: 12

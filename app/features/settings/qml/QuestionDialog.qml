@@ -7,16 +7,14 @@ import Orvanta.Core
 
 // A modal question with a quiet and a filled answer. Any other way of closing it answers
 // false.
-Dialog {
+DialogFrame {
     id: dialog
-    readonly property QtObject theme: ThemeScope.theme
     property string text
     property string keepText: "Cancel"
     property string confirmText: "OK"
     signal answered(bool confirmed)
 
     property bool _answered: false
-    modal: true
     width: 440
     anchors.centerIn: Overlay.overlay
     onAboutToShow: _answered = false
@@ -29,20 +27,6 @@ Dialog {
         answered(value)
     }
 
-    background: Rectangle {
-        radius: 16
-        color: dialog.theme.tokens.surfaceContainerHigh
-    }
-    header: Text {
-        textFormat: Text.PlainText
-        padding: 24
-        bottomPadding: 0
-        text: dialog.title
-        font.family: dialog.theme.text.titleLarge.font.family
-        font.pixelSize: 20
-        font.weight: 700
-        color: dialog.theme.tokens.onSurface
-    }
     contentItem: Text {
         textFormat: Text.PlainText
         text: dialog.text

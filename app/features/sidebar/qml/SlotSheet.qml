@@ -8,15 +8,14 @@ import Orvanta.Core
 
 // The dialog both slot sheets are: the form, Cancel and Save. Escape cancels; Return in a
 // field saves when Save is enabled.
-Dialog {
+SheetFrame {
     id: sheet
 
     property alias controller: controller
 
-    modal: true
-    closePolicy: Popup.CloseOnEscape
-    padding: 24
-    topPadding: 8
+    titleName: "slotSheetTitle"
+    titleBottomPadding: 16
+    cornerRadius: 12
     contentWidth: 440
     title: controller.sheetTitle
 
@@ -26,25 +25,6 @@ Dialog {
     SlotSheetController {
         id: controller
         onFinished: sheet.close()
-    }
-
-    background: Rectangle {
-        radius: 12
-        color: Theme.tokens.surface
-        border.width: Theme.dark ? 1 : 0
-        border.color: Theme.tokens.outlineVariant
-    }
-
-    header: Text {
-        objectName: "slotSheetTitle"
-        textFormat: Text.PlainText
-        text: sheet.title
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 24
-        bottomPadding: 16
-        font: Theme.text.titleLarge.font
-        color: Theme.tokens.onSurface
     }
 
     contentItem: SlotFormFields {

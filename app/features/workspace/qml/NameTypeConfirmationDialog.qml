@@ -8,10 +8,9 @@ import Orvanta.Core
 
 // Asks the user to type the workspace's name before it is removed from the app. Drawn in
 // the theme of the page it is declared in.
-Dialog {
+DialogFrame {
     id: dialog
 
-    readonly property QtObject theme: ThemeScope.theme
     property alias workspaceName: state.workspaceName
     property alias lastWorkspace: state.lastWorkspace
     property alias confirmation: state
@@ -19,7 +18,6 @@ Dialog {
     /// The answer: true to delete.
     signal answered(bool confirmed)
 
-    modal: true
     title: state.title
     width: 440
     onOpened: {
@@ -33,20 +31,6 @@ Dialog {
         typed: nameField.text
     }
 
-    background: Rectangle {
-        radius: 16
-        color: dialog.theme.tokens.surfaceContainerHigh
-    }
-    header: Text {
-        textFormat: Text.PlainText
-        padding: 24
-        bottomPadding: 0
-        text: dialog.title
-        font.family: dialog.theme.text.titleLarge.font.family
-        font.pixelSize: 20
-        font.weight: 700
-        color: dialog.theme.tokens.onSurface
-    }
 
     contentItem: ColumnLayout {
         spacing: 0
