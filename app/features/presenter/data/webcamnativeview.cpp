@@ -3,7 +3,7 @@
 
 #include "main/appservices.h"
 
-#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/contracts/webcam.h>
 #include <orvanta/channel/viewregistry.h>
 
 namespace orvanta::app {
@@ -14,7 +14,7 @@ WebcamNativeView::WebcamNativeView(QQuickItem *parent)
     if (!AppServices::installed())
         return;
     auto &views = channel::ViewRegistry::of(AppServices::hostChannels().messenger());
-    QObject *made = views.create(channel::names::webcamPreviewViewType);
+    QObject *made = channel::contracts::webcam::createView(views, { .round = m_round });
     m_view = qobject_cast<QQuickItem *>(made);
     if (!m_view) {
         delete made;
@@ -32,7 +32,7 @@ void WebcamNativeView::setRound(bool round)
         return;
     m_round = round;
     if (m_view)
-        m_view->setProperty("round", round);
+        channel::contracts::webcam::setRound(m_view, round);
     Q_EMIT roundChanged();
 }
 

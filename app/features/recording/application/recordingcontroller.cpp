@@ -15,7 +15,7 @@
 #include "features/workspace/data/workspacerepo.h"
 
 #include <orvanta/channel/platformexception.h>
-#include <orvanta/channel/protocol.h>
+#include <orvanta/channel/contracts/recorder.h>
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>
@@ -124,7 +124,7 @@ void RecordingController::recordingStoppedOnHost(const QString &reason, const Re
     withdrawSilenceNotice();
     m_deps.state.set(RecState::idle);
     reportStopped(output,
-        reason == channel::protocol::recorder::diskAlmostFull
+        reason == channel::contracts::recorder::diskAlmostFull
             ? QStringLiteral("The disk is almost full, so the recording was stopped.")
             : QString());
 }

@@ -148,4 +148,10 @@ struct PickFile {
     static Decoded<Reply> decodeReply(const Value &reply);
 };
 
+
+/// The contract as a type, for the typed transports.
+struct Contract {
+    static QString channelName() { return names::bookmarks; }
+};
+
 } // namespace orvanta::channel::contracts::bookmarks

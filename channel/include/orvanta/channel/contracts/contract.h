@@ -3,6 +3,7 @@
 
 #include "orvanta/channel/eventchannel.h"
 #include "orvanta/channel/methodchannel.h"
+#include "orvanta/channel/singlelistener.h"
 
 #include <QStringList>
 
@@ -166,6 +167,39 @@ struct NoReply {
     using Reply = None;
     static Value encodeReply(const None &) { return {}; }
     static Decoded<None> decodeReply(const Value &) { return None {}; }
+};
+
+} // namespace orvanta::channel::contracts
+
+namespace orvanta::channel::contracts {
+
+/// The typed consuming end of a contract's event channel (application side): one stream
+/// shared by every listener, opened on first use. C names the channel and decodes events.
+template <typename C> class EventClient {
+public:
+    explicit EventClient(Endpoint &endpoint) : m_endpoint(&endpoint) {}
+
+    std::unique_ptr<EventSubscription> listen()
+    {
+        if (!m_stream)
+            m_stream = EventStream::create(*m_endpoint, C::eventChannelName());
+        return m_stream->listen();
+    }
+    static Decoded<typename C::Event> decode(const Value &event) { return C::decodeEvent(event); }
+
+private:
+    Endpoint *m_endpoint;
+    std::shared_ptr<EventStream> m_stream;
+};
+
+/// The typed producing end (host side): one listener at a time, events without one dropped.
+template <typename C> class EventSender {
+public:
+    explicit EventSender(const SingleListenerStream &stream) : m_stream(&stream) {}
+    void send(const typename C::Event &event) const { m_stream->send(C::encodeEvent(event)); }
+
+private:
+    const SingleListenerStream *m_stream;
 };
 
 } // namespace orvanta::channel::contracts

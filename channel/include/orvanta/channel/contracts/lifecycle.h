@@ -41,4 +41,14 @@ Value encodeEvent(const QuitRequested &event);
 /// Fails for an event of another kind.
 Decoded<QuitRequested> decodeEvent(const Value &event);
 
+
+/// The contract as a type, for the typed transports.
+struct Contract {
+    static QString channelName() { return names::lifecycle; }
+    static QString eventChannelName() { return names::lifecycleEvents; }
+    using Event = QuitRequested;
+    static Value encodeEvent(const Event &event) { return lifecycle::encodeEvent(event); }
+    static Decoded<Event> decodeEvent(const Value &event) { return lifecycle::decodeEvent(event); }
+};
+
 } // namespace orvanta::channel::contracts::lifecycle

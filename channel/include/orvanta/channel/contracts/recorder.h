@@ -171,4 +171,14 @@ Value encodeEvent(const Event &event);
 /// stopped event that does not read as a stop's reply.
 Decoded<Event> decodeEvent(const Value &event);
 
+
+/// The contract as a type, for the typed transports.
+struct Contract {
+    static QString channelName() { return names::recorder; }
+    static QString eventChannelName() { return names::recorderEvents; }
+    using Event = recorder::Event;
+    static Value encodeEvent(const Event &event) { return recorder::encodeEvent(event); }
+    static Decoded<Event> decodeEvent(const Value &event) { return recorder::decodeEvent(event); }
+};
+
 } // namespace orvanta::channel::contracts::recorder

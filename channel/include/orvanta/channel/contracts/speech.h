@@ -60,4 +60,14 @@ struct Transcript {
 Value encodeEvent(const Transcript &event);
 Decoded<Transcript> decodeEvent(const Value &event);
 
+
+/// The contract as a type, for the typed transports.
+struct Contract {
+    static QString channelName() { return names::speech; }
+    static QString eventChannelName() { return names::speechEvents; }
+    using Event = Transcript;
+    static Value encodeEvent(const Event &event) { return speech::encodeEvent(event); }
+    static Decoded<Event> decodeEvent(const Value &event) { return speech::decodeEvent(event); }
+};
+
 } // namespace orvanta::channel::contracts::speech
