@@ -71,7 +71,7 @@ Decoded<ResolveRequest> ResolveBookmark::decodeRequest(const Value &arguments)
 {
     const std::optional<QString> data = arguments[bookmarkData].toText();
     if (!data)
-        return DecodeFailure { badArguments, QStringLiteral("bookmarkData missing or invalid base64") };
+        return DecodeFailure { badArguments, invalidBookmarkData };
     return ResolveRequest { *data };
 }
 

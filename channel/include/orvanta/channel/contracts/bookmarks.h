@@ -32,6 +32,8 @@ inline const QString createFailed = QStringLiteral("createFailed");
 inline const QString resolveFailed = QStringLiteral("resolveFailed");
 inline const QString accessDenied = QStringLiteral("accessDenied");
 inline const QString pickerFailed = QStringLiteral("pickerFailed");
+/// The badArguments message of resolveBookmark, also for Base64 that is not a bookmark.
+inline const QString invalidBookmarkData = QStringLiteral("bookmarkData missing or invalid base64");
 
 const ContractTable &table();
 

@@ -132,9 +132,9 @@ private:
 /// The request of a call to method M, or none after rejecting the call with the
 /// contract's coded error.
 template <Method M>
-std::optional<typename M::Request> acceptRequest(const MethodCall &call, const MethodResultSink &result)
+std::optional<typename M::Request> acceptRequest(const Value &arguments, const MethodResultSink &result)
 {
-    Decoded<typename M::Request> request = M::decodeRequest(call.arguments);
+    Decoded<typename M::Request> request = M::decodeRequest(arguments);
     if (!request) {
         result.error(request.failure().code, request.failure().message);
         return std::nullopt;
