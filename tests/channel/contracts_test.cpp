@@ -287,3 +287,45 @@ TEST(Contracts, LenientRequestsKeepTheirDefaults)
     EXPECT_TRUE(recorder::encodeStopReply(asked)[recorder::m4a].isNull());
     EXPECT_TRUE(recorder::encodeStopReply(asked).contains(recorder::m4a));
 }
+
+TEST(Contracts, RequestsAndEventsKeepTheirWireForm)
+{
+    // The maps peers already send and expect, key for key.
+    struct Case {
+        const char *what;
+        Value encoded;
+        Value wire;
+    };
+    recorder::StopReply stop { QStringLiteral("/r/a.mp4"), 1234 };
+    stop.vtt = QStringLiteral("/r/a.vtt");
+    const std::vector<Case> cases = {
+        { "createBookmark", bookmarks::CreateBookmark::encodeRequest({ "/a" }), ValueMap { { "path", "/a" } } },
+        { "folder picker, nothing asked", bookmarks::CreateBookmarkFromPicker::encodeRequest({}), ValueMap {} },
+        { "pickFile", bookmarks::PickFile::encodeRequest({ QStringList { "pdf" }, QStringLiteral("Documents"), {} }),
+            ValueMap { { "allowedExtensions", ValueList { "pdf" } }, { "typeLabel", "Documents" } } },
+        { "quit", lifecycle::Quit::encodeRequest({}), ValueMap {} },
+        { "quitRequested", lifecycle::encodeEvent({ lifecycle::window }),
+            ValueMap { { "event", "quitRequested" }, { "reason", "window" } } },
+        { "beginPage", webContent::BeginPage::encodeRequest({ "", { "/d" } }),
+            ValueMap { { "folder", "" }, { "protectedFolders", ValueList { "/d" } } } },
+        { "speech start", speech::Start::encodeRequest({ QStringLiteral("en-US") }), ValueMap { { "locale", "en-US" } } },
+        { "speech stop", speech::Stop::encodeRequest({}), Value() },
+        { "transcript", speech::encodeEvent({ "hi" }), Value("hi") },
+        { "recorder start", recorder::Start::encodeRequest({ "/a.mp4", true, 1280, 8'000'000 }),
+            ValueMap { { "outputPath", "/a.mp4" }, { "audioSidecar", true }, { "maxLongEdge", 1280 },
+                { "averageBitRate", 8'000'000 } } },
+        { "chapter", recorder::Chapter::encodeRequest({ "k", "T" }), ValueMap { { "key", "k" }, { "title", "T" } } },
+        { "stop reply without sidecar", recorder::Stop::encodeReply(stop),
+            ValueMap { { "mp4", "/r/a.mp4" }, { "durationMs", 1234 }, { "vtt", "/r/a.vtt" }, { "chapters", Value() },
+                { "chapterCount", 0 } } },
+        { "diskLow", recorder::encodeEvent(recorder::DiskLow { 2 }),
+            ValueMap { { "event", "diskLow" }, { "minutesLeft", 2 } } },
+        { "status word", permissions::RequestMicrophone::encodeReply({ permissions::granted }),
+            ValueMap { { "status", "granted" } } },
+        { "openSettingsPane", permissions::OpenSettingsPane::encodeRequest({ "microphone" }),
+            ValueMap { { "pane", "microphone" } } },
+        { "startCamera", webcam::StartCamera::encodeRequest({}), Value() },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(toDebugText(c.encoded), toDebugText(c.wire)) << c.what;
+}
