@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -153,10 +154,6 @@ std::optional<QStringList> texts(const Value &value);
 Value textList(const QStringList &texts);
 } // namespace read
 
-} // namespace orvanta::channel::contracts
-
-namespace orvanta::channel::contracts {
-
 /// Bases for methods without arguments or without a reply worth reading.
 struct NoRequest {
     using Request = None;
@@ -168,10 +165,6 @@ struct NoReply {
     static Value encodeReply(const None &) { return {}; }
     static Decoded<None> decodeReply(const Value &) { return None {}; }
 };
-
-} // namespace orvanta::channel::contracts
-
-namespace orvanta::channel::contracts {
 
 /// The typed consuming end of a contract's event channel (application side): one stream
 /// shared by every listener, opened on first use. C names the channel and decodes events.
