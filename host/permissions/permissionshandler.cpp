@@ -60,7 +60,8 @@ void PermissionsHandler::handle(const channel::MethodCall &call, const channel::
     }
 }
 
-void PermissionsHandler::openSettingsPane(const channel::Value &arguments, const channel::MethodResultSink &result) const
+void PermissionsHandler::openSettingsPane(
+    const channel::Value &arguments, const channel::MethodResultSink &result) const
 {
     const QString pane = perm::OpenSettingsPane::decodeRequest(arguments)->pane;
     if (pane != perm::screenCapturePane && pane != perm::microphonePane && pane != perm::speechRecognitionPane) {

@@ -42,7 +42,9 @@ RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> 
         m_recorder = std::make_unique<WindowRecorder>(quick);
         const channel::contracts::EventSender<rec::Contract> events(m_eventsHandler);
         QObject::connect(m_recorder.get(), &WindowRecorder::recordingFailed, m_recorder.get(),
-            [events](const QString &reason, const QString &path) { events.send(rec::Failed { reason, path }); });
+            [events](const QString &reason, const QString &path) {
+                events.send(rec::Failed { reason, path });
+            });
         QObject::connect(m_recorder.get(), &WindowRecorder::droppingFrames, m_recorder.get(),
             [events] { events.send(rec::DroppingFrames {}); });
         QObject::connect(m_recorder.get(), &WindowRecorder::microphoneSilence, m_recorder.get(),

@@ -17,7 +17,8 @@ QString SpeechMethodHandler::localeOf(const channel::Value &arguments)
 
 std::optional<QStringList> SpeechMethodHandler::documentTextsOf(const channel::Value &arguments)
 {
-    const channel::contracts::Decoded<speech::SetDocumentsRequest> request = speech::SetDocuments::decodeRequest(arguments);
+    const channel::contracts::Decoded<speech::SetDocumentsRequest> request
+        = speech::SetDocuments::decodeRequest(arguments);
     if (!request)
         return std::nullopt;
     QStringList result;

@@ -12,7 +12,6 @@
 
 namespace orvanta::host {
 
-
 HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices)
     : m_window(std::move(window)),
       m_snapshot(endpoint, m_window),

@@ -118,13 +118,15 @@ TEST(Contracts, EncodeThenDecodeGivesTheSameValue)
         request<bm::CreateImageBookmarkFromPicker>(
             bm::table(), { QStringList { "png", "svg" }, QStringLiteral("background") }),
         request<bm::CreateImageBookmarkFromPicker>(bm::table(), { QStringList {}, std::nullopt }),
-        request<bm::PickFile>(bm::table(), { QStringList { "pdf" }, QStringLiteral("Documents"), QStringLiteral("/w") }),
+        request<bm::PickFile>(
+            bm::table(), { QStringList { "pdf" }, QStringLiteral("Documents"), QStringLiteral("/w") }),
         request<bm::PickFile>(bm::table(), {}),
         reply<bm::PickFile>(bm::table(), QStringLiteral("/w/a.pdf")),
         reply<bm::PickFile>(bm::table(), std::nullopt),
         request<finder::Reveal>(finder::table(), { QStringLiteral("/r/talk.mp4") }),
         request<lifecycle::Quit>(lifecycle::table(), {}),
-        event(lifecycle::table(), QStringLiteral("quitRequested"), lifecycle::QuitRequested { lifecycle::signal },
+        event(
+            lifecycle::table(), QStringLiteral("quitRequested"), lifecycle::QuitRequested { lifecycle::signal },
             [](const auto &e) { return lifecycle::encodeEvent(e); }, lifecycle::decodeEvent),
         request<webContent::BeginPage>(webContent::table(), { QStringLiteral("/w/site"), { "/data", "/logs" } }),
         request<webContent::BeginPage>(webContent::table(), {}),
@@ -136,7 +138,8 @@ TEST(Contracts, EncodeThenDecodeGivesTheSameValue)
         request<speech::Stop>(speech::table(), {}),
         request<speech::SetDocuments>(speech::table(), { { "Quarterly results", "Zweite Folie" } }),
         request<speech::SetDocuments>(speech::table(), { {} }),
-        event(speech::table(), QStringLiteral("transcript"), speech::Transcript { QStringLiteral("hello there") },
+        event(
+            speech::table(), QStringLiteral("transcript"), speech::Transcript { QStringLiteral("hello there") },
             [](const auto &e) { return speech::encodeEvent(e); }, speech::decodeEvent),
         request<rec::Start>(rec::table(), { QStringLiteral("/r/talk.mp4"), true, 1280, 8'000'000 }),
         request<rec::Start>(rec::table(), { QStringLiteral("/r/talk.mp4") }),
@@ -308,7 +311,8 @@ TEST(Contracts, RequestsAndEventsKeepTheirWireForm)
             ValueMap { { "event", "quitRequested" }, { "reason", "window" } } },
         { "beginPage", webContent::BeginPage::encodeRequest({ "", { "/d" } }),
             ValueMap { { "folder", "" }, { "protectedFolders", ValueList { "/d" } } } },
-        { "speech start", speech::Start::encodeRequest({ QStringLiteral("en-US") }), ValueMap { { "locale", "en-US" } } },
+        { "speech start", speech::Start::encodeRequest({ QStringLiteral("en-US") }),
+            ValueMap { { "locale", "en-US" } } },
         { "speech stop", speech::Stop::encodeRequest({}), Value() },
         { "transcript", speech::encodeEvent({ "hi" }), Value("hi") },
         { "recorder start", recorder::Start::encodeRequest({ "/a.mp4", true, 1280, 8'000'000 }),

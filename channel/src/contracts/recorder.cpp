@@ -34,9 +34,10 @@ const ContractTable &table()
     static const ContractTable t { channelName(),
         { start, stop, pause, resume, status, chapter, failed, droppingFrames, microphoneSilent, microphoneSound,
             diskSpaceShort, diskLow, stopped },
-        { outputPath, audioSidecar, maxLongEdge, averageBitRate, title, key, mp4, m4a, durationMs,
-            sidecarFailureReason, vtt, chapters, chapterCount, isRecording, isPaused, frames, writtenMs, event,
-            device, minutesLeft, reason, path }, { eventChannelName() } };
+        { outputPath, audioSidecar, maxLongEdge, averageBitRate, title, key, mp4, m4a, durationMs, sidecarFailureReason,
+            vtt, chapters, chapterCount, isRecording, isPaused, frames, writtenMs, event, device, minutesLeft, reason,
+            path },
+        { eventChannelName() } };
     return t;
 }
 
@@ -165,12 +166,12 @@ Decoded<StatusReply> Status::decodeReply(const Value &reply)
 namespace {
 
 struct EventEncoder {
-    ValueMap operator()(const Failed &e) const
-    {
-        return { { event, failed }, { reason, e.reason }, { path, e.path } };
-    }
+    ValueMap operator()(const Failed &e) const { return { { event, failed }, { reason, e.reason }, { path, e.path } }; }
     ValueMap operator()(const DroppingFrames &) const { return { { event, droppingFrames } }; }
-    ValueMap operator()(const MicrophoneSilent &e) const { return { { event, microphoneSilent }, { device, e.device } }; }
+    ValueMap operator()(const MicrophoneSilent &e) const
+    {
+        return { { event, microphoneSilent }, { device, e.device } };
+    }
     ValueMap operator()(const MicrophoneSound &) const { return { { event, microphoneSound } }; }
     ValueMap operator()(const DiskSpaceShort &e) const
     {
@@ -219,7 +220,8 @@ Decoded<Event> decodeEvent(const Value &e)
             return output.failure();
         return Event { Stopped { textOf(e, reason), output.value() } };
     }
-    return DecodeFailure { QStringLiteral("unknownEvent"), QStringLiteral("Unknown recorder event: ") + kind.value_or(QString()) };
+    return DecodeFailure { QStringLiteral("unknownEvent"),
+        QStringLiteral("Unknown recorder event: ") + kind.value_or(QString()) };
 }
 
 } // namespace orvanta::channel::contracts::recorder

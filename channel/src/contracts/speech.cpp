@@ -5,7 +5,8 @@ namespace orvanta::channel::contracts::speech {
 
 const ContractTable &table()
 {
-    static const ContractTable t { channelName(), { start, stop, setDocuments }, { locale, texts }, { eventChannelName() } };
+    static const ContractTable t { channelName(), { start, stop, setDocuments }, { locale, texts },
+        { eventChannelName() } };
     return t;
 }
 

@@ -14,8 +14,8 @@
 #include "features/slots/application/slotselection.h"
 #include "features/workspace/data/workspacerepo.h"
 
-#include <orvanta/channel/platformexception.h>
 #include <orvanta/channel/contracts/recorder.h>
+#include <orvanta/channel/platformexception.h>
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>

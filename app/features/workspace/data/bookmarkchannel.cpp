@@ -6,7 +6,6 @@
 #include "core/state/appscope.h"
 #include "main/appservices.h"
 
-
 namespace orvanta::app {
 
 namespace bm = channel::contracts::bookmarks;

@@ -150,7 +150,6 @@ struct PickFile {
     static Decoded<Reply> decodeReply(const Value &reply);
 };
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::bookmarks; }

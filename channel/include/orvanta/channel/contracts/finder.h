@@ -27,7 +27,6 @@ struct Reveal : NoReply {
     static Decoded<Request> decodeRequest(const Value &arguments);
 };
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::finder; }

@@ -41,7 +41,6 @@ Value encodeEvent(const QuitRequested &event);
 /// Fails for an event of another kind.
 Decoded<QuitRequested> decodeEvent(const Value &event);
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::lifecycle; }

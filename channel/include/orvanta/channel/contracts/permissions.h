@@ -86,7 +86,6 @@ struct OpenSettingsPane : NoReply {
     static Decoded<Request> decodeRequest(const Value &arguments);
 };
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::permissions; }

@@ -171,7 +171,6 @@ Value encodeEvent(const Event &event);
 /// stopped event that does not read as a stop's reply.
 Decoded<Event> decodeEvent(const Value &event);
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::recorder; }

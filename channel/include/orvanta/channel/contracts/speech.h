@@ -60,7 +60,6 @@ struct Transcript {
 Value encodeEvent(const Transcript &event);
 Decoded<Transcript> decodeEvent(const Value &event);
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::speech; }

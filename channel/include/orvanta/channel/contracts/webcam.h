@@ -51,7 +51,6 @@ ViewParameters decodeViewParameters(const Value &parameters);
 QObject *createView(const ViewRegistry &views, const ViewParameters &parameters);
 void setRound(QObject *view, bool round);
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::webcamControl; }

@@ -66,7 +66,6 @@ struct OpenExternal : NoReply {
     static Decoded<Request> decodeRequest(const Value &arguments);
 };
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::webContent; }

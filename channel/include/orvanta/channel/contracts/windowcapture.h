@@ -32,7 +32,6 @@ struct CaptureWindow : NoRequest {
     static Decoded<Reply> decodeReply(const Value &reply);
 };
 
-
 /// The contract as a type, for the typed transports.
 struct Contract {
     static QString channelName() { return names::windowCapture; }
