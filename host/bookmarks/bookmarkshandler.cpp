@@ -4,8 +4,7 @@
 #include "bookmarks/bookmarkrecord.h"
 #include "common/windowguard.h"
 
-#include <orvanta/channel/channelnames.h>
-#include <orvanta/channel/protocol.h>
+#include <orvanta/channel/contracts/bookmarks.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +14,9 @@
 
 namespace orvanta::host {
 
-namespace proto = channel::protocol::bookmarks;
+namespace bm = channel::contracts::bookmarks;
+using channel::contracts::acceptRequest;
+using channel::contracts::answer;
 
 using channel::MethodCall;
 using channel::MethodResultSink;
@@ -23,12 +24,6 @@ using channel::Value;
 using channel::ValueMap;
 
 namespace {
-
-/// Text argument, or none when missing or of another type.
-std::optional<QString> textArg(const Value &args, const QString &key)
-{
-    return args[key].toText();
-}
 
 /// Readable for a file; readable and enterable for a folder.
 bool canOpen(const QString &path)
@@ -60,7 +55,7 @@ std::optional<QByteArray> makeBookmark(const QString &path, QString *failure)
 
 BookmarksHandler::BookmarksHandler(
     channel::Endpoint &endpoint, QPointer<QWindow> window, std::unique_ptr<FilePicker> picker, AccessCheck canOpenPath)
-    : m_channel(endpoint, channel::names::bookmarks)
+    : m_channel(endpoint, bm::channelName())
     , m_window(std::move(window))
     , m_picker(std::move(picker))
     , m_canOpen(canOpenPath ? std::move(canOpenPath) : AccessCheck(canOpen))
@@ -80,17 +75,17 @@ void BookmarksHandler::handle(const MethodCall &call, const MethodResultSink &re
         return;
     // Anything but a map counts as an empty map.
     const Value args = call.arguments.asMap() ? call.arguments : Value(ValueMap {});
-    if (call.method == proto::createBookmark)
+    if (call.method == bm::CreateBookmark::name())
         createBookmark(args, result);
-    else if (call.method == proto::resolveBookmark)
+    else if (call.method == bm::ResolveBookmark::name())
         resolveBookmark(args, result);
-    else if (call.method == proto::stopAccessing)
+    else if (call.method == bm::StopAccessing::name())
         stopAccessing(args, result);
-    else if (call.method == proto::createBookmarkFromPicker)
+    else if (call.method == bm::CreateBookmarkFromPicker::name())
         pickFolder(args, result);
-    else if (call.method == proto::createImageBookmarkFromPicker)
+    else if (call.method == bm::CreateImageBookmarkFromPicker::name())
         pickImage(args, result);
-    else if (call.method == proto::pickFile)
+    else if (call.method == bm::PickFile::name())
         pickFile(args, result);
     else
         result.notImplemented();
@@ -98,114 +93,116 @@ void BookmarksHandler::handle(const MethodCall &call, const MethodResultSink &re
 
 void BookmarksHandler::createBookmark(const Value &args, const MethodResultSink &result)
 {
-    const auto path = textArg(args, proto::path);
-    if (!path) {
-        result.error(QStringLiteral("badArguments"), QStringLiteral("path missing"));
+    const auto request = acceptRequest<bm::CreateBookmark>(args, result);
+    if (!request)
         return;
-    }
     QString failure;
-    auto data = makeBookmark(*path, &failure);
+    auto data = makeBookmark(request->path, &failure);
     if (!data) {
-        result.error(QStringLiteral("createFailed"), failure);
+        result.error(bm::createFailed, failure);
         return;
     }
-    result.success(QString::fromLatin1(*data));
+    answer<bm::CreateBookmark>(result, QString::fromLatin1(*data));
 }
 
 void BookmarksHandler::resolveBookmark(const Value &args, const MethodResultSink &result)
 {
-    const auto text = textArg(args, proto::bookmarkData);
+    const auto request = acceptRequest<bm::ResolveBookmark>(args, result);
+    if (!request)
+        return;
+    const QString &text = request->bookmarkData;
     std::optional<BookmarkRecord> record;
-    if (text) {
-        auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        bool ascii = true;
-        for (QChar c : *text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (decoded && ascii && !text->isEmpty())
-            record = BookmarkRecord::decode(*decoded);
-    }
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (decoded && ascii && !text.isEmpty())
+        record = BookmarkRecord::decode(*decoded);
     if (!record) {
-        result.error(QStringLiteral("badArguments"), QStringLiteral("bookmarkData missing or invalid base64"));
+        result.error(bm::badArguments, bm::invalidBookmarkData);
         return;
     }
     QString failure;
     auto id = identityOf(record->path, &failure);
     if (!id) {
-        result.error(QStringLiteral("resolveFailed"), failure);
+        result.error(bm::resolveFailed, failure);
         return;
     }
     const bool stale = id->device != record->device || id->inode != record->inode;
     if (!m_canOpen(record->path)) {
-        result.error(
-            QStringLiteral("accessDenied"), QStringLiteral("startAccessingSecurityScopedResource returned false"));
+        result.error(bm::accessDenied, QStringLiteral("startAccessingSecurityScopedResource returned false"));
         return;
     }
     m_active.insert(record->path, record->path);
-    result.success(ValueMap { { proto::resolvedPath, record->path }, { proto::isStale, stale } });
+    answer<bm::ResolveBookmark>(result, bm::Resolution { record->path, stale });
 }
 
 void BookmarksHandler::stopAccessing(const Value &args, const MethodResultSink &result)
 {
-    if (const auto path = textArg(args, proto::path))
+    if (const auto path = bm::StopAccessing::decodeRequest(args)->path)
         m_active.remove(*path);
     result.success();
 }
 
 void BookmarksHandler::pickFolder(const Value &args, const MethodResultSink &result)
 {
+    const bm::FolderPickerRequest asked = *bm::CreateBookmarkFromPicker::decodeRequest(args);
     FolderPickerRequest request;
-    request.prompt = textArg(args, proto::prompt).value_or(QStringLiteral("Choose Folder"));
-    request.message = textArg(args, proto::message).value_or(QString());
-    request.initialFolder = textArg(args, proto::initialPath).value_or(QString());
+    request.prompt = asked.prompt.value_or(QStringLiteral("Choose Folder"));
+    request.message = asked.message.value_or(QString());
+    request.initialFolder = asked.initialPath.value_or(QString());
     replyWithPick(m_picker->pickFolder(request), result);
 }
 
+namespace {
+
+/// Lower-cased, without empty names.
+QStringList extensionsOf(const QStringList &names)
+{
+    QStringList exts;
+    for (const QString &name : names)
+        if (!name.isEmpty())
+            exts << name.toLower();
+    return exts;
+}
+
+} // namespace
+
 void BookmarksHandler::pickImage(const Value &args, const MethodResultSink &result)
 {
+    const bm::ImagePickerRequest asked = *bm::CreateImageBookmarkFromPicker::decodeRequest(args);
     ImagePickerRequest request;
     request.prompt = QStringLiteral("Choose Image");
-    request.extensions = kDefaultImageExtensions;
-    if (const auto *list = args[proto::allowedExtensions].asList()) {
-        QStringList exts;
-        for (const Value &v : *list)
-            if (auto t = v.toText(); t && !t->isEmpty())
-                exts << t->toLower();
-        request.extensions = exts;
-    }
+    request.extensions = asked.allowedExtensions ? extensionsOf(*asked.allowedExtensions) : kDefaultImageExtensions;
     replyWithPick(m_picker->pickImage(request), result);
 }
 
 void BookmarksHandler::pickFile(const Value &args, const MethodResultSink &result)
 {
+    const bm::PickFileRequest asked = *bm::PickFile::decodeRequest(args);
     FilePickerRequest request;
-    request.typeLabel = textArg(args, proto::typeLabel).value_or(QString());
-    request.initialFolder = textArg(args, proto::initialPath).value_or(QString());
-    if (const auto *list = args[proto::allowedExtensions].asList())
-        for (const Value &v : *list)
-            if (auto t = v.toText(); t && !t->isEmpty())
-                request.extensions << t->toLower();
+    request.typeLabel = asked.typeLabel.value_or(QString());
+    request.initialFolder = asked.initialPath.value_or(QString());
+    request.extensions = extensionsOf(asked.allowedExtensions.value_or(QStringList()));
     const std::optional<QString> chosen = m_picker->pickFile(request);
     // The application decides whether the file needs a bookmark: the path is all it gets.
-    if (!chosen)
-        result.success();
-    else
-        result.success(ValueMap { { proto::path, QDir::cleanPath(*chosen) } });
+    answer<bm::PickFile>(result, chosen ? std::optional(QDir::cleanPath(*chosen)) : std::nullopt);
 }
 
 void BookmarksHandler::replyWithPick(const std::optional<QString> &path, const MethodResultSink &result)
 {
     if (!path) {
-        result.success();
+        answer<bm::CreateBookmarkFromPicker>(result, std::nullopt);
         return;
     }
     QString failure;
     auto data = makeBookmark(*path, &failure);
     if (!data) {
-        result.error(QStringLiteral("pickerFailed"), failure);
+        result.error(bm::pickerFailed, failure);
         return;
     }
-    result.success(ValueMap { { proto::bookmarkData, QString::fromLatin1(*data) },
-        { proto::resolvedPath, QDir::cleanPath(*path) }, { proto::isStale, false } });
+    answer<bm::CreateBookmarkFromPicker>(
+        result, bm::PickedBookmark { QString::fromLatin1(*data), QDir::cleanPath(*path), false });
 }
 
 } // namespace orvanta::host

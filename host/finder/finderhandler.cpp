@@ -1,28 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "finder/finderhandler.h"
 
-#include <orvanta/channel/channelnames.h>
-#include <orvanta/channel/protocol.h>
+#include <orvanta/channel/contracts/finder.h>
 
 namespace orvanta::host {
 
-namespace proto = channel::protocol::finder;
+namespace finder = channel::contracts::finder;
 
 FinderHandler::FinderHandler(channel::Endpoint &endpoint, std::unique_ptr<FileManagerRevealer> revealer)
-    : m_channel(endpoint, channel::names::finder)
+    : m_channel(endpoint, finder::channelName())
     , m_revealer(std::move(revealer))
 {
     m_channel.setMethodCallHandler([this](const channel::MethodCall &call, const channel::MethodResultSink &result) {
-        if (call.method != proto::reveal) {
+        if (call.method != finder::Reveal::name()) {
             result.notImplemented();
             return;
         }
-        const auto path = call.arguments[proto::path].toText();
-        if (!call.arguments.asMap() || !path) {
-            result.error(QStringLiteral("INVALID_ARGS"), QStringLiteral("reveal requires a path"));
+        const auto request = channel::contracts::acceptRequest<finder::Reveal>(call.arguments, result);
+        if (!request)
             return;
-        }
-        m_revealer->reveal(*path, [result] { result.success(); });
+        m_revealer->reveal(request->path, [result] { result.success(); });
     });
 }
 

@@ -3,21 +3,12 @@
 
 #include "common/windowguard.h"
 
-#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/contracts/permissions.h>
 
 namespace orvanta::host {
 
-using channel::Value;
-using channel::ValueMap;
-
-namespace {
-
-Value status(const char *word)
-{
-    return ValueMap { { QStringLiteral("status"), Value(QString::fromLatin1(word)) } };
-}
-
-} // namespace
+namespace perm = channel::contracts::permissions;
+using channel::contracts::answer;
 
 PermissionsHandler::PermissionsHandler(channel::Endpoint &endpoint, QPointer<QWindow> window)
     : PermissionsHandler(endpoint, std::move(window), Options())
@@ -25,7 +16,7 @@ PermissionsHandler::PermissionsHandler(channel::Endpoint &endpoint, QPointer<QWi
 }
 
 PermissionsHandler::PermissionsHandler(channel::Endpoint &endpoint, QPointer<QWindow> window, Options options)
-    : m_channel(endpoint, channel::names::permissions)
+    : m_channel(endpoint, perm::channelName())
     , m_window(std::move(window))
     , m_options(std::move(options))
 {
@@ -48,35 +39,37 @@ void PermissionsHandler::handle(const channel::MethodCall &call, const channel::
     if (!ensureWindow(m_window, result, kNoWindowCodePermissions))
         return;
     const QString &method = call.method;
-    if (method == QLatin1String("queryAll")) {
-        result.success(ValueMap { { QStringLiteral("screenRecording"), Value(true) },
-            { QStringLiteral("microphone"), Value(MicrophoneProbe::inputListed()) },
-            { QStringLiteral("speechRecognition"), Value(speechModelInstalled()) } });
-    } else if (method == QLatin1String("requestScreenRecording")) {
-        result.success(status("granted"));
-    } else if (method == QLatin1String("requestMicrophone")) {
-        m_options.microphone.probe(
-            &m_context, [result](bool opened) { result.success(status(opened ? "granted" : "denied")); });
-    } else if (method == QLatin1String("requestSpeechRecognition")) {
+    if (method == perm::QueryAll::name()) {
+        answer<perm::QueryAll>(result,
+            perm::Snapshot { .screenRecording = true,
+                .microphone = MicrophoneProbe::inputListed(),
+                .speechRecognition = speechModelInstalled() });
+    } else if (method == perm::RequestScreenRecording::name()) {
+        answer<perm::RequestScreenRecording>(result, { perm::granted });
+    } else if (method == perm::RequestMicrophone::name()) {
+        m_options.microphone.probe(&m_context, [result](bool opened) {
+            answer<perm::RequestMicrophone>(result, { opened ? perm::granted : perm::denied });
+        });
+    } else if (method == perm::RequestSpeechRecognition::name()) {
         // Nothing to ask: without a model nobody can allow it, which is "restricted".
-        result.success(status(speechModelInstalled() ? "granted" : "restricted"));
-    } else if (method == QLatin1String("openSettingsPane")) {
+        answer<perm::RequestSpeechRecognition>(result, { speechModelInstalled() ? perm::granted : perm::restricted });
+    } else if (method == perm::OpenSettingsPane::name()) {
         openSettingsPane(call.arguments, result);
     } else {
         result.notImplemented();
     }
 }
 
-void PermissionsHandler::openSettingsPane(const Value &arguments, const channel::MethodResultSink &result) const
+void PermissionsHandler::openSettingsPane(
+    const channel::Value &arguments, const channel::MethodResultSink &result) const
 {
-    const QString pane = arguments.asMap() ? arguments[QStringLiteral("pane")].toText().value_or(QString()) : QString();
-    if (pane != QLatin1String("screenCapture") && pane != QLatin1String("microphone")
-        && pane != QLatin1String("speechRecognition")) {
-        result.error(QStringLiteral("invalidPane"), QStringLiteral("Unknown pane: ") + pane);
+    const QString pane = perm::OpenSettingsPane::decodeRequest(arguments)->pane;
+    if (pane != perm::screenCapturePane && pane != perm::microphonePane && pane != perm::speechRecognitionPane) {
+        result.error(perm::invalidPane, QStringLiteral("Unknown pane: ") + pane);
         return;
     }
     if (!m_options.settings.open(pane)) {
-        result.error(QStringLiteral("openFailed"), QStringLiteral("No settings app opens the pane ") + pane);
+        result.error(perm::openFailed, QStringLiteral("No settings app opens the pane ") + pane);
         return;
     }
     result.success();

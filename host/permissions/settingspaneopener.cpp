@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "permissions/settingspaneopener.h"
 
+#include <orvanta/channel/contracts/permissions.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -13,7 +15,7 @@ SettingsPaneOpener::SettingsPaneOpener(Starter starter)
 
 QList<SettingsCommand> SettingsPaneOpener::candidates(const QString &pane)
 {
-    if (pane != QLatin1String("microphone"))
+    if (pane != channel::contracts::permissions::microphonePane)
         return {};
     const SettingsCommand gnome { QStringLiteral("gnome-control-center"), { QStringLiteral("sound") } };
     // Plasma 6 and late Plasma 5 call it systemsettings, earlier Plasma 5 systemsettings5.

@@ -3,75 +3,64 @@
 
 #include "common/windowguard.h"
 
-#include <orvanta/channel/channelnames.h>
-#include <orvanta/channel/protocol.h>
+#include <orvanta/channel/contracts/recorder.h>
 
 namespace orvanta::host {
 
-namespace proto = channel::protocol::recorder;
+namespace rec = channel::contracts::recorder;
+using channel::contracts::acceptRequest;
+using channel::contracts::answer;
 
 using channel::Value;
 using channel::ValueMap;
 
 namespace {
 
-const QString kInvalidArgs = QStringLiteral("INVALID_ARGS");
-
-ValueMap stopReplyMap(const RecorderStopReply &reply)
+rec::StopReply stopReplyOf(const RecorderStopReply &reply)
 {
-    ValueMap map {
-        { proto::mp4, reply.mp4 },
-        { proto::durationMs, reply.durationMs },
-    };
-    if (reply.sidecarRequested)
-        map[proto::m4a] = reply.m4a ? Value(*reply.m4a) : Value();
-    if (reply.sidecarFailureReason)
-        map[proto::sidecarFailureReason] = *reply.sidecarFailureReason;
-    map[proto::vtt] = reply.vtt ? Value(*reply.vtt) : Value();
-    map[proto::chapters] = reply.chapters ? Value(*reply.chapters) : Value();
-    map[proto::chapterCount] = reply.chapterCount;
-    return map;
+    rec::StopReply out;
+    out.mp4 = reply.mp4;
+    out.durationMs = reply.durationMs;
+    out.sidecarRequested = reply.sidecarRequested;
+    out.m4a = reply.m4a;
+    out.sidecarFailureReason = reply.sidecarFailureReason;
+    out.vtt = reply.vtt;
+    out.chapters = reply.chapters;
+    out.chapterCount = int(reply.chapterCount);
+    return out;
 }
 
 } // namespace
 
 RecorderHandler::RecorderHandler(channel::Endpoint &endpoint, QPointer<QWindow> window)
     : m_window(std::move(window))
-    , m_channel(endpoint, channel::names::recorder)
-    , m_events(endpoint, channel::names::recorderEvents)
+    , m_channel(endpoint, rec::channelName())
+    , m_events(endpoint, rec::eventChannelName())
 {
     m_events.setStreamHandler(&m_eventsHandler);
     if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data())) {
         m_recorder = std::make_unique<WindowRecorder>(quick);
+        const channel::contracts::EventSender<rec::Contract> events(m_eventsHandler);
         QObject::connect(m_recorder.get(), &WindowRecorder::recordingFailed, m_recorder.get(),
-            [this](const QString &reason, const QString &path) {
-                m_eventsHandler.send(ValueMap {
-                    { proto::event, proto::failed },
-                    { proto::reason, reason },
-                    { proto::path, path },
-                });
+            [events](const QString &reason, const QString &path) {
+                events.send(rec::Failed { reason, path });
             });
         QObject::connect(m_recorder.get(), &WindowRecorder::droppingFrames, m_recorder.get(),
-            [this] { m_eventsHandler.send(ValueMap { { proto::event, proto::droppingFrames } }); });
+            [events] { events.send(rec::DroppingFrames {}); });
         QObject::connect(m_recorder.get(), &WindowRecorder::microphoneSilence, m_recorder.get(),
-            [this](bool silent, const QString &device) {
+            [events](bool silent, const QString &device) {
                 if (silent)
-                    m_eventsHandler.send(ValueMap { { proto::event, proto::microphoneSilent }, { proto::device, device } });
+                    events.send(rec::MicrophoneSilent { device });
                 else
-                    m_eventsHandler.send(ValueMap { { proto::event, proto::microphoneSound } });
+                    events.send(rec::MicrophoneSound {});
             });
-        QObject::connect(m_recorder.get(), &WindowRecorder::diskSpaceShort, m_recorder.get(), [this](int minutes) {
-            m_eventsHandler.send(ValueMap { { proto::event, proto::diskSpaceShort }, { proto::minutesLeft, minutes } });
-        });
-        QObject::connect(m_recorder.get(), &WindowRecorder::diskLow, m_recorder.get(), [this](int minutes) {
-            m_eventsHandler.send(ValueMap { { proto::event, proto::diskLow }, { proto::minutesLeft, minutes } });
-        });
+        QObject::connect(m_recorder.get(), &WindowRecorder::diskSpaceShort, m_recorder.get(),
+            [events](int minutes) { events.send(rec::DiskSpaceShort { minutes }); });
+        QObject::connect(m_recorder.get(), &WindowRecorder::diskLow, m_recorder.get(),
+            [events](int minutes) { events.send(rec::DiskLow { minutes }); });
         QObject::connect(m_recorder.get(), &WindowRecorder::stoppedForDiskSpace, m_recorder.get(),
-            [this](const RecorderStopReply &reply) {
-                ValueMap event = stopReplyMap(reply);
-                event[proto::event] = proto::stopped;
-                event[proto::reason] = proto::diskAlmostFull;
-                m_eventsHandler.send(std::move(event));
+            [events](const RecorderStopReply &reply) {
+                events.send(rec::Stopped { rec::diskAlmostFull, stopReplyOf(reply) });
             });
     }
     m_channel.setMethodCallHandler(
@@ -88,52 +77,49 @@ void RecorderHandler::handle(const channel::MethodCall &call, const channel::Met
 {
     if (!ensureWindow(m_window, result))
         return;
-    if (call.method == proto::start)
+    if (call.method == rec::Start::name())
         return start(call.arguments, result);
-    if (call.method == proto::stop)
+    if (call.method == rec::Stop::name())
         return stop(result);
-    if (call.method == proto::pause) {
+    if (call.method == rec::Pause::name()) {
         if (m_recorder)
             m_recorder->pause();
         return result.success();
     }
-    if (call.method == proto::resume) {
+    if (call.method == rec::Resume::name()) {
         if (m_recorder)
             m_recorder->resume();
         return result.success();
     }
-    if (call.method == proto::chapter)
+    if (call.method == rec::Chapter::name())
         return chapter(call.arguments, result);
-    if (call.method == proto::status) {
-        return result.success(ValueMap {
-            { proto::isRecording, m_recorder && m_recorder->isRecording() },
-            { proto::isPaused, m_recorder && m_recorder->isPaused() },
-            { proto::frames, m_recorder ? m_recorder->frameCount() : std::int64_t { 0 } },
-            { proto::writtenMs, m_recorder ? m_recorder->writtenMs() : std::int64_t { 0 } },
-        });
+    if (call.method == rec::Status::name()) {
+        return answer<rec::Status>(result,
+            rec::StatusReply {
+                .isRecording = m_recorder && m_recorder->isRecording(),
+                .isPaused = m_recorder && m_recorder->isPaused(),
+                .frames = m_recorder ? m_recorder->frameCount() : std::int64_t { 0 },
+                .writtenMs = m_recorder ? m_recorder->writtenMs() : std::int64_t { 0 },
+            });
     }
     result.notImplemented();
 }
 
 void RecorderHandler::start(const Value &arguments, const channel::MethodResultSink &result)
 {
-    const ValueMap *map = arguments.asMap();
-    const std::optional<QString> outputPath = map ? arguments[proto::outputPath].toText() : std::nullopt;
-    if (!map || map->empty() || !outputPath)
-        return result.error(kInvalidArgs, QStringLiteral("start requires outputPath"));
+    const auto request = acceptRequest<rec::Start>(arguments, result);
+    if (!request)
+        return;
     RecorderStartOptions options;
-    options.outputPath = *outputPath;
-    options.audioSidecar = arguments[proto::audioSidecar].toBool().value_or(false);
-    const std::int64_t maxLongEdge = arguments[proto::maxLongEdge].toInt().value_or(1920);
-    if (maxLongEdge <= 0 || maxLongEdge > 1'000'000)
-        return result.error(kInvalidArgs, QStringLiteral("maxLongEdge must be a positive number of pixels"));
-    options.maxLongEdge = int(maxLongEdge);
-    options.averageBitRate = arguments[proto::averageBitRate].toInt().value_or(12'000'000);
+    options.outputPath = request->outputPath;
+    options.audioSidecar = request->audioSidecar;
+    options.maxLongEdge = request->maxLongEdge;
+    options.averageBitRate = request->averageBitRate;
     if (!m_recorder)
-        return result.error(QStringLiteral("START_FAILED"), RecorderError::windowNotFound().description());
+        return result.error(rec::startFailed, RecorderError::windowNotFound().description());
     m_recorder->start(options, [result](std::optional<RecorderError> error) {
         if (error)
-            result.error(QStringLiteral("START_FAILED"), error->description());
+            result.error(rec::startFailed, error->description());
         else
             result.success();
     });
@@ -141,27 +127,25 @@ void RecorderHandler::start(const Value &arguments, const channel::MethodResultS
 
 void RecorderHandler::chapter(const Value &arguments, const channel::MethodResultSink &result)
 {
-    const std::optional<QString> title = arguments.asMap() ? arguments[proto::title].toText() : std::nullopt;
-    if (!title)
-        return result.error(kInvalidArgs, QStringLiteral("chapter requires a title"));
-    // Without a key the title tells the slots apart.
-    const QString key = arguments[proto::key].toText().value_or(*title);
+    const auto request = acceptRequest<rec::Chapter>(arguments, result);
+    if (!request)
+        return;
     if (m_recorder)
-        m_recorder->markChapter(key, *title);
+        m_recorder->markChapter(request->key, request->title);
     result.success();
 }
 
 void RecorderHandler::stop(const channel::MethodResultSink &result)
 {
     if (!m_recorder)
-        return result.error(QStringLiteral("STOP_FAILED"), RecorderError::notRecording().description());
+        return result.error(rec::stopFailed, RecorderError::notRecording().description());
     m_recorder->stop([result](std::variant<RecorderStopReply, RecorderError> outcome) {
         if (auto *error = std::get_if<RecorderError>(&outcome)) {
             if (error->kind() == RecorderError::Kind::SidecarWriterFailed)
-                return result.error(QStringLiteral("SIDECAR_FAILED"), error->payload());
-            return result.error(QStringLiteral("STOP_FAILED"), error->description());
+                return result.error(rec::sidecarFailed, error->payload());
+            return result.error(rec::stopFailed, error->description());
         }
-        result.success(stopReplyMap(std::get<RecorderStopReply>(outcome)));
+        answer<rec::Stop>(result, stopReplyOf(std::get<RecorderStopReply>(outcome)));
     });
 }
 

@@ -4,52 +4,49 @@
 #include "speech/speecherror.h"
 #include "speech/speechrecognizer.h"
 
-#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/contracts/speech.h>
 
 namespace orvanta::host {
 
+namespace speech = channel::contracts::speech;
+
 QString SpeechMethodHandler::localeOf(const channel::Value &arguments)
 {
-    if (std::optional<QString> locale = arguments[QStringLiteral("locale")].toText())
-        return *locale;
-    return QString::fromLatin1(kDefaultLocale);
+    return speech::Start::decodeRequest(arguments)->locale.value_or(QString::fromLatin1(kDefaultLocale));
 }
 
 std::optional<QStringList> SpeechMethodHandler::documentTextsOf(const channel::Value &arguments)
 {
-    const channel::Value &texts = arguments[QStringLiteral("texts")];
-    const channel::ValueList *list = texts.asList();
-    if (!list)
+    const channel::contracts::Decoded<speech::SetDocumentsRequest> request
+        = speech::SetDocuments::decodeRequest(arguments);
+    if (!request)
         return std::nullopt;
     QStringList result;
-    for (const channel::Value &item : *list) {
-        if (std::optional<QString> text = item.toText(); text && !text->trimmed().isEmpty())
-            result << *text;
+    for (const QString &text : request->texts) {
+        if (!text.trimmed().isEmpty())
+            result << text;
     }
     return result;
 }
 
 SpeechMethodHandler::SpeechMethodHandler(channel::Endpoint &endpoint, std::shared_ptr<SpeechRecognizer> recognizer)
-    : m_channel(endpoint, channel::names::speech)
+    : m_channel(endpoint, speech::channelName())
 {
     m_channel.setMethodCallHandler(
         [recognizer](const channel::MethodCall &call, const channel::MethodResultSink &result) {
-            if (call.method == QLatin1String("start")) {
+            if (call.method == speech::Start::name()) {
                 try {
                     recognizer->start(localeOf(call.arguments));
                     result.success();
                 } catch (const SpeechError &e) {
-                    result.error(QStringLiteral("START_FAILED"), e.description());
+                    result.error(speech::startFailed, e.description());
                 }
-            } else if (call.method == QLatin1String("setDocuments")) {
-                std::optional<QStringList> texts = documentTextsOf(call.arguments);
-                if (!texts) {
-                    result.error(QStringLiteral("INVALID_ARGS"), QStringLiteral("setDocuments requires texts"));
+            } else if (call.method == speech::SetDocuments::name()) {
+                if (!channel::contracts::acceptRequest<speech::SetDocuments>(call.arguments, result))
                     return;
-                }
-                recognizer->setDocuments(*texts);
+                recognizer->setDocuments(*documentTextsOf(call.arguments));
                 result.success();
-            } else if (call.method == QLatin1String("stop")) {
+            } else if (call.method == speech::Stop::name()) {
                 recognizer->stop();
                 result.success();
             } else {

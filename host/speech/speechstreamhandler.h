@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <orvanta/channel/contracts/speech.h>
 #include <orvanta/channel/singlelistener.h>
 
 namespace orvanta::host {
@@ -10,7 +11,10 @@ namespace orvanta::host {
 class SpeechStreamHandler : public channel::SingleListenerStream {
 public:
     /// Sends one transcript text to the listener, if any.
-    void send(const QString &text) const { SingleListenerStream::send(channel::Value(text)); }
+    void send(const QString &text) const
+    {
+        channel::contracts::EventSender<channel::contracts::speech::Contract>(*this).send({ text });
+    }
 };
 
 } // namespace orvanta::host

@@ -3,8 +3,7 @@
 
 #include "common/logcategories.h"
 
-#include <orvanta/channel/channelnames.h>
-#include <orvanta/channel/protocol.h>
+#include <orvanta/channel/contracts/webcontent.h>
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -12,36 +11,32 @@
 
 namespace orvanta::host {
 
-namespace proto = channel::protocol::webContent;
-
-namespace {
-
-const QString kInvalidArgs = QStringLiteral("INVALID_ARGS");
-
-} // namespace
+namespace web = channel::contracts::webContent;
+using channel::contracts::acceptRequest;
 
 WebContentHandler::WebContentHandler(channel::Endpoint &endpoint, UrlOpener opener, ProfileSource profile)
-    : m_channel(endpoint, channel::names::webContent)
+    : m_channel(endpoint, web::channelName())
     , m_opener(opener ? std::move(opener) : [](const QUrl &url) { return QDesktopServices::openUrl(url); })
     , m_profile(profile ? std::move(profile) : [] { return QQuickWebEngineProfile::defaultProfile(); })
 {
     m_channel.setMethodCallHandler([this](const channel::MethodCall &call, const channel::MethodResultSink &result) {
-        if (call.method == proto::beginPage) {
+        if (call.method == web::BeginPage::name()) {
             beginPage(call.arguments, result);
-        } else if (call.method == proto::endPage) {
-            const auto page = call.arguments[proto::page].toInt();
-            if (!page) {
-                result.error(kInvalidArgs, QStringLiteral("endPage requires a page"));
+        } else if (call.method == web::EndPage::name()) {
+            const auto request = acceptRequest<web::EndPage>(call.arguments, result);
+            if (!request)
                 return;
-            }
-            m_guard.removeGrant(int(*page));
+            m_guard.removeGrant(int(request->page));
             result.success();
-        } else if (call.method == proto::openExternal) {
-            const QUrl url(call.arguments[proto::url].toText().value_or(QString()), QUrl::StrictMode);
+        } else if (call.method == web::OpenExternal::name()) {
+            const auto request = acceptRequest<web::OpenExternal>(call.arguments, result);
+            if (!request)
+                return;
+            const QUrl url(request->url, QUrl::StrictMode);
             const QString scheme = url.scheme();
             if (!url.isValid() || url.host().isEmpty()
                 || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-                result.error(kInvalidArgs, QStringLiteral("Only web addresses open in the browser"));
+                result.error(web::invalidArgs, QStringLiteral("Only web addresses open in the browser"));
                 return;
             }
             if (!m_opener(url)) {
@@ -63,24 +58,21 @@ WebContentHandler::~WebContentHandler()
 
 void WebContentHandler::beginPage(const channel::Value &args, const channel::MethodResultSink &result)
 {
-    if (!args.isNull() && !args.asMap()) {
-        result.error(kInvalidArgs, QStringLiteral("beginPage takes a map"));
+    const auto request = acceptRequest<web::BeginPage>(args, result);
+    if (!request)
         return;
-    }
     PageGrant grant;
-    if (const auto folder = args[proto::folder].toText(); folder && !folder->isEmpty()) {
-        const QFileInfo info(*folder);
+    if (const QString &folder = request->folder; !folder.isEmpty()) {
+        const QFileInfo info(folder);
         if (!info.isAbsolute() || !info.isDir()) {
-            result.error(kInvalidArgs, QStringLiteral("Not a folder: ") + *folder);
+            result.error(web::invalidArgs, QStringLiteral("Not a folder: ") + folder);
             return;
         }
         grant.folder = info.canonicalFilePath();
     }
-    if (const auto *list = args[proto::protectedFolders].asList()) {
-        for (const auto &item : *list) {
-            if (const auto path = item.toText(); path && QFileInfo(*path).isAbsolute())
-                grant.protectedFolders.append(canonicalPathOnDisk(*path));
-        }
+    for (const QString &path : request->protectedFolders) {
+        if (QFileInfo(path).isAbsolute())
+            grant.protectedFolders.append(canonicalPathOnDisk(path));
     }
     m_guard.install(m_profile());
     if (!m_guard.installed()) {
@@ -88,7 +80,7 @@ void WebContentHandler::beginPage(const channel::Value &args, const channel::Met
         return;
     }
     const int id = m_guard.addGrant(std::move(grant));
-    result.success(channel::ValueMap { { proto::page, id } });
+    channel::contracts::answer<web::BeginPage>(result, { id });
 }
 
 } // namespace orvanta::host

@@ -4,28 +4,28 @@
 #include "webcam/cameracapture.h"
 #include "webcam/webcampreviewitem.h"
 
-#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/contracts/webcam.h>
 #include <orvanta/channel/viewregistry.h>
 
 namespace orvanta::host {
 
-namespace names = channel::names;
+namespace webcam = channel::contracts::webcam;
 
 WebcamService::WebcamService(channel::Endpoint &endpoint, SourceFactory source)
     : m_endpoint(endpoint)
-    , m_channel(endpoint, names::webcamControl)
+    , m_channel(endpoint, webcam::channelName())
     , m_sourceFactory(source ? std::move(source) : SourceFactory(&FrameSource::fromEnvironment))
 {
-    channel::ViewRegistry::of(endpoint.messenger()).registerViewType(names::webcamPreviewViewType, [this] {
+    channel::ViewRegistry::of(endpoint.messenger()).registerViewType(webcam::viewType(), [this] {
         return static_cast<QObject *>(createView());
     });
     m_channel.setMethodCallHandler([this](const channel::MethodCall &call, channel::MethodResultSink result) {
-        if (call.method == QLatin1String("startCamera")) {
+        if (call.method == webcam::StartCamera::name()) {
             if (WebcamPreviewItem *view = m_shared.data()) {
-                view->start([this] { m_channel.invokeMethod(QStringLiteral("cameraReady"), {}, [](auto) {}); });
+                view->start([this] { m_channel.invokeMethod(webcam::CameraReady::name(), {}, [](auto) {}); });
             }
             result.success();
-        } else if (call.method == QLatin1String("stopCamera")) {
+        } else if (call.method == webcam::StopCamera::name()) {
             if (WebcamPreviewItem *view = m_shared.data())
                 view->stop();
             result.success();
@@ -38,7 +38,7 @@ WebcamService::WebcamService(channel::Endpoint &endpoint, SourceFactory source)
 WebcamService::~WebcamService()
 {
     m_channel.setMethodCallHandler({});
-    channel::ViewRegistry::of(m_endpoint.messenger()).registerViewType(names::webcamPreviewViewType, {});
+    channel::ViewRegistry::of(m_endpoint.messenger()).registerViewType(webcam::viewType(), {});
 }
 
 std::shared_ptr<CameraCapture> WebcamService::capture()

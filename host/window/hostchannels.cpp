@@ -8,11 +8,9 @@
 #include "speech/speechmethodhandler.h"
 #include "speech/speechrecognizer.h"
 
-#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/contracts/speech.h>
 
 namespace orvanta::host {
-
-namespace names = channel::names;
 
 HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window, Devices devices)
     : m_window(std::move(window)),
@@ -20,7 +18,7 @@ HostChannels::HostChannels(channel::Endpoint &endpoint, QPointer<QWindow> window
       m_recorder(endpoint, m_window),
       m_speechRecognizer(std::make_shared<SpeechRecognizer>(
           devices.speechAudio ? std::move(devices.speechAudio) : std::make_unique<MicrophoneInput>())),
-      m_speechEventChannel(endpoint, names::speechEvents)
+      m_speechEventChannel(endpoint, channel::contracts::speech::eventChannelName())
 {
     // Registry order: capture, recorder, speech, bookmarks, permissions, finder, webcam, web content, lifecycle.
     m_speechRecognizer->onTranscription = [this](const QString &text) { m_speechStreamHandler.send(text); };

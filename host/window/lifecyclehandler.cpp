@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/lifecyclehandler.h"
 
-#include <orvanta/channel/channelnames.h>
-#include <orvanta/channel/protocol.h>
+#include <orvanta/channel/contracts/lifecycle.h>
 
 namespace orvanta::host {
 
-namespace proto = channel::protocol::lifecycle;
+namespace lifecycle = channel::contracts::lifecycle;
 
 LifecycleHandler::LifecycleHandler(channel::Endpoint &endpoint, std::function<void()> quit)
-    : m_channel(endpoint, channel::names::lifecycle)
-    , m_events(endpoint, channel::names::lifecycleEvents)
+    : m_channel(endpoint, lifecycle::channelName())
+    , m_events(endpoint, lifecycle::eventChannelName())
     , m_quit(std::move(quit))
 {
     m_events.setStreamHandler(&m_stream);
     m_channel.setMethodCallHandler([this](const channel::MethodCall &call, const channel::MethodResultSink &result) {
-        if (call.method != proto::quit) {
+        if (call.method != lifecycle::Quit::name()) {
             result.notImplemented();
             return;
         }
@@ -35,7 +34,7 @@ bool LifecycleHandler::requestQuit(const QString &reason)
 {
     if (!m_stream.hasListener())
         return false;
-    m_stream.send(channel::ValueMap { { proto::event, proto::quitRequested }, { proto::reason, reason } });
+    channel::contracts::EventSender<lifecycle::Contract>(m_stream).send({ reason });
     return true;
 }
 

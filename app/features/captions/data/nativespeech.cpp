@@ -4,19 +4,21 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
 
 namespace orvanta::app {
+
+namespace speech = channel::contracts::speech;
 
 TranscriptSubscription::TranscriptSubscription(std::unique_ptr<channel::EventSubscription> events)
     : m_events(std::move(events))
 {
     connect(m_events.get(), &channel::EventSubscription::event, this, [this](const channel::Value &value) {
-        if (std::optional<QString> text = value.toText())
-            Q_EMIT transcript(*text);
+        const auto event = speech::decodeEvent(value);
+        if (event)
+            Q_EMIT transcript(event->text);
         else
-            Q_EMIT error(QStringLiteral("Transcript event is not text: ") + channel::toDebugText(value));
+            Q_EMIT error(event.failure().message);
     });
     connect(m_events.get(), &channel::EventSubscription::error, this,
         [this](const channel::MethodError &e) { Q_EMIT error(e.code + QStringLiteral(": ") + e.message); });
@@ -33,45 +35,34 @@ NativeSpeech::NativeSpeech(AppScope &scope)
 }
 
 NativeSpeech::NativeSpeech(channel::Endpoint &hostChannels)
-    : m_endpoint(&hostChannels)
-    , m_channel(hostChannels, channel::names::speech)
+    : m_channel(hostChannels)
+    , m_transcription(hostChannels)
 {
 }
 
 QCoro::Task<> NativeSpeech::start(QString locale)
 {
-    // Built before the co_await: GCC 12 miscompiles braced lists inside it.
-    channel::ValueMap arguments;
-    arguments.emplace(QStringLiteral("locale"), locale);
-    const QString method = QStringLiteral("start");
-    const channel::MethodResult result = co_await m_channel.invoke(method, channel::Value(std::move(arguments)));
-    channel::PlatformException::check(result, m_channel, method);
+    const speech::StartRequest request { locale };
+    const auto r = co_await m_channel.call<speech::Start>(request);
+    channel::PlatformException::throwIfFailed(r, speech::channelName(), speech::start);
 }
 
 QCoro::Task<> NativeSpeech::stop()
 {
-    const QString method = QStringLiteral("stop");
-    const channel::MethodResult result = co_await m_channel.invoke(method);
-    channel::PlatformException::check(result, m_channel, method);
+    const auto r = co_await m_channel.call<speech::Stop>();
+    channel::PlatformException::throwIfFailed(r, speech::channelName(), speech::stop);
 }
 
 QCoro::Task<> NativeSpeech::setDocuments(QStringList texts)
 {
-    channel::ValueList list;
-    for (const QString &text : texts)
-        list.emplace_back(text);
-    channel::ValueMap arguments;
-    arguments.emplace(QStringLiteral("texts"), channel::Value(std::move(list)));
-    const QString method = QStringLiteral("setDocuments");
-    const channel::MethodResult result = co_await m_channel.invoke(method, channel::Value(std::move(arguments)));
-    channel::PlatformException::check(result, m_channel, method);
+    const speech::SetDocumentsRequest request { texts };
+    const auto r = co_await m_channel.call<speech::SetDocuments>(request);
+    channel::PlatformException::throwIfFailed(r, speech::channelName(), speech::setDocuments);
 }
 
 std::unique_ptr<TranscriptSubscription> NativeSpeech::transcription()
 {
-    if (!m_transcription)
-        m_transcription = channel::EventStream::create(*m_endpoint, channel::names::speechEvents);
-    return std::make_unique<TranscriptSubscription>(m_transcription->listen());
+    return std::make_unique<TranscriptSubscription>(m_transcription.listen());
 }
 
 } // namespace orvanta::app

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <orvanta/channel/eventchannel.h>
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/speech.h>
 
 #include <QObject>
 #include <QPointer>
@@ -51,9 +50,8 @@ public:
     std::unique_ptr<TranscriptSubscription> transcription();
 
 private:
-    channel::Endpoint *m_endpoint;
-    channel::MethodChannel m_channel;
-    std::shared_ptr<channel::EventStream> m_transcription;
+    channel::contracts::Client<channel::contracts::speech::Contract> m_channel;
+    channel::contracts::EventClient<channel::contracts::speech::Contract> m_transcription;
 };
 
 } // namespace orvanta::app

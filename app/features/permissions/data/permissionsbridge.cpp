@@ -6,20 +6,15 @@
 #include "features/permissions/data/unexpectedpermissionsreply.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
 
 namespace orvanta::app {
 
-using channel::MethodResult;
+namespace perm = channel::contracts::permissions;
 using channel::PlatformException;
-using channel::Value;
-using channel::ValueMap;
+using channel::contracts::CallResult;
 
 namespace {
-
-const QString k_queryAll = QStringLiteral("queryAll");
-const QString k_openSettingsPane = QStringLiteral("openSettingsPane");
 
 /// The host's message, or its code when the message is empty.
 QString reasonOf(const PlatformException &e)
@@ -27,22 +22,10 @@ QString reasonOf(const PlatformException &e)
     return e.message().isEmpty() ? e.code() : e.message();
 }
 
-/// An absent key is false; any other type than a boolean is a malformed reply.
-bool flag(const Value &reply, const char *key)
-{
-    const Value &v = reply[QLatin1String(key)];
-    if (v.isNull())
-        return false;
-    const auto b = v.toBool();
-    if (!b)
-        throw UnexpectedPermissionsReply(std::string("queryAll: ") + key + " is not a boolean");
-    return *b;
-}
-
 } // namespace
 
 PermissionsBridge::PermissionsBridge(channel::Endpoint &host)
-    : m_channel(host, channel::names::permissions)
+    : m_channel(host)
 {
 }
 
@@ -53,28 +36,28 @@ std::unique_ptr<PermissionsBridge> PermissionsBridge::create(AppScope &scope)
 
 QCoro::Task<PermissionsSnapshot> PermissionsBridge::queryAll()
 {
-    const MethodResult r = co_await m_channel.invoke(k_queryAll);
-    Value reply;
+    const auto r = co_await m_channel.call<perm::QueryAll>();
     try {
-        reply = PlatformException::check(r, m_channel, k_queryAll);
+        PlatformException::throwIfFailed(r, perm::channelName(), perm::queryAll);
     } catch (const PlatformException &e) {
         throw PlatformChannelError::permissionsQueryFailed(reasonOf(e));
     }
-    if (reply.isNull())
+    if (r.kind == CallResult<perm::QueryReply>::Kind::Malformed)
+        throw UnexpectedPermissionsReply(r.error.message.toStdString());
+    const perm::QueryReply &snapshot = *r.value;
+    if (!snapshot)
         throw PlatformChannelError::permissionsQueryFailed(QStringLiteral("Native returned null"));
-    if (!reply.asMap())
-        throw UnexpectedPermissionsReply("queryAll: reply is not a map");
-    co_return PermissionsSnapshot({ .screenRecording = flag(reply, "screenRecording"),
-        .microphone = flag(reply, "microphone"),
-        .speechRecognition = flag(reply, "speechRecognition") });
+    co_return PermissionsSnapshot({ .screenRecording = snapshot->screenRecording,
+        .microphone = snapshot->microphone,
+        .speechRecognition = snapshot->speechRecognition });
 }
 
 QCoro::Task<> PermissionsBridge::openSystemSettings(PermissionKind kind)
 {
-    const Value args = ValueMap { { QStringLiteral("pane"), Value(settingsPaneName(kind)) } };
-    const MethodResult r = co_await m_channel.invoke(k_openSettingsPane, args);
+    const perm::PaneRequest request { settingsPaneName(kind) };
+    const auto r = co_await m_channel.call<perm::OpenSettingsPane>(request);
     try {
-        PlatformException::check(r, m_channel, k_openSettingsPane);
+        PlatformException::throwIfFailed(r, perm::channelName(), perm::openSettingsPane);
     } catch (const PlatformException &e) {
         throw PlatformChannelError::openSystemSettingsFailed(reasonOf(e));
     }

@@ -4,7 +4,7 @@
 #include "features/permissions/domain/permissionkind.h"
 #include "features/permissions/domain/permissionssnapshot.h"
 
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/permissions.h>
 
 #include <QCoro/QCoroTask>
 
@@ -29,7 +29,7 @@ public:
     virtual QCoro::Task<> openSystemSettings(PermissionKind kind);
 
 private:
-    channel::MethodChannel m_channel;
+    channel::contracts::Client<channel::contracts::permissions::Contract> m_channel;
 };
 
 } // namespace orvanta::app

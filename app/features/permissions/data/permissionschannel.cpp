@@ -7,15 +7,13 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
 
 namespace orvanta::app {
 
-using channel::MethodResult;
+namespace perm = channel::contracts::permissions;
 using channel::PlatformException;
-using channel::Value;
-using channel::ValueMap;
+using channel::contracts::CallResult;
 
 namespace {
 
@@ -25,29 +23,10 @@ const TaggedLogger &log()
     return logger;
 }
 
-const QString k_openSettingsPane = QStringLiteral("openSettingsPane");
-
-/// A reply's status word: none when the reply is nothing or has none; throws when the
-/// reply or the word is of another type.
-std::optional<QString> statusOf(const Value &reply)
-{
-    if (reply.isNull())
-        return std::nullopt;
-    if (!reply.asMap())
-        throw std::runtime_error("reply is not a map");
-    const Value &status = reply[QStringLiteral("status")];
-    if (status.isNull())
-        return std::nullopt;
-    const auto word = status.toText();
-    if (!word)
-        throw std::runtime_error("status is not text");
-    return word;
-}
-
 } // namespace
 
 PermissionsChannel::PermissionsChannel(channel::Endpoint &host)
-    : m_channel(host, channel::names::permissions)
+    : m_channel(host)
 {
 }
 
@@ -58,42 +37,45 @@ std::unique_ptr<PermissionsChannel> PermissionsChannel::create(AppScope &scope)
 
 QCoro::Task<PermissionGrant> PermissionsChannel::requestScreenRecording()
 {
-    return request(QStringLiteral("requestScreenRecording"), QStringLiteral("screenRecording"));
+    const auto r = co_await m_channel.call<perm::RequestScreenRecording>();
+    co_return grant(r, perm::requestScreenRecording, perm::screenRecording);
 }
 
 QCoro::Task<PermissionGrant> PermissionsChannel::requestMicrophone()
 {
-    return request(QStringLiteral("requestMicrophone"), QStringLiteral("microphone"));
+    const auto r = co_await m_channel.call<perm::RequestMicrophone>();
+    co_return grant(r, perm::requestMicrophone, perm::microphone);
 }
 
 QCoro::Task<PermissionGrant> PermissionsChannel::requestSpeechRecognition()
 {
-    return request(QStringLiteral("requestSpeechRecognition"), QStringLiteral("speechRecognition"));
+    const auto r = co_await m_channel.call<perm::RequestSpeechRecognition>();
+    co_return grant(r, perm::requestSpeechRecognition, perm::speechRecognition);
 }
 
-QCoro::Task<PermissionGrant> PermissionsChannel::request(QString method, QString permission)
+PermissionGrant PermissionsChannel::grant(
+    const CallResult<perm::StatusReply> &r, const QString &method, const QString &permission)
 {
-    const MethodResult r = co_await m_channel.invoke(method);
-    std::optional<QString> status;
     try {
-        status = statusOf(PlatformException::check(r, m_channel, method));
+        PlatformException::throwIfFailed(r, perm::channelName(), method);
     } catch (const PlatformException &e) {
         log().log(
             LogLevel::error, method + QStringLiteral(" failed: ") + e.code() + QStringLiteral(" — ") + e.message());
         throw PermissionError::denied(permission);
-    } catch (...) {
+    }
+    if (!r.ok()) {
         log().log(LogLevel::error, method + QStringLiteral(" unexpected error"));
         throw PermissionError::denied(permission);
     }
-    co_return grantFromStatus(status);
+    return grantFromStatus(r.value->status);
 }
 
 QCoro::Task<> PermissionsChannel::openSettingsPane(QString pane)
 {
-    const Value args = ValueMap { { QStringLiteral("pane"), Value(pane) } };
-    const MethodResult r = co_await m_channel.invoke(k_openSettingsPane, args);
+    const perm::PaneRequest request { pane };
+    const auto r = co_await m_channel.call<perm::OpenSettingsPane>(request);
     try {
-        PlatformException::check(r, m_channel, k_openSettingsPane);
+        PlatformException::throwIfFailed(r, perm::channelName(), perm::openSettingsPane);
     } catch (const PlatformException &e) {
         log().log(LogLevel::error,
             QStringLiteral("openSettingsPane(") + pane + QStringLiteral(") failed: ") + e.code() + QStringLiteral(" — ")

@@ -3,7 +3,7 @@
 
 #include "features/permissions/domain/permissiongrant.h"
 
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/permissions.h>
 
 #include <QCoro/QCoroTask>
 
@@ -28,9 +28,11 @@ public:
     virtual QCoro::Task<> openSettingsPane(QString pane);
 
 private:
-    QCoro::Task<PermissionGrant> request(QString method, QString permission);
+    /// The grant a status reply names; a failed request is PermissionError.denied.
+    static PermissionGrant grant(const channel::contracts::CallResult<channel::contracts::permissions::StatusReply> &r,
+        const QString &method, const QString &permission);
 
-    channel::MethodChannel m_channel;
+    channel::contracts::Client<channel::contracts::permissions::Contract> m_channel;
 };
 
 } // namespace orvanta::app

@@ -4,8 +4,6 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
-
 namespace orvanta::app {
 
 WebcamControlChannel::WebcamControlChannel(AppScope &scope)
@@ -13,28 +11,30 @@ WebcamControlChannel::WebcamControlChannel(AppScope &scope)
 {
 }
 
+namespace webcam = channel::contracts::webcam;
+
 WebcamControlChannel::WebcamControlChannel(channel::Endpoint &hostChannels)
-    : m_channel(hostChannels, channel::names::webcamControl)
+    : m_channel(hostChannels)
 {
 }
 
 void WebcamControlChannel::startCamera() const
 {
-    m_channel.invokeMethod(QStringLiteral("startCamera"), {}, [](channel::MethodResult) {});
+    m_channel.send<webcam::StartCamera>();
 }
 
 void WebcamControlChannel::stopCamera() const
 {
-    m_channel.invokeMethod(QStringLiteral("stopCamera"), {}, [](channel::MethodResult) {});
+    m_channel.send<webcam::StopCamera>();
 }
 
 void WebcamControlChannel::installHandler(const void *owner, std::function<void()> onReady)
 {
     m_owner = owner;
-    m_channel.setMethodCallHandler(
+    m_channel.channel().setMethodCallHandler(
         [onReady = std::move(onReady)](const channel::MethodCall &call, channel::MethodResultSink result) {
             result.success();
-            if (call.method == QLatin1String("cameraReady"))
+            if (call.method == webcam::CameraReady::name())
                 onReady();
         });
 }
@@ -45,7 +45,7 @@ void WebcamControlChannel::removeHandler(const void *owner)
     if (owner != m_owner)
         return;
     m_owner = nullptr;
-    m_channel.setMethodCallHandler({});
+    m_channel.channel().setMethodCallHandler({});
 }
 
 } // namespace orvanta::app

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/webcam.h>
 
 #include <functional>
 
@@ -27,7 +27,7 @@ public:
     void removeHandler(const void *owner);
 
 private:
-    channel::MethodChannel m_channel;
+    channel::contracts::Client<channel::contracts::webcam::Contract> m_channel;
     const void *m_owner = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include "core/state/hostendpoint.h"
 #include "core/state/appscope.h"
 
-#include <orvanta/channel/channelnames.h>
+#include <orvanta/channel/contracts/webcam.h>
 #include <orvanta/channel/viewregistry.h>
 
 namespace orvanta::app {
@@ -16,7 +16,7 @@ WebcamNativeView::WebcamNativeView(QQuickItem *parent)
     if (!host)
         return;
     auto &views = channel::ViewRegistry::of(host->messenger());
-    QObject *made = views.create(channel::names::webcamPreviewViewType);
+    QObject *made = channel::contracts::webcam::createView(views, { .round = m_round });
     m_view = qobject_cast<QQuickItem *>(made);
     if (!m_view) {
         delete made;
@@ -34,7 +34,7 @@ void WebcamNativeView::setRound(bool round)
         return;
     m_round = round;
     if (m_view)
-        m_view->setProperty("round", round);
+        channel::contracts::webcam::setRound(m_view, round);
     Q_EMIT roundChanged();
 }
 

@@ -15,8 +15,8 @@
 #include "features/slots/application/slotselection.h"
 #include "features/workspace/data/workspacerepo.h"
 
+#include <orvanta/channel/contracts/recorder.h>
 #include <orvanta/channel/platformexception.h>
-#include <orvanta/channel/protocol.h>
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>
@@ -125,7 +125,7 @@ void RecordingController::recordingStoppedOnHost(const QString &reason, const Re
     withdrawSilenceNotice();
     m_deps.state.set(RecState::idle);
     reportStopped(output,
-        reason == channel::protocol::recorder::diskAlmostFull
+        reason == channel::contracts::recorder::diskAlmostFull
             ? QStringLiteral("The disk is almost full, so the recording was stopped.")
             : QString());
 }

@@ -4,9 +4,9 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
+#include "core/config/jsonread.h"
+
 #include <orvanta/channel/platformexception.h>
-#include <orvanta/channel/protocol.h>
 
 #include <stdexcept>
 
@@ -14,7 +14,7 @@ namespace orvanta::app {
 
 using channel::Value;
 using channel::ValueMap;
-namespace proto = channel::protocol::recorder;
+namespace rec = channel::contracts::recorder;
 
 Json jsonOf(const Value &value)
 {
@@ -47,98 +47,103 @@ Json jsonOf(const Value &value)
     return Json(nullptr);
 }
 
+namespace {
+
+RecordingOutput outputOf(const rec::StopReply &reply)
+{
+    RecordingOutput output;
+    output.mp4 = reply.mp4;
+    output.duration = std::chrono::milliseconds(reply.durationMs);
+    output.m4a = reply.m4a;
+    output.sidecarFailureReason = reply.sidecarFailureReason;
+    output.vtt = reply.vtt;
+    output.chapters = reply.chapters;
+    output.chapterCount = reply.chapterCount;
+    return output;
+}
+
+/// Emits the signal of one event.
+struct EventSignal {
+    RecorderEvents *events;
+    void operator()(const rec::Failed &e) const { Q_EMIT events->failed(e.reason, e.path); }
+    void operator()(const rec::DroppingFrames &) const { Q_EMIT events->droppingFrames(); }
+    void operator()(const rec::MicrophoneSilent &e) const { Q_EMIT events->microphoneSilent(e.device); }
+    void operator()(const rec::MicrophoneSound &) const { Q_EMIT events->microphoneSound(); }
+    void operator()(const rec::DiskSpaceShort &e) const { Q_EMIT events->diskSpaceShort(e.minutesLeft); }
+    void operator()(const rec::DiskLow &e) const { Q_EMIT events->diskLow(e.minutesLeft); }
+    void operator()(const rec::Stopped &e) const { Q_EMIT events->stopped(e.reason, outputOf(e.output)); }
+};
+
+} // namespace
+
 std::unique_ptr<NativeRecorder> NativeRecorder::create(AppScope &scope)
 {
     return std::make_unique<NativeRecorder>(scope.get<HostEndpoint>().channels());
 }
 
 NativeRecorder::NativeRecorder(channel::Endpoint &host)
-    : m_endpoint(&host)
-    , m_channel(host, channel::names::recorder)
+    : m_channel(host)
+    , m_events(host)
 {
 }
 
 RecorderEvents::RecorderEvents(std::unique_ptr<channel::EventSubscription> events)
     : m_events(std::move(events))
 {
-    connect(m_events.get(), &channel::EventSubscription::event, this, [this](const Value &event) {
-        // Other kinds of event may come from a newer host; they are not ours to read.
-        const std::optional<QString> kind = event[proto::event].toText();
-        if (kind == proto::droppingFrames)
-            Q_EMIT droppingFrames();
-        if (kind == proto::microphoneSilent)
-            Q_EMIT microphoneSilent(event[proto::device].toText().value_or(QString()));
-        if (kind == proto::microphoneSound)
-            Q_EMIT microphoneSound();
-        if (kind == proto::diskSpaceShort || kind == proto::diskLow) {
-            const int minutes = int(event[proto::minutesLeft].toInt().value_or(0));
-            if (kind == proto::diskLow)
-                Q_EMIT diskLow(minutes);
-            else
-                Q_EMIT diskSpaceShort(minutes);
-        }
-        if (kind == proto::stopped) {
-            // An event that does not read as a stop's reply cannot end the recording here.
-            try {
-                const RecordingOutput output = RecordingOutput::fromJson(jsonOf(event));
-                Q_EMIT stopped(event[proto::reason].toText().value_or(QString()), output);
-            } catch (const std::exception &) {
-            }
-        }
-        if (kind != proto::failed)
-            return;
-        Q_EMIT failed(event[proto::reason].toText().value_or(QString()), event[proto::path].toText().value_or(QString()));
+    connect(m_events.get(), &channel::EventSubscription::event, this, [this](const Value &value) {
+        // Kinds a newer host may send are not ours to read; neither is a stopped event
+        // that does not read as a stop's reply: it cannot end the recording here.
+        if (const auto event = rec::decodeEvent(value))
+            std::visit(EventSignal { this }, event.value());
     });
 }
 
 std::unique_ptr<RecorderEvents> NativeRecorder::events()
 {
-    if (!m_events)
-        m_events = channel::EventStream::create(*m_endpoint, channel::names::recorderEvents);
-    return std::make_unique<RecorderEvents>(m_events->listen());
+    return std::make_unique<RecorderEvents>(m_events.listen());
 }
 
-QCoro::Task<Value> NativeRecorder::call(QString method, Value arguments)
+template <typename M> QCoro::Task<typename M::Reply> NativeRecorder::call(typename M::Request request)
 {
-    const channel::MethodResult result = co_await m_channel.invoke(method, arguments);
-    co_return channel::PlatformException::check(result, m_channel, method);
+    const auto result = co_await m_channel.call<M>(request);
+    channel::PlatformException::throwIfFailed(result, rec::channelName(), M::name());
+    if (!result.ok())
+        throw ConfigFormatError(result.error.message.toStdString());
+    co_return *result.value;
 }
 
 QCoro::Task<> NativeRecorder::start(QString outputPath, bool audioSidecar, int maxLongEdge, qint64 averageBitRate)
 {
-    // Built outside the co_await: GCC 12 cannot take braced lists inside coroutines there.
-    ValueMap arguments;
-    arguments[proto::outputPath] = outputPath;
-    arguments[proto::audioSidecar] = audioSidecar;
-    arguments[proto::maxLongEdge] = maxLongEdge;
-    arguments[proto::averageBitRate] = std::int64_t(averageBitRate);
-    co_await call(proto::start, Value(std::move(arguments)));
+    rec::StartRequest request;
+    request.outputPath = outputPath;
+    request.audioSidecar = audioSidecar;
+    request.maxLongEdge = maxLongEdge;
+    request.averageBitRate = averageBitRate;
+    co_await call<rec::Start>(request);
 }
 
 QCoro::Task<> NativeRecorder::pause()
 {
-    co_await call(proto::pause);
+    co_await call<rec::Pause>();
 }
 
 QCoro::Task<> NativeRecorder::resume()
 {
-    co_await call(proto::resume);
+    co_await call<rec::Resume>();
 }
 
 QCoro::Task<> NativeRecorder::chapter(QString key, QString title)
 {
-    ValueMap arguments;
-    arguments[proto::key] = key;
-    arguments[proto::title] = title;
-    co_await call(proto::chapter, Value(std::move(arguments)));
+    const rec::ChapterRequest request { key, title };
+    co_await call<rec::Chapter>(request);
 }
 
 QCoro::Task<RecordingOutput> NativeRecorder::stop()
 {
-    const Value reply = co_await call(proto::stop);
-    if (reply.isNull())
+    const std::optional<rec::StopReply> reply = co_await call<rec::Stop>();
+    if (!reply)
         throw std::logic_error("Native stop returned null");
-    co_return RecordingOutput::fromJson(jsonOf(reply));
+    co_return outputOf(*reply);
 }
 
 } // namespace orvanta::app

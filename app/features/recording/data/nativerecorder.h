@@ -3,8 +3,7 @@
 
 #include "features/recording/domain/recordingoutput.h"
 
-#include <orvanta/channel/eventchannel.h>
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/recorder.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -64,10 +63,10 @@ public:
     std::unique_ptr<RecorderEvents> events();
 
 private:
-    QCoro::Task<channel::Value> call(QString method, channel::Value arguments = {});
-    channel::Endpoint *m_endpoint;
-    channel::MethodChannel m_channel;
-    std::shared_ptr<channel::EventStream> m_events;
+    /// The reply of M; a reply of the wrong shape fails as ConfigFormatError.
+    template <typename M> QCoro::Task<typename M::Reply> call(typename M::Request request = {});
+    channel::contracts::Client<channel::contracts::recorder::Contract> m_channel;
+    channel::contracts::EventClient<channel::contracts::recorder::Contract> m_events;
 };
 
 /// JSON form of a channel value (maps, lists, texts, numbers, booleans, null; bytes as Base64).

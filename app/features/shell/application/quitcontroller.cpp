@@ -10,6 +10,8 @@
 #include "features/settings/application/settingsformnotifier.h"
 #include "features/shell/data/hostlifecycle.h"
 
+#include <orvanta/channel/contracts/lifecycle.h>
+
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -23,7 +25,7 @@ QuitController::QuitController(AppScope &scope)
     , m_log(QStringLiteral("QuitController"), lcShell())
 {
     connect(&scope.get<HostLifecycle>(), &HostLifecycle::quitRequested, this, [this](const QString &reason) {
-        launchGuarded(quit(reason == QLatin1String("signal") ? Reason::signal : Reason::user));
+        launchGuarded(quit(reason == channel::contracts::lifecycle::signal ? Reason::signal : Reason::user));
     });
 }
 

@@ -4,22 +4,20 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
-#include <orvanta/channel/protocol.h>
 
 namespace orvanta::app {
 
-namespace proto = channel::protocol::lifecycle;
+namespace lifecycle = channel::contracts::lifecycle;
 
 HostLifecycle::HostLifecycle(channel::Endpoint &host)
-    : m_channel(host, channel::names::lifecycle)
-    , m_stream(channel::EventStream::create(host, channel::names::lifecycleEvents))
-    , m_events(m_stream->listen())
+    : m_channel(host)
+    , m_stream(host)
+    , m_events(m_stream.listen())
 {
-    connect(m_events.get(), &channel::EventSubscription::event, this, [this](const channel::Value &event) {
-        if (event[proto::event].toText() == proto::quitRequested)
-            Q_EMIT quitRequested(event[proto::reason].toText().value_or(QString()));
+    connect(m_events.get(), &channel::EventSubscription::event, this, [this](const channel::Value &value) {
+        if (const auto event = m_stream.decode(value))
+            Q_EMIT quitRequested(event->reason);
     });
 }
 
@@ -30,8 +28,8 @@ std::unique_ptr<HostLifecycle> HostLifecycle::create(AppScope &scope)
 
 QCoro::Task<> HostLifecycle::quit()
 {
-    const channel::MethodResult r = co_await m_channel.invoke(proto::quit, channel::ValueMap {});
-    channel::PlatformException::check(r, m_channel, proto::quit);
+    const auto r = co_await m_channel.call<lifecycle::Quit>();
+    channel::PlatformException::throwIfFailed(r, lifecycle::channelName(), lifecycle::quit);
 }
 
 } // namespace orvanta::app

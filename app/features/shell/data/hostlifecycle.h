@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <orvanta/channel/eventchannel.h>
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/lifecycle.h>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -29,8 +28,8 @@ Q_SIGNALS:
     void quitRequested(const QString &reason);
 
 private:
-    channel::MethodChannel m_channel;
-    std::shared_ptr<channel::EventStream> m_stream;
+    channel::contracts::Client<channel::contracts::lifecycle::Contract> m_channel;
+    channel::contracts::EventClient<channel::contracts::lifecycle::Contract> m_stream;
     std::unique_ptr<channel::EventSubscription> m_events;
 };
 

@@ -6,21 +6,17 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/platformexception.h>
-#include <orvanta/channel/protocol.h>
 
 #include <stdexcept>
 
 namespace orvanta::app {
 
-using channel::Value;
-using channel::ValueList;
-using channel::ValueMap;
-namespace proto = channel::protocol::webContent;
+namespace web = channel::contracts::webContent;
+using channel::PlatformException;
 
 WebContentChannel::WebContentChannel(channel::Endpoint &host)
-    : m_channel(host, channel::names::webContent)
+    : m_channel(host)
 {
 }
 
@@ -31,30 +27,26 @@ std::unique_ptr<WebContentChannel> WebContentChannel::create(AppScope &scope)
 
 QCoro::Task<qint64> WebContentChannel::beginPage(QString grantFolder, QStringList protectedFolders)
 {
-    ValueList folders;
-    for (const QString &f : protectedFolders)
-        folders.emplace_back(f);
-    const Value args = ValueMap { { proto::folder, grantFolder }, { proto::protectedFolders, std::move(folders) } };
-    const channel::MethodResult r = co_await m_channel.invoke(proto::beginPage, args);
-    const Value reply = channel::PlatformException::check(r, m_channel, proto::beginPage);
-    const auto page = reply[proto::page].toInt();
-    if (!page)
-        throw std::runtime_error("beginPage answered without a page");
-    co_return *page;
+    const web::BeginPageRequest request { grantFolder, protectedFolders };
+    const auto r = co_await m_channel.call<web::BeginPage>(request);
+    PlatformException::throwIfFailed(r, web::channelName(), web::beginPage);
+    if (!r.ok())
+        throw std::runtime_error(r.error.message.toStdString());
+    co_return r.value->page;
 }
 
 QCoro::Task<> WebContentChannel::endPage(qint64 page)
 {
-    const Value args = ValueMap { { proto::page, Value(std::int64_t(page)) } };
-    const channel::MethodResult r = co_await m_channel.invoke(proto::endPage, args);
-    channel::PlatformException::check(r, m_channel, proto::endPage);
+    const web::EndPageRequest request { page };
+    const auto r = co_await m_channel.call<web::EndPage>(request);
+    PlatformException::throwIfFailed(r, web::channelName(), web::endPage);
 }
 
 QCoro::Task<> WebContentChannel::openExternal(QUrl url)
 {
-    const Value args = ValueMap { { proto::url, url.toString(QUrl::FullyEncoded) } };
-    const channel::MethodResult r = co_await m_channel.invoke(proto::openExternal, args);
-    channel::PlatformException::check(r, m_channel, proto::openExternal);
+    const web::OpenExternalRequest request { url.toString(QUrl::FullyEncoded) };
+    const auto r = co_await m_channel.call<web::OpenExternal>(request);
+    PlatformException::throwIfFailed(r, web::channelName(), web::openExternal);
 }
 
 QStringList protectedAppFolders()

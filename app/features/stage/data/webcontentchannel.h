@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/webcontent.h>
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -29,7 +29,7 @@ public:
     virtual QCoro::Task<> openExternal(QUrl url);
 
 private:
-    channel::MethodChannel m_channel;
+    channel::contracts::Client<channel::contracts::webContent::Contract> m_channel;
 };
 
 /// The app's own folders no page may read: its data (configuration, every workspace's

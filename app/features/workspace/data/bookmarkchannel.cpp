@@ -7,17 +7,11 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include <orvanta/channel/channelnames.h>
-#include <orvanta/channel/protocol.h>
-
 namespace orvanta::app {
 
-using channel::MethodResult;
-using channel::Value;
-using channel::ValueList;
-using channel::ValueMap;
-namespace proto = channel::protocol::bookmarks;
-namespace finderProto = channel::protocol::finder;
+namespace bm = channel::contracts::bookmarks;
+namespace finder = channel::contracts::finder;
+using channel::contracts::CallResult;
 
 namespace {
 
@@ -30,46 +24,56 @@ const TaggedLogger &log()
 /// A coded host failure mapped to the bookmark error family; p is the path of the call.
 [[noreturn]] void throwBookmarkError(const channel::MethodError &e, const QString &p)
 {
-    if (e.code == QLatin1String("createFailed"))
+    if (e.code == bm::createFailed)
         throw BookmarkError::createFailed(p, e.message);
-    if (e.code == QLatin1String("resolveFailed"))
+    if (e.code == bm::resolveFailed)
         throw BookmarkError::resolveFailed(e.message);
-    if (e.code == QLatin1String("accessDenied"))
+    if (e.code == bm::accessDenied)
         throw BookmarkError::accessDenied(p, e.message);
     throw BookmarkError::unknown(e.code, e.message);
 }
 
-/// Success value, or nothing for an empty answer; coded failures go to onError.
-template <typename OnError> std::optional<Value> successOrNone(const MethodResult &r, OnError onError)
+[[noreturn]] void throwPlatformError(const channel::MethodError &e)
 {
+    throw channel::PlatformException(e.code, e.message);
+}
+
+/// The decoded reply; coded failures go to onError (which throws), a reply of the wrong
+/// shape is an UnexpectedReplyError.
+template <typename T, typename OnError> T replyOf(const CallResult<T> &r, OnError onError)
+{
+    using Kind = typename CallResult<T>::Kind;
     switch (r.kind) {
-    case MethodResult::Kind::Success:
-        if (r.value.isNull())
-            return std::nullopt;
-        return r.value;
-    case MethodResult::Kind::Error:
+    case Kind::Success:
+        return *r.value;
+    case Kind::Error:
         onError(r.error);
-        return std::nullopt;
-    case MethodResult::Kind::NotImplemented:
+        break;
+    case Kind::Malformed:
+        throw UnexpectedReplyError(r.error.message.toStdString());
+    case Kind::NotImplemented:
         break;
     }
     throw UnexpectedReplyError("The host does not implement this call");
 }
 
+SecurityScopedBookmark bookmarkOf(const bm::PickedBookmark &picked)
+{
+    return SecurityScopedBookmark({ picked.bookmarkData, picked.resolvedPath, picked.isStale });
+}
+
 } // namespace
 
-SecurityScopedBookmark bookmarkFromPickerReply(const Value &reply)
+SecurityScopedBookmark bookmarkFromPickerReply(const channel::Value &reply)
 {
-    const auto data = reply[proto::bookmarkData].toText();
-    const auto path = reply[proto::resolvedPath].toText();
-    if (!reply.asMap() || !data || !path)
+    const channel::contracts::Decoded<bm::PickerReply> decoded = bm::PickerReplyCodec::decodeReply(reply);
+    if (!decoded || !decoded.value())
         throw UnexpectedReplyError("The picker answer lacks bookmarkData or resolvedPath");
-    const bool stale = reply[proto::isStale].toBool().value_or(false);
-    return SecurityScopedBookmark({ *data, *path, stale });
+    return bookmarkOf(**decoded);
 }
 
 BookmarkChannel::BookmarkChannel(channel::Endpoint &host)
-    : m_channel(host, channel::names::bookmarks)
+    : m_channel(host)
 {
 }
 
@@ -80,59 +84,47 @@ std::unique_ptr<BookmarkChannel> BookmarkChannel::create(AppScope &scope)
 
 QCoro::Task<QString> BookmarkChannel::create(QString path)
 {
-    const Value args = ValueMap { { proto::path, path } };
-    const MethodResult r = co_await m_channel.invoke(proto::createBookmark, args);
-    auto v = successOrNone(r, [&](const channel::MethodError &e) { throwBookmarkError(e, path); });
-    if (!v)
+    const bm::CreateRequest request { path };
+    const auto r = co_await m_channel.call<bm::CreateBookmark>(request);
+    const bm::CreateReply data = replyOf(r, [&](const channel::MethodError &e) { throwBookmarkError(e, path); });
+    if (!data)
         throw BookmarkError::createFailed(path, QStringLiteral("channel returned null"));
-    const auto text = v->toText();
-    if (!text)
-        throw UnexpectedReplyError("createBookmark answered something other than text");
-    co_return *text;
+    co_return *data;
 }
 
 QCoro::Task<BookmarkResolution> BookmarkChannel::resolve(QString bookmarkData)
 {
-    const Value args = ValueMap { { proto::bookmarkData, bookmarkData } };
-    const MethodResult r = co_await m_channel.invoke(proto::resolveBookmark, args);
-    auto v = successOrNone(r, [](const channel::MethodError &e) { throwBookmarkError(e, QString()); });
-    if (!v)
+    const bm::ResolveRequest request { bookmarkData };
+    const auto r = co_await m_channel.call<bm::ResolveBookmark>(request);
+    const bm::ResolveReply resolution
+        = replyOf(r, [](const channel::MethodError &e) { throwBookmarkError(e, QString()); });
+    if (!resolution)
         throw BookmarkError::resolveFailed(QStringLiteral("channel returned null"));
-    const auto path = (*v)[proto::resolvedPath].toText();
-    const auto stale = (*v)[proto::isStale].toBool();
-    if (!path || !stale)
-        throw UnexpectedReplyError("resolveBookmark answered without resolvedPath or isStale");
-    co_return BookmarkResolution { *path, *stale };
+    co_return BookmarkResolution { resolution->resolvedPath, resolution->isStale };
 }
 
 QCoro::Task<> BookmarkChannel::stopAccessing(QString path)
 {
-    const Value args = ValueMap { { proto::path, path } };
-    const MethodResult r = co_await m_channel.invoke(proto::stopAccessing, args);
-    if (r.kind == MethodResult::Kind::Error)
+    const bm::StopAccessingRequest request { path };
+    const auto r = co_await m_channel.call<bm::StopAccessing>(request);
+    if (r.kind == CallResult<channel::contracts::None>::Kind::Error)
         log().w(QStringLiteral("stopAccessing failed for %1: %2 %3").arg(path, r.error.code, r.error.message));
 }
 
 QCoro::Task<std::optional<SecurityScopedBookmark>> BookmarkChannel::createBookmarkFromPicker(
     std::optional<QString> prompt, std::optional<QString> message, std::optional<QString> initialPath)
 {
-    ValueMap args;
-    if (initialPath)
-        args.emplace(proto::initialPath, *initialPath);
-    if (message)
-        args.emplace(proto::message, *message);
-    if (prompt)
-        args.emplace(proto::prompt, *prompt);
-    const Value argsValue = std::move(args);
-    const MethodResult r = co_await m_channel.invoke(proto::createBookmarkFromPicker, argsValue);
-    auto v = successOrNone(r, [](const channel::MethodError &e) { throwBookmarkError(e, QStringLiteral("picker")); });
-    if (!v)
+    const bm::FolderPickerRequest request { prompt, message, initialPath };
+    const auto r = co_await m_channel.call<bm::CreateBookmarkFromPicker>(request);
+    const bm::PickerReply picked
+        = replyOf(r, [](const channel::MethodError &e) { throwBookmarkError(e, QStringLiteral("picker")); });
+    if (!picked)
         co_return std::nullopt;
-    co_return bookmarkFromPickerReply(*v);
+    co_return bookmarkOf(*picked);
 }
 
 FileSystemBridge::FileSystemBridge(channel::Endpoint &host)
-    : m_channel(host, channel::names::bookmarks)
+    : m_channel(host)
 {
 }
 
@@ -143,53 +135,34 @@ std::unique_ptr<FileSystemBridge> FileSystemBridge::create(AppScope &scope)
 
 QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickFolderWithBookmark()
 {
-    const Value args = ValueMap {};
-    const MethodResult r = co_await m_channel.invoke(proto::createBookmarkFromPicker, args);
-    auto v
-        = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
-    if (!v)
+    const auto r = co_await m_channel.call<bm::CreateBookmarkFromPicker>(bm::FolderPickerRequest {});
+    const bm::PickerReply picked = replyOf(r, throwPlatformError);
+    if (!picked)
         co_return std::nullopt;
-    co_return bookmarkFromPickerReply(*v);
+    co_return bookmarkOf(*picked);
 }
 
 QCoro::Task<std::optional<SecurityScopedBookmark>> FileSystemBridge::pickImageWithBookmark(
     QStringList allowedExtensions, QString purpose)
 {
-    ValueList exts;
-    for (const QString &e : allowedExtensions)
-        exts.emplace_back(e);
-    const Value args = ValueMap { { proto::allowedExtensions, exts }, { proto::purpose, purpose } };
-    const MethodResult r = co_await m_channel.invoke(proto::createImageBookmarkFromPicker, args);
-    auto v
-        = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
-    if (!v)
+    const bm::ImagePickerRequest request { allowedExtensions, purpose };
+    const auto r = co_await m_channel.call<bm::CreateImageBookmarkFromPicker>(request);
+    const bm::PickerReply picked = replyOf(r, throwPlatformError);
+    if (!picked)
         co_return std::nullopt;
-    co_return bookmarkFromPickerReply(*v);
+    co_return bookmarkOf(*picked);
 }
 
 QCoro::Task<std::optional<QString>> FileSystemBridge::pickFile(
     QStringList allowedExtensions, QString typeLabel, std::optional<QString> initialFolder)
 {
-    ValueList exts;
-    for (const QString &e : allowedExtensions)
-        exts.emplace_back(e);
-    ValueMap args { { proto::allowedExtensions, exts }, { proto::typeLabel, typeLabel } };
-    if (initialFolder)
-        args.emplace(proto::initialPath, *initialFolder);
-    const Value argsValue = std::move(args);
-    const MethodResult r = co_await m_channel.invoke(proto::pickFile, argsValue);
-    auto v
-        = successOrNone(r, [](const channel::MethodError &e) { throw channel::PlatformException(e.code, e.message); });
-    if (!v)
-        co_return std::nullopt;
-    const auto path = (*v)[proto::path].toText();
-    if (!path || path->isEmpty())
-        throw UnexpectedReplyError("pickFile answered without a path");
-    co_return *path;
+    const bm::PickFileRequest request { allowedExtensions, typeLabel, initialFolder };
+    const auto r = co_await m_channel.call<bm::PickFile>(request);
+    co_return replyOf(r, throwPlatformError);
 }
 
 FinderRevealer::FinderRevealer(channel::Endpoint &host)
-    : m_channel(host, channel::names::finder)
+    : m_channel(host)
 {
 }
 
@@ -200,11 +173,12 @@ std::unique_ptr<FinderRevealer> FinderRevealer::create(AppScope &scope)
 
 QCoro::Task<> FinderRevealer::reveal(QString path)
 {
-    const Value args = ValueMap { { proto::path, path } };
-    const MethodResult r = co_await m_channel.invoke(finderProto::reveal, args);
-    if (r.kind == MethodResult::Kind::Error)
+    const finder::RevealRequest request { path };
+    const auto r = co_await m_channel.call<finder::Reveal>(request);
+    using Kind = CallResult<channel::contracts::None>::Kind;
+    if (r.kind == Kind::Error)
         throw channel::PlatformException(r.error.code, r.error.message);
-    if (r.kind == MethodResult::Kind::NotImplemented)
+    if (r.kind == Kind::NotImplemented)
         throw UnexpectedReplyError("The host does not implement reveal");
 }
 

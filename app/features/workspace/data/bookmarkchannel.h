@@ -3,7 +3,8 @@
 
 #include "core/config/securityscopedbookmark.h"
 
-#include <orvanta/channel/methodchannel.h>
+#include <orvanta/channel/contracts/bookmarks.h>
+#include <orvanta/channel/contracts/finder.h>
 #include <orvanta/channel/platformexception.h>
 
 #include <QCoro/QCoroTask>
@@ -48,7 +49,7 @@ public:
         std::optional<QString> initialPath = std::nullopt);
 
 protected:
-    channel::MethodChannel m_channel;
+    channel::contracts::Client<channel::contracts::bookmarks::Contract> m_channel;
 };
 
 /// The host's folder, image and document panels; host failures pass through as PlatformException.
@@ -67,7 +68,7 @@ public:
         QStringList allowedExtensions, QString typeLabel, std::optional<QString> initialFolder);
 
 private:
-    channel::MethodChannel m_channel;
+    channel::contracts::Client<channel::contracts::bookmarks::Contract> m_channel;
 };
 
 /// Shows a file selected in the file manager; host failures pass through as PlatformException.
@@ -80,7 +81,7 @@ public:
     virtual QCoro::Task<> reveal(QString path);
 
 private:
-    channel::MethodChannel m_channel;
+    channel::contracts::Client<channel::contracts::finder::Contract> m_channel;
 };
 
 /// Reads a picker answer: bookmarkData and resolvedPath must be texts; isStale optional.

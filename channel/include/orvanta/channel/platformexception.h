@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "orvanta/channel/contracts/contract.h"
 #include "orvanta/channel/methodchannel.h"
 
 #include <exception>
@@ -29,8 +30,25 @@ public:
         case MethodResult::Kind::NotImplemented:
             break;
         }
-        throw PlatformException(QStringLiteral("notImplemented"),
-            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel.name()));
+        throw notImplemented(channel.name(), method);
+    }
+
+    /// Throws for the host's coded error or a method nothing answers; a success or a
+    /// malformed reply (the caller's own error to map) returns.
+    template <typename T>
+    static void throwIfFailed(const contracts::CallResult<T> &result, const QString &channel, const QString &method)
+    {
+        using Kind = typename contracts::CallResult<T>::Kind;
+        if (result.kind == Kind::Error)
+            throw PlatformException(result.error.code, result.error.message);
+        if (result.kind == Kind::NotImplemented)
+            throw notImplemented(channel, method);
+    }
+
+    static PlatformException notImplemented(const QString &channel, const QString &method)
+    {
+        return PlatformException(QStringLiteral("notImplemented"),
+            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
     }
 
     const QString &code() const { return m_code; }
