@@ -7,7 +7,7 @@
 
 #include <orvanta/channel/channelnames.h>
 #include <orvanta/channel/messenger.h>
-#include <orvanta/channel/protocol.h>
+#include <orvanta/channel/contracts/webcontent.h>
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +129,7 @@ TEST(WebContentHandler, OpensOnlyWebAddressesAndChecksItsArguments)
         opened.append(u);
         return true;
     }, [] { return nullptr; });
-    namespace proto = protocol::webContent;
+    namespace proto = contracts::webContent;
     EXPECT_EQ(call(messenger, proto::openExternal, ValueMap { { proto::url, "https://example.com/a?b=1" } }),
         MethodResult::success({}));
     for (const char *bad : { "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c", "https://", "nonsense" })
@@ -153,7 +153,7 @@ TEST(WebContentHandler, TheSystemBrowserGetsTheAddressThroughXdgOpen)
 
     Messenger messenger;
     WebContentHandler handler(messenger.host());
-    namespace proto = protocol::webContent;
+    namespace proto = contracts::webContent;
     EXPECT_EQ(call(messenger, proto::openExternal, ValueMap { { proto::url, "https://example.com/report?id=7" } }),
         MethodResult::success({}));
     EXPECT_EQ(call(messenger, proto::openExternal, ValueMap { { proto::url, "file:///etc/passwd" } }).error.code,
@@ -230,7 +230,7 @@ TEST(WebContentGuard, AHostilePageReadsNothingOutsideItsGrantAndReachesNoLoopbac
 
     Messenger messenger;
     WebContentHandler handler(messenger.host());
-    namespace proto = protocol::webContent;
+    namespace proto = contracts::webContent;
     const MethodResult begun = call(messenger, proto::beginPage,
         ValueMap { { proto::folder, t.site }, { proto::protectedFolders, ValueList { t.site + "/appdata" } } });
     ASSERT_EQ(begun.kind, MethodResult::Kind::Success) << begun.error.message.toStdString();

@@ -4,8 +4,6 @@
 #include "core/state/appscope.h"
 #include "core/state/hostendpoint.h"
 
-#include "core/config/jsonread.h"
-
 #include <orvanta/channel/platformexception.h>
 
 #include <stdexcept>
@@ -15,37 +13,6 @@ namespace orvanta::app {
 using channel::Value;
 using channel::ValueMap;
 namespace rec = channel::contracts::recorder;
-
-Json jsonOf(const Value &value)
-{
-    switch (value.type()) {
-    case Value::Type::Null:
-        return Json(nullptr);
-    case Value::Type::Bool:
-        return Json(*value.toBool());
-    case Value::Type::Int:
-        return Json(*value.toInt());
-    case Value::Type::Double:
-        return Json(*value.toDouble());
-    case Value::Type::Text:
-        return json::text(*value.toText());
-    case Value::Type::Bytes:
-        return Json(value.toBytes()->toBase64().toStdString());
-    case Value::Type::List: {
-        Json list = Json::array();
-        for (const Value &item : *value.asList())
-            list.push_back(jsonOf(item));
-        return list;
-    }
-    case Value::Type::Map: {
-        Json map = Json::object();
-        for (const auto &[key, item] : *value.asMap())
-            map[key.toStdString()] = jsonOf(item);
-        return map;
-    }
-    }
-    return Json(nullptr);
-}
 
 namespace {
 

@@ -69,7 +69,4 @@ private:
     channel::contracts::EventClient<channel::contracts::recorder::Contract> m_events;
 };
 
-/// JSON form of a channel value (maps, lists, texts, numbers, booleans, null; bytes as Base64).
-Json jsonOf(const channel::Value &value);
-
 } // namespace orvanta::app
