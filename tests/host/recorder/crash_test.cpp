@@ -12,39 +12,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sched.h>
 
 using namespace orvanta::test;
-
-namespace {
-
-struct Progress {
-    int encoded = -1;
-    qint64 writtenMs = -1;
-    qint64 elapsedMs = -1;
-};
-
-Progress lastProgress(const QByteArray &out)
-{
-    static const QRegularExpression line(QStringLiteral("ENCODED (\\d+) WRITTEN (\\d+) ELAPSED (\\d+)"));
-    Progress p;
-    for (const QByteArray &l : out.trimmed().split('\n')) {
-        const auto m = line.match(QString::fromUtf8(l));
-        if (m.hasMatch())
-            p = { m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLongLong() };
-    }
-    return p;
-}
-
-} // namespace
 
 class RecorderCrash : public ::testing::TestWithParam<const char *> { };
 
@@ -57,11 +35,11 @@ TEST_P(RecorderCrash, KilledRecordingPlaysToWithinASecondOfTheKill)
     ASSERT_TRUE(startRecordingHelper(
         helper, QStringLiteral(ORVANTA_CRASH_HELPER), { path, QString::fromLatin1(GetParam()) }, out));
     // Killed between two progress lines, at an arbitrary moment of a fragment.
-    QTest::qWait(4000 + QRandomGenerator::global()->bounded(500));
+    letTimePass(4000 + QRandomGenerator::global()->bounded(500));
     out += helper.readAllStandardOutput();
     helper.kill(); // SIGKILL: no chance to finish the file
     ASSERT_TRUE(helper.waitForFinished());
-    const Progress progress = lastProgress(out);
+    const HelperProgress progress = lastProgress(out);
     ASSERT_GE(progress.encoded, 0) << out.right(200).toStdString();
     EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
 
@@ -146,7 +124,11 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     const double longest = *std::max_element(gaps.begin(), gaps.end());
     std::printf("%s on a shared core: %zu frames, %.1f a second, longest gap %.0f ms (mean %.0f ms)\n", GetParam(), times.size(),
         1.0 / mean, longest * 1000, mean * 1000);
-    EXPECT_LE(longest, 3 * mean) << "frames were dropped in bursts";
+    // Frames are taken on a 1/30 s grid, so a gap is a whole number of slots: the bound
+    // is rounded up to a whole slot.
+    const double slot = 1.0 / 30;
+    const double bound = std::ceil(3 * mean / slot - 1e-6) * slot;
+    EXPECT_LE(longest, bound + 1e-6) << "frames were dropped in bursts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RecorderOverload, ::testing::Values("animated", "camera"));
