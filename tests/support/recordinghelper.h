@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace orvanta::test {
 
 /// Starts program with args (the helper, or a wrapper such as taskset around it) and waits
@@ -39,16 +41,23 @@ struct HelperProgress {
     qint64 elapsedMs = -1;
 };
 
-inline HelperProgress lastProgress(const QByteArray &out)
+/// Every progress line the helper printed, in order.
+inline std::vector<HelperProgress> progressLines(const QByteArray &out)
 {
     static const QRegularExpression line(QStringLiteral("ENCODED (\\d+) WRITTEN (\\d+) ELAPSED (\\d+)"));
-    HelperProgress p;
+    std::vector<HelperProgress> lines;
     for (const QByteArray &l : out.trimmed().split('\n')) {
         const auto m = line.match(QString::fromUtf8(l));
         if (m.hasMatch())
-            p = { m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLongLong() };
+            lines.push_back({ m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLongLong() });
     }
-    return p;
+    return lines;
+}
+
+inline HelperProgress lastProgress(const QByteArray &out)
+{
+    const std::vector<HelperProgress> lines = progressLines(out);
+    return lines.empty() ? HelperProgress {} : lines.back();
 }
 
 /// Reads the helper's progress until done(progress) holds or the helper ends; false when

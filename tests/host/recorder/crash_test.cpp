@@ -96,25 +96,30 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     ASSERT_TRUE(startRecordingHelper(
         helper, QStringLiteral("taskset"), { "-c", core, QStringLiteral(ORVANTA_CRASH_HELPER), path, QString::fromLatin1(GetParam()) },
         out, 60000));
-    // At least 8 s, and until some 40 frames are in the file: a machine busier still gives
-    // the recorder less, and the gaps need a count to be judged.
-    QElapsedTimer recording;
-    recording.start();
-    waitUntil(
-        [&] {
-            out += helper.readAllStandardOutput();
-            return recording.elapsed() >= 8000 && lastProgress(out).encoded >= 40;
+    // At least 8 s, and until some 24 frames were taken in the second half: a machine
+    // busier still gives the recorder less, and the gaps need a count to be judged.
+    waitForProgress(
+        helper, out,
+        [&](const HelperProgress &last) {
+            if (last.elapsedMs < 8000)
+                return false;
+            const std::vector<HelperProgress> lines = progressLines(out);
+            const auto half = std::find_if(
+                lines.begin(), lines.end(), [&](const HelperProgress &p) { return p.elapsedMs >= last.elapsedMs / 2; });
+            return last.encoded - half->encoded >= 24;
         },
         120000);
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());
 
-    // Every frame of the moving scene is new content. After the first second (the encoder
-    // finds its pace), no gap is longer than three times the mean.
+    // Every frame of the moving scene is new content. In the second half of the recording
+    // (the encoder has found its pace by then: within a second on an otherwise idle machine,
+    // later on a busier one), no gap is longer than three times the mean.
     const std::vector<double> times = frameTimes(path);
+    ASSERT_FALSE(times.empty());
     std::vector<double> gaps;
     for (std::size_t i = 1; i < times.size(); ++i)
-        if (times[i - 1] >= 1.0)
+        if (times[i - 1] >= times.back() / 2)
             gaps.push_back(times[i] - times[i - 1]);
     ASSERT_GT(gaps.size(), 10u);
     double sum = 0;
