@@ -344,8 +344,8 @@ TEST_F(RecorderChannel, EnlargedCursorIsDrawnAtThePointerAfterTheWindowMoves)
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok());
     const QString path = dir.filePath("cursor.mp4");
-    std::printf("cursor at %.3f s, moved at %.3f, back at %.3f, left at %.3f s, outside %.3f, stop %.3f (start answered after %.3f s)\n",
-                0.0, moved, back, left, outside, stopSent, startLag);
+    std::printf("window moved at %.3f s, pointer back %.3f, outside %.3f to %.3f, stop at %.3f (start answered after %.3f s)\n",
+                moved, back, left, outside, stopSent, startLag);
 
     const QColor magenta(255, 0, 255);
     // In the middle of each phase; the timeline may run up to startLag ahead of the clock.
