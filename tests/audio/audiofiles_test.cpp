@@ -291,7 +291,9 @@ TEST(AudioCrash, Child)
         mic->callback(sine(kT0 + i * 960, i * 960));
         if (i == 150)
             fprintf(stdout, "recording\n"), fflush(stdout);
-        QThread::msleep(20);
+        if (i == 225)
+            fprintf(stdout, "4.5 s recorded\n"), fflush(stdout);
+        QThread::msleep(20); // a microphone's pace
     }
 }
 
@@ -308,7 +310,9 @@ TEST(AudioCrash, KilledRecordingLeavesPlayableFiles)
     while (!out.contains("recording") && child.waitForReadyRead(20000))
         out += child.readAllStandardOutput();
     ASSERT_TRUE(out.contains("recording"));
-    QThread::msleep(1500); // about 4.5 s recorded
+    while (!out.contains("4.5 s recorded") && child.waitForReadyRead(20000))
+        out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("4.5 s recorded"));
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished();
     for (const QString &name : {QStringLiteral("crash.mp4"), QStringLiteral("crash.m4a")}) {

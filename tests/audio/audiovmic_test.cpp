@@ -102,16 +102,12 @@ TEST_F(AudioVmic, SpeechReachesTheTrackAndTheSidecar)
 
 TEST_F(AudioVmic, ToneOnsetMatchesTheHostTimeItWasPlayed)
 {
-    // A player already running, so the tone leaves it with its small buffer only.
     QProcess player;
-    player.start(QStringLiteral("pacat"), {QStringLiteral("-d"), QStringLiteral("vmic_in"), QStringLiteral("--raw"),
-                                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                                           QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
-    ASSERT_TRUE(player.waitForStarted());
+    ASSERT_TRUE(VirtualMic::startPlayer(player));
     AudioRecording rec{std::make_unique<RecorderMicrophone>()};
     const QString mp4 = dir.filePath(QStringLiteral("sync.mp4"));
     startRecording(rec, mp4, true);
-    QThread::msleep(1500);
+    letTimePass(1500);
     // Three tones, each handed to the server at a known host time. The player itself may be
     // late on a loaded machine (never early), so the earliest offset is the recorder's own.
     QByteArray tone(48000 / 10 * 2, '\0');
@@ -123,8 +119,16 @@ TEST_F(AudioVmic, ToneOnsetMatchesTheHostTimeItWasPlayed)
         toneNs.push_back(hostNowNs());
         player.write(tone);
         player.waitForBytesWritten();
-        QThread::msleep(1000);
+        letTimePass(1000);
     }
+    // The microphone has delivered well past the last tone: a loaded machine delivers late.
+    const double until = double(toneNs.back()) / 1e9 + 0.7;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard lock(rec.video.mutex);
+            return rec.video.lastObserved.seconds() >= until;
+        },
+        30000));
     rec.stop();
     player.closeWriteChannel();
     player.waitForFinished();

@@ -94,20 +94,7 @@ protected:
     }
 
     /// A player that is already running, so a tone written to it starts within ~10 ms.
-    /// Real-time scheduled where allowed: on a busy machine the player must not be what
-    /// comes late.
-    void startPlayer()
-    {
-        const QStringList pacat{QStringLiteral("pacat"), QStringLiteral("-d"), QStringLiteral("vmic_in"),
-                                QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
-                                QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")};
-        const QStringList fifo{QStringLiteral("-f"), QStringLiteral("10")};
-        if (QProcess::execute(QStringLiteral("chrt"), fifo + QStringList{QStringLiteral("true")}) == 0)
-            player.start(QStringLiteral("chrt"), fifo + pacat);
-        else
-            player.start(pacat.first(), pacat.mid(1));
-        ASSERT_TRUE(player.waitForStarted());
-    }
+    void startPlayer() { ASSERT_TRUE(VirtualMic::startPlayer(player)); }
     void playTone(double seconds, double hz = 1000)
     {
         QByteArray tone(int(48000 * seconds) * 2, '\0');
@@ -167,18 +154,20 @@ TEST_F(RecordingAudio, ASilentMicrophoneIsToldOnceAndSoundEndsIt)
         return bytes;
     };
     player.write(noise(14));
-    ASSERT_EQ(startRecording("quiet.mp4"), MethodResult::success(Value()));
+    // From the moment the start is sent: the audio cannot begin earlier, and a busy machine
+    // may answer the start late.
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }, 20000)) << "no event after 20 s of a silent microphone";
+    ASSERT_EQ(startRecording("quiet.mp4"), MethodResult::success(Value()));
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }, 30000)) << "no event after 30 s of a silent microphone";
     const qint64 after = clock.elapsed();
-    EXPECT_GE(after, 9500);
+    EXPECT_GE(after, 9800);
     ASSERT_EQ(events[0]["event"], Value("microphoneSilent"));
     EXPECT_TRUE(events[0]["device"].toText().has_value());
     playTone(1.0);
-    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 15000)) << "no event when sound returned";
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 30000)) << "no event when sound returned";
     EXPECT_EQ(events[1]["event"], Value("microphoneSound"));
-    QTest::qWait(500);
+    letTimePass(500); // no third event meanwhile
     ASSERT_TRUE(call("stop").ok());
     EXPECT_EQ(events.size(), 2u) << "told once per recording";
 }
@@ -234,15 +223,19 @@ TEST_F(RecordingAudio, TenSecondPauseLeavesNoGapNorTheAudioOfThePause)
     wall.start();
     ASSERT_EQ(startRecording("paused.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
     setAnimating(true);
-    QTest::qWait(2000);
+    recordUntilWritten(2000);
     const double pausedAt = wall.elapsed() / 1000.0;
     ASSERT_EQ(call("pause"), MethodResult::success(Value()));
-    QTest::qWait(1000);
+    letTimePass(1000);
     playTone(8.0); // loud, and only while paused
-    QTest::qWait(9000);
+    // The tone has played once the player has drained it; a loaded machine plays it late.
+    player.closeWriteChannel();
+    ASSERT_TRUE(player.waitForFinished(60000)) << "the tone never finished playing";
+    // A second more for the microphone to hand it over, and the pause lasts 10 s at least.
+    letTimePass(int(std::max(1000.0, 10000 - (wall.elapsed() / 1000.0 - pausedAt) * 1000)));
     const double resumedAt = wall.elapsed() / 1000.0;
     ASSERT_EQ(call("resume"), MethodResult::success(Value()));
-    QTest::qWait(2000);
+    recordUntilWritten(channels->recorder()->writtenMs() + 2000);
     const double stoppedAt = wall.elapsed() / 1000.0;
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
@@ -308,14 +301,14 @@ TEST_F(RecordingAudio, AMicrophoneThatStopsLeavesSilenceAndTheTrackStillRunsToTh
     MessageLog log;
     ASSERT_EQ(startRecording("gap.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
     setAnimating(true);
-    QTest::qWait(1500);
+    recordUntilWritten(1500);
     // The source is suspended (as when the server takes it away for a while) and comes back.
     ASSERT_EQ(pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("1")}), 0);
-    QTest::qWait(2500);
+    letTimePass(2500);
     ASSERT_EQ(pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("0")}), 0);
-    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("Microphone is back after")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("Microphone is back after")); }, 30000));
     EXPECT_TRUE(log.contains(QStringLiteral("Microphone stopped delivering audio")));
-    QTest::qWait(1000);
+    recordUntilWritten(channels->recorder()->writtenMs() + 1000);
     // Then it goes away again until after the stop. (Unloading the source instead proves
     // nothing here: the server moves the stream to another source, and this process's
     // default input would stay that other one for the tests after it.)
@@ -323,7 +316,7 @@ TEST_F(RecordingAudio, AMicrophoneThatStopsLeavesSilenceAndTheTrackStillRunsToTh
         ~Resume() { pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("0")}); }
     } resume;
     ASSERT_EQ(pactl({QStringLiteral("suspend-source"), QStringLiteral("vmic"), QStringLiteral("1")}), 0);
-    QTest::qWait(2500);
+    letTimePass(2500);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
 
@@ -354,12 +347,23 @@ TEST_F(RecordingAudio, ToneAndFirstWhiteFrameAreWithin40ms)
     for (int i = 0; i < 48000 * 3 / 10; ++i)
         samples[i] = std::int16_t(16000 * std::sin(2 * M_PI * 1000 * i / 48000.0));
 
-    window->rootObject()->setProperty("color", QColor(Qt::black));
-    QTest::qWait(200);
-    ASSERT_EQ(startRecording("sync.mp4"), MethodResult::success(Value()));
-    QTest::qWait(1500);
-    std::atomic_bool isWhite{false}, played{false};
+    // Black on screen before the recording starts: a frame synchronised black was swapped.
+    std::atomic_bool blackSynced{false}, blackShown{false};
     QQuickItem *root = window->rootObject();
+    const auto blackSync = QObject::connect(
+        window.get(), &QQuickWindow::afterSynchronizing, window.get(),
+        [&] { blackSynced = blackSynced || root->property("color").value<QColor>() == QColor(Qt::black); },
+        Qt::DirectConnection);
+    const auto blackSwap = QObject::connect(
+        window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { blackShown = blackSynced.load(); },
+        Qt::DirectConnection);
+    root->setProperty("color", QColor(Qt::black));
+    ASSERT_TRUE(waitUntil([&] { return blackShown.load(); }, 30000));
+    QObject::disconnect(blackSync);
+    QObject::disconnect(blackSwap);
+    ASSERT_EQ(startRecording("sync.mp4"), MethodResult::success(Value()));
+    recordUntilWritten(1500);
+    std::atomic_bool isWhite{false}, played{false};
     // The GUI thread is blocked while the scene synchronises: reading the item is safe.
     const auto synced = QObject::connect(
         window.get(), &QQuickWindow::afterSynchronizing, window.get(),
@@ -373,8 +377,9 @@ TEST_F(RecordingAudio, ToneAndFirstWhiteFrameAreWithin40ms)
         },
         Qt::DirectConnection);
     root->setProperty("color", QColor(Qt::white));
-    ASSERT_TRUE(waitUntil([&] { return played.load(); }, 5000));
-    QTest::qWait(1500);
+    ASSERT_TRUE(waitUntil([&] { return played.load(); }, 30000));
+    // The white frames and the tone reach the file.
+    recordUntilWritten(channels->recorder()->writtenMs() + 1500);
     QObject::disconnect(synced);
     QObject::disconnect(rendered);
     ::close(fifo);
@@ -399,7 +404,7 @@ TEST_F(RecorderFixture, NoMicrophoneChild)
     if (qEnvironmentVariable("ORVANTA_AUDIO_NO_MIC_CHILD").isEmpty())
         GTEST_SKIP() << "only as the child of RecordingAudio.SidecarWithoutMicrophone";
     ASSERT_EQ(startRecording("nomic.mp4", {{"audioSidecar", true}}), MethodResult::success(Value()));
-    QTest::qWait(1000);
+    recordUntilWritten(1000);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok());
     EXPECT_TRUE(stopped.value.asMap()->contains("m4a"));
@@ -436,7 +441,9 @@ TEST(RecorderAudioCrash, KilledRecordingLeavesPlayableMp4AndM4a)
     QProcess helper;
     QByteArray out;
     ASSERT_TRUE(startRecordingHelper(helper, QStringLiteral(ORVANTA_CRASH_HELPER), {path, QStringLiteral("sidecar")}, out));
-    QTest::qWait(4000);
+    // About 4 s recorded, 3 s of it on disk: a loaded machine writes later.
+    ASSERT_TRUE(waitForProgress(helper, out, [](const HelperProgress &p) { return p.elapsedMs >= 4000 && p.writtenMs >= 3000; }))
+        << out.right(200).toStdString();
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());
     for (const QString &file : {path, dir.filePath("killed.m4a")}) {

@@ -215,13 +215,22 @@ TEST(GeneratedFrameSource, TakesASizeAndARate)
 
 TEST(CameraCapture, ABusyGuiThreadGetsTheNewestFrameNotABacklog)
 {
-    // 200 frames a second while this thread sleeps: nothing queues up behind it.
-    CameraCapture capture(std::make_unique<GeneratedFrameSource>(QSize(32, 24), 5));
+    // 200 frames a second while this thread is busy: nothing queues up behind it.
+    auto source = std::make_unique<GeneratedFrameSource>(QSize(32, 24), 5);
+    std::atomic_int made{0}; // on the camera thread, as each frame leaves the source
+    QObject::connect(source.get(), &FrameSource::frameReady, [&made](const QImage &) { ++made; });
+    CameraCapture capture(std::move(source));
     std::vector<QImage> arrived;
     QObject::connect(&capture, &CameraCapture::frameArrived, [&](const QImage &frame) { arrived.push_back(frame); });
     capture.want(&arrived);
     ASSERT_TRUE(waitUntil([&] { return !arrived.empty(); }));
-    QThread::msleep(300); // about 60 frames made meanwhile
+    // Busy without the event loop until some 20 frames were made meanwhile (a loaded
+    // machine makes them more slowly).
+    const int before = made;
+    QDeadlineTimer deadline(60000);
+    while (made < before + 20 && !deadline.hasExpired())
+        QThread::msleep(1);
+    ASSERT_GE(made, before + 20);
     arrived.clear();
     QCoreApplication::processEvents();
     EXPECT_LE(arrived.size(), 1u);

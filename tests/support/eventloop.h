@@ -3,7 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
+
+#include <optional>
 
 namespace orvanta::test {
 
@@ -19,6 +23,28 @@ bool waitUntil(Pred pred, int timeoutMs = 5000)
         QThread::msleep(1);
     }
     return true;
+}
+
+/// Like waitUntil, and says how long the wait took (ms): nothing when the deadline came first.
+template<typename Pred>
+std::optional<qint64> timeUntil(Pred pred, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!waitUntil(pred, timeoutMs))
+        return std::nullopt;
+    return clock.elapsed();
+}
+
+/// Runs the event loop for at least ms and returns how many ms really passed. For what
+/// needs time itself (a recording's length, a pause): a loaded machine overshoots, so the
+/// result is judged against the figure returned, never against ms.
+inline qint64 letTimePass(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(ms);
+    return clock.elapsed();
 }
 
 /// Delivers everything already queued (queued calls, replies, zero timers).

@@ -31,6 +31,23 @@ struct VirtualMic {
         return QProcess::execute(script(), { QStringLiteral("silence"), out, QString::number(seconds) }) == 0;
     }
 
+    /// Starts a player into the virtual microphone that is already running when the test
+    /// writes raw 48 kHz mono 16-bit samples to it, so a tone leaves it with its small
+    /// buffer only. Real-time scheduled where allowed: on a busy machine the player must
+    /// not be what comes late.
+    static bool startPlayer(QProcess &player)
+    {
+        const QStringList pacat { QStringLiteral("pacat"), QStringLiteral("-d"), QStringLiteral("vmic_in"),
+            QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=48000"),
+            QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10") };
+        const QStringList fifo { QStringLiteral("-f"), QStringLiteral("10") };
+        if (QProcess::execute(QStringLiteral("chrt"), fifo + QStringList { QStringLiteral("true") }) == 0)
+            player.start(QStringLiteral("chrt"), fifo + pacat);
+        else
+            player.start(pacat.first(), pacat.mid(1));
+        return player.waitForStarted();
+    }
+
     /// Plays a WAV into the virtual microphone, running the event loop meanwhile.
     static bool play(const QString &wav, int timeoutMs = 60000)
     {

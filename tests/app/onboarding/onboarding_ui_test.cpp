@@ -134,9 +134,19 @@ protected:
             key(Qt::Key_Tab);
         return focusedName() == name;
     }
+    /// The steps' cross-fade is over: the current step is opaque and no other one shows.
+    bool crossFadeDone()
+    {
+        for (int i = 0; i < 4; ++i) {
+            const QQuickItem *page = item(QStringLiteral("step%1").arg(i));
+            if (page && (i == step() ? page->opacity() < 1.0 : page->isVisible()))
+                return false;
+        }
+        return true;
+    }
     void shoot(const char *what)
     {
-        waitUntil([] { return false; }, 400); // the 250 ms cross-fade ends
+        EXPECT_TRUE(waitUntil([&] { return crossFadeDone(); }, 30000));
         view->grabWindow().save(screenshotDir() + QStringLiteral("/onboarding-%1-%2.png").arg(GetParam(), what));
     }
     /// Every button, input and chip in the current step and the chrome names itself.
@@ -283,7 +293,7 @@ TEST_P(OnboardingWindow, RefusedMicrophoneOffersSettingsAndTryAgain)
     // The rows arrive with the host's first answers and the step cross-fades in: tab only
     // once both are done, or the chain still holds the page below.
     ASSERT_TRUE(waitUntil([&] { return item("permissionPrimary1") && item("permissionPrimary1")->isVisible(); }));
-    waitUntil([] { return false; }, 400);
+    ASSERT_TRUE(waitUntil([&] { return crossFadeDone(); }, 30000));
     key(Qt::Key_Tab);
     key(Qt::Key_Tab); // past the screen row's chip to the microphone's Request
     ASSERT_EQ(focusedName(), "permissionPrimary1");

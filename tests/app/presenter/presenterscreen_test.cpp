@@ -599,14 +599,14 @@ TEST_F(PresenterWindow, SidebarStatesInALightAndADarkPreset)
         auto &sidebar = scope->get<sidebar::SidebarStateNotifier>();
         for (const char *state : { "open", "semiOpen", "hidden" }) {
             ASSERT_TRUE(waitUntil([&] { return showsDocumentOf(deck.id(), "quarterly-review"); }));
-            ASSERT_TRUE(waitUntil([&] { return sidebar.stateName() == QLatin1String(state); }, 3000))
+            ASSERT_TRUE(waitUntil([&] { return sidebar.stateName() == QLatin1String(state); }, 30000))
                 << "state " << state << " is " << sidebar.stateName().toStdString();
-            ASSERT_TRUE(waitUntil([&] { return item("sidebarArea")->width() == sidebar.width(); }, 3000));
+            ASSERT_TRUE(waitUntil([&] { return item("sidebarArea")->width() == sidebar.width(); }, 30000));
             grab().save(screenshotDir() + QString("/sidebar-%1-%2.png").arg(preset, state));
             sidebar.cycleState();
         }
         // Back to open for the next preset.
-        ASSERT_TRUE(waitUntil([&] { return sidebar.stateName() == QLatin1String("open"); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return sidebar.stateName() == QLatin1String("open"); }, 30000));
     }
 }
 

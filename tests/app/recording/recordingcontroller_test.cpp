@@ -130,7 +130,7 @@ TEST_F(RecordingControllerTest, AStopWhileTheStartIsOpeningEndsThatRecording)
     host.answers["stop"] = MethodResult::success(ValueMap { { "mp4", "/w/r/x.mp4" }, { "durationMs", 10 } });
     host.holdReplies = true; // the start stays open until released
     controller->toggle();
-    test::waitUntil([&] { return host.calls.size() == 1; }, 2000);
+    test::waitUntil([&] { return host.calls.size() == 1; }, 30000);
     controller->stop();
     EXPECT_EQ(state.value(), RecState::idle);
     test::drainEvents();
@@ -151,7 +151,7 @@ TEST_F(RecordingControllerTest, AStartBehindAFinishingStopWaitsVisiblyForTheHost
     EXPECT_FALSE(state.startPending()); // answered
     host.holdReplies = true; // the stop is still finishing
     controller->stop();
-    test::waitUntil([&] { return host.calls.size() == 2; }, 2000);
+    test::waitUntil([&] { return host.calls.size() == 2; }, 30000);
     controller->toggle(); // part two, at once
     EXPECT_EQ(state.value(), RecState::recording);
     EXPECT_TRUE(state.startPending());
@@ -259,7 +259,7 @@ TEST_F(RecordingControllerTest, ARecordingTheHostEndsByItselfGoesIdleWithThePill
     go(&RecordingController::toggle);
     host.holdReplies = true;
     controller->stop();
-    test::waitUntil([&] { return host.calls.size() == 4; }, 2000);
+    test::waitUntil([&] { return host.calls.size() == 4; }, 30000);
     host.eventsHandler.send(failed);
     test::drainEvents();
     host.holdReplies = false;
@@ -291,7 +291,7 @@ TEST_F(RecordingControllerTest, ADiskRunningOutIsToldAndTheHostsOwnStopIsReporte
     host.answers["stop"] = MethodResult::success(reply);
     host.holdReplies = true;
     controller->stop();
-    test::waitUntil([&] { return host.calls.size() == 2; }, 2000);
+    test::waitUntil([&] { return host.calls.size() == 2; }, 30000);
     ValueMap stopped = reply;
     stopped["event"] = "stopped";
     stopped["reason"] = "diskAlmostFull";

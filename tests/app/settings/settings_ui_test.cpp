@@ -102,6 +102,12 @@ protected:
         return nullptr;
     }
     QQuickItem *find(const QString &name) const { return findIn(view->contentItem(), name); }
+    /// A question is fully open, its opening transition over, once its keep button has the focus.
+    bool questionOpen() const
+    {
+        const QQuickItem *keep = find("questionKeep");
+        return keep && keep->hasActiveFocus();
+    }
     void click(const QString &name)
     {
         QQuickItem *target = find(name);
@@ -209,14 +215,15 @@ TEST_F(SettingsWindow, CancelAsksAboutUnsavedChangesAndDiscardRestoresTheColours
     ASSERT_TRUE(waitUntil([&] { return windowTheme.dark(); }));
     QTest::keyClick(view.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return find("unsavedChangesDialog") != nullptr || find("questionKeep") != nullptr; }));
-    shot("settings-unsaved-dialog"); // also lets the dialog's opening transition end
+    ASSERT_TRUE(waitUntil([&] { return questionOpen(); }, 30000));
+    shot("settings-unsaved-dialog");
     // Keep editing stays.
     click("questionKeep");
     ASSERT_TRUE(waitUntil([&] { return find("questionKeep") == nullptr; }));
     EXPECT_TRUE(find("settingsScreen"));
     QTest::keyClick(view.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return find("questionConfirm") != nullptr; }));
-    waitUntil([] { return false; }, 400);
+    ASSERT_TRUE(waitUntil([&] { return questionOpen(); }, 30000));
     click("questionConfirm");
     ASSERT_TRUE(waitUntil([&] { return find("settingsScreen") == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return !windowTheme.dark(); }));

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -637,6 +638,8 @@ TEST(DocumentCanvasPaint, TextAddedBelowThePaintedPartPaintsNothingAgain)
     ASSERT_TRUE(orvanta::test::waitUntil([&] { return canvas.paints > 0; }));
     orvanta::test::drainEvents();
     ASSERT_GT(canvas.document()->documentLayout()->documentSize().height(), 300.0);
+    std::atomic_int synced { 0 }; // frames synchronised, each after the GUI thread's polish
+    QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [&] { ++synced; }, Qt::DirectConnection);
 
     struct Case {
         const char *name;
@@ -652,7 +655,11 @@ TEST(DocumentCanvasPaint, TextAddedBelowThePaintedPartPaintsNothingAgain)
         if (c.paints) {
             EXPECT_TRUE(orvanta::test::waitUntil([&] { return canvas.paints > before; }));
         } else {
-            QTest::qWait(100);
+            // A frame polished after the edit is where a repaint would have happened.
+            orvanta::test::drainEvents();
+            const int syncedBefore = synced;
+            window.update();
+            ASSERT_TRUE(orvanta::test::waitUntil([&] { return synced > syncedBefore; }, 30000));
             EXPECT_EQ(canvas.paints, before);
         }
     }

@@ -39,7 +39,7 @@ protected:
     void say(const QString &text, int ms)
     {
         channels->recorder()->noteCaption(text.section(' ', 0, 0), false);
-        QTest::qWait(ms);
+        letTimePass(ms);
         channels->recorder()->noteCaption(text, true);
     }
 };
@@ -50,13 +50,13 @@ TEST_F(RecorderCaptions, TheMp4CarriesTheTranscriptsCuesAsATextTrack)
 {
     const QStringList said = { "Fish & chips <cheap>", QString::fromUtf8("Grüße aus 東京"), "and the last words" };
     ASSERT_EQ(startRecording("captions.mp4"), MethodResult::success(Value()));
-    QTest::qWait(500);
+    letTimePass(500);
     say(said[0], 700);
-    QTest::qWait(400);
+    letTimePass(400);
     say(said[1], 600);
-    QTest::qWait(300);
+    letTimePass(300);
     say(said[2], 500);
-    QTest::qWait(300);
+    letTimePass(300);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     const QString mp4 = *stopped.value["mp4"].toText();
@@ -92,10 +92,10 @@ TEST_F(RecorderCaptions, TheMp4CarriesTheTranscriptsCuesAsATextTrack)
 TEST_F(RecorderCaptions, WithoutAFinalCaptionTheMp4HasNoTextTrack)
 {
     ASSERT_EQ(startRecording("quiet.mp4"), MethodResult::success(Value()));
-    QTest::qWait(500);
+    letTimePass(500);
     // Words still being recognised at the stop make no cue.
     channels->recorder()->noteCaption("unfinished", false);
-    QTest::qWait(300);
+    letTimePass(300);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     EXPECT_EQ(stopped.value["vtt"], Value());

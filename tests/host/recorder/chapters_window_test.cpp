@@ -119,20 +119,28 @@ TEST_F(RecorderChapters, TwoSwitchesAroundAPauseGiveThreeChaptersOnTheVideosTime
     const QColor questions("#ff00c8");
     ASSERT_EQ(startRecording("chapters.mp4"), MethodResult::success(Value()));
     show("s1", "Intro");
-    QTest::qWait(2500);
-    show("s2", "Démo", demo);
-    QElapsedTimer clock; // active time between the two switches
+    letTimePass(2500);
+    // Active time between the two switches: each call took effect between its sending and
+    // its answer, which a busy machine may give late.
+    QElapsedTimer clock;
     clock.start();
-    QTest::qWait(1000);
-    qint64 active = clock.elapsed();
+    show("s2", "Démo", demo);
+    const qint64 demoAnswered = clock.elapsed();
+    letTimePass(1000);
+    const qint64 pauseSent = clock.elapsed();
     ASSERT_EQ(call("pause"), MethodResult::success(Value()));
-    QTest::qWait(2000);
+    const qint64 pauseAnswered = clock.elapsed();
+    letTimePass(2000);
+    const qint64 resumeSent = clock.elapsed();
     ASSERT_EQ(call("resume"), MethodResult::success(Value()));
-    clock.restart();
-    QTest::qWait(1500);
-    active += clock.elapsed();
+    const qint64 resumeAnswered = clock.elapsed();
+    letTimePass(1500);
+    const qint64 questionsSent = clock.elapsed();
     show("s3", "Questions", questions);
-    QTest::qWait(1000);
+    const qint64 questionsAnswered = clock.elapsed();
+    const qint64 least = (pauseSent - demoAnswered) + (questionsSent - resumeAnswered);
+    const qint64 most = pauseAnswered + (questionsAnswered - resumeSent);
+    letTimePass(1000);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
 
@@ -151,20 +159,27 @@ TEST_F(RecorderChapters, TwoSwitchesAroundAPauseGiveThreeChaptersOnTheVideosTime
     EXPECT_NEAR(chapters[1].start, demoShown, kFrame) << "first frame " << demoShown;
     EXPECT_NEAR(chapters[2].start, questionsShown, kFrame) << "first frame " << questionsShown;
     // The pause is cut out: far from its 2 s, the middle chapter lasts the active time.
-    EXPECT_NEAR(chapters[2].start - chapters[1].start, active / 1000.0, 0.5) << "active " << active;
+    const double middle = chapters[2].start - chapters[1].start;
+    EXPECT_GE(middle, least / 1000.0 - 0.5) << "active " << least << " to " << most << " ms";
+    EXPECT_LE(middle, most / 1000.0 + 0.5) << "active " << least << " to " << most << " ms";
 }
 
 TEST_F(RecorderChapters, ASwitchWhilePausedBeginsItsChapterAtTheResume)
 {
     const QColor demo("#00c8ff");
+    QElapsedTimer clock; // the active time before the pause, within the calls' sending and answers
+    clock.start();
     ASSERT_EQ(startRecording("paused-switch.mp4"), MethodResult::success(Value()));
+    const qint64 started = clock.elapsed();
     show("s1", "Intro");
-    QTest::qWait(2500);
+    letTimePass(2500);
+    const qint64 pauseSent = clock.elapsed();
     ASSERT_EQ(call("pause"), MethodResult::success(Value()));
+    const qint64 paused = clock.elapsed();
     show("s2", "Demo", demo);
-    QTest::qWait(1500);
+    letTimePass(1500);
     ASSERT_EQ(call("resume"), MethodResult::success(Value()));
-    QTest::qWait(1000);
+    letTimePass(1000);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
 
@@ -173,14 +188,15 @@ TEST_F(RecorderChapters, ASwitchWhilePausedBeginsItsChapterAtTheResume)
     EXPECT_EQ(chapters[1].title, "Demo");
     const double demoShown = firstFrameWith(cornerColours(*stopped.value["mp4"].toText()), demo);
     EXPECT_NEAR(chapters[1].start, demoShown, kFrame) << "first frame " << demoShown;
-    EXPECT_NEAR(chapters[1].start, 2.5, 0.5);
+    EXPECT_GE(chapters[1].start, (pauseSent - started) / 1000.0 - 0.5) << "active " << pauseSent - started << " ms at least";
+    EXPECT_LE(chapters[1].start, paused / 1000.0 + 0.5) << "active " << paused << " ms at most";
 }
 
 TEST_F(RecorderChapters, WithoutSwitchesOneChapterSpansTheRecording)
 {
     ASSERT_EQ(startRecording("one.mp4"), MethodResult::success(Value()));
     show("s1", "Only slot");
-    QTest::qWait(1500);
+    recordUntilWritten(1500);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     const std::vector<ProbedChapter> chapters = chaptersOf(stopped);
@@ -197,7 +213,7 @@ TEST_F(RecorderChapters, ACallerThatMarksNoChapterGetsNone)
     ASSERT_EQ(startRecording("none.mp4"), MethodResult::success(Value()));
     EXPECT_EQ(call("chapter", ValueMap { { "key", "s1" } }),
         MethodResult::failure("INVALID_ARGS", "chapter requires a title"));
-    QTest::qWait(500);
+    recordUntilWritten(500);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok());
     EXPECT_EQ(stopped.value["chapters"], Value());

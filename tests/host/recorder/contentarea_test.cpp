@@ -50,7 +50,7 @@ protected:
 TEST_F(RecorderContentArea, TheVideoIsTheContentBelowTheMenuBar)
 {
     ASSERT_EQ(startRecording("content.mp4"), MethodResult::success(Value()));
-    QTest::qWait(800);
+    recordUntilWritten(800);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     const QString path = dir.filePath("content.mp4");
@@ -71,16 +71,16 @@ TEST_F(RecorderContentArea, AnOpenMenuLeavesTheLastFrameInTheVideo)
     ASSERT_EQ(startRecording("menu.mp4"), MethodResult::success(Value()));
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(700);
+    letTimePass(700);
     QMetaObject::invokeMethod(menu(), "open");
-    ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return menu()->property("opened").toBool(); }, 30000));
     const double openedAt = clock.elapsed() / 1000.0;
     setFill("yellow"); // under the menu, while it is open
-    QTest::qWait(1000);
+    letTimePass(1000);
     const double closingAt = clock.elapsed() / 1000.0;
     QMetaObject::invokeMethod(menu(), "close");
-    ASSERT_TRUE(waitUntil([&] { return !menu()->property("visible").toBool(); }, 3000));
-    QTest::qWait(800);
+    ASSERT_TRUE(waitUntil([&] { return !menu()->property("visible").toBool(); }, 30000));
+    letTimePass(800);
     const double end = clock.elapsed() / 1000.0;
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();

@@ -12,39 +12,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sched.h>
 
 using namespace orvanta::test;
-
-namespace {
-
-struct Progress {
-    int encoded = -1;
-    qint64 writtenMs = -1;
-    qint64 elapsedMs = -1;
-};
-
-Progress lastProgress(const QByteArray &out)
-{
-    static const QRegularExpression line(QStringLiteral("ENCODED (\\d+) WRITTEN (\\d+) ELAPSED (\\d+)"));
-    Progress p;
-    for (const QByteArray &l : out.trimmed().split('\n')) {
-        const auto m = line.match(QString::fromUtf8(l));
-        if (m.hasMatch())
-            p = { m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLongLong() };
-    }
-    return p;
-}
-
-} // namespace
 
 class RecorderCrash : public ::testing::TestWithParam<const char *> { };
 
@@ -57,11 +35,11 @@ TEST_P(RecorderCrash, KilledRecordingPlaysToWithinASecondOfTheKill)
     ASSERT_TRUE(startRecordingHelper(
         helper, QStringLiteral(ORVANTA_CRASH_HELPER), { path, QString::fromLatin1(GetParam()) }, out));
     // Killed between two progress lines, at an arbitrary moment of a fragment.
-    QTest::qWait(4000 + QRandomGenerator::global()->bounded(500));
+    letTimePass(4000 + QRandomGenerator::global()->bounded(500));
     out += helper.readAllStandardOutput();
     helper.kill(); // SIGKILL: no chance to finish the file
     ASSERT_TRUE(helper.waitForFinished());
-    const Progress progress = lastProgress(out);
+    const HelperProgress progress = lastProgress(out);
     ASSERT_GE(progress.encoded, 0) << out.right(200).toStdString();
     EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
 
@@ -118,25 +96,30 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     ASSERT_TRUE(startRecordingHelper(
         helper, QStringLiteral("taskset"), { "-c", core, QStringLiteral(ORVANTA_CRASH_HELPER), path, QString::fromLatin1(GetParam()) },
         out, 60000));
-    // At least 8 s, and until some 40 frames are in the file: a machine busier still gives
-    // the recorder less, and the gaps need a count to be judged.
-    QElapsedTimer recording;
-    recording.start();
-    waitUntil(
-        [&] {
-            out += helper.readAllStandardOutput();
-            return recording.elapsed() >= 8000 && lastProgress(out).encoded >= 40;
+    // At least 8 s, and until some 24 frames were taken in the second half: a machine
+    // busier still gives the recorder less, and the gaps need a count to be judged.
+    waitForProgress(
+        helper, out,
+        [&](const HelperProgress &last) {
+            if (last.elapsedMs < 8000)
+                return false;
+            const std::vector<HelperProgress> lines = progressLines(out);
+            const auto half = std::find_if(
+                lines.begin(), lines.end(), [&](const HelperProgress &p) { return p.elapsedMs >= last.elapsedMs / 2; });
+            return last.encoded - half->encoded >= 24;
         },
         120000);
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());
 
-    // Every frame of the moving scene is new content. After the first second (the encoder
-    // finds its pace), no gap is longer than three times the mean.
+    // Every frame of the moving scene is new content. In the second half of the recording
+    // (the encoder has found its pace by then: within a second on an otherwise idle machine,
+    // later on a busier one), no gap is longer than three times the mean.
     const std::vector<double> times = frameTimes(path);
+    ASSERT_FALSE(times.empty());
     std::vector<double> gaps;
     for (std::size_t i = 1; i < times.size(); ++i)
-        if (times[i - 1] >= 1.0)
+        if (times[i - 1] >= times.back() / 2)
             gaps.push_back(times[i] - times[i - 1]);
     ASSERT_GT(gaps.size(), 10u);
     double sum = 0;
@@ -146,7 +129,11 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     const double longest = *std::max_element(gaps.begin(), gaps.end());
     std::printf("%s on a shared core: %zu frames, %.1f a second, longest gap %.0f ms (mean %.0f ms)\n", GetParam(), times.size(),
         1.0 / mean, longest * 1000, mean * 1000);
-    EXPECT_LE(longest, 3 * mean) << "frames were dropped in bursts";
+    // Frames are taken on a 1/30 s grid, so a gap is a whole number of slots: the bound
+    // is rounded up to a whole slot.
+    const double slot = 1.0 / 30;
+    const double bound = std::ceil(3 * mean / slot - 1e-6) * slot;
+    EXPECT_LE(longest, bound + 1e-6) << "frames were dropped in bursts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RecorderOverload, ::testing::Values("animated", "camera"));

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QPixmap>
 
+#include <cstdio>
+
 using namespace orvanta::channel;
 using namespace orvanta::test;
 
@@ -23,6 +25,12 @@ QByteArray sha1(const QString &path)
 }
 
 MethodResult startFailed(const char *message) { return MethodResult::failure("START_FAILED", message); }
+
+/// When a call was sent and when its answer came, in ms of one clock: what it did took
+/// effect in between, and a busy machine may answer late.
+struct Sent {
+    qint64 at, answered;
+};
 
 } // namespace
 
@@ -65,7 +73,7 @@ TEST_F(RecorderChannel, DefaultRecordingIsHevcHvc1Bt709AtTheWindowSize)
     ASSERT_EQ(startRecording("plain.mp4", {{"maxLongEdge", Value()}, {"averageBitRate", "fast"}}), MethodResult::success(Value()));
     EXPECT_EQ(call("start", ValueMap{{"outputPath", dir.filePath("other.mp4")}}), startFailed("Already recording"));
     setAnimating(true);
-    QTest::qWait(1500);
+    recordUntilWritten(1500);
     const MethodResult status = call("status");
     EXPECT_EQ(status.value["isRecording"], Value(true));
     EXPECT_EQ(status.value["isPaused"], Value(false));
@@ -107,28 +115,38 @@ TEST_F(RecorderChannel, DefaultRecordingIsHevcHvc1Bt709AtTheWindowSize)
 
 TEST_F(RecorderChannel, PausedTimeIsCutOut)
 {
-    // Wall time is taken when each call is sent; the reply may come much later on a busy machine.
     QElapsedTimer clock;
-    ASSERT_EQ(startRecording("paused.mp4"), MethodResult::success(Value()));
     clock.start();
+    const auto send = [&](const char *method, MethodResult *result = nullptr) {
+        const qint64 at = clock.elapsed();
+        const MethodResult r = call(QString::fromLatin1(method));
+        if (result)
+            *result = r;
+        EXPECT_TRUE(r.ok()) << method << ": " << r.error.message.toStdString();
+        return Sent{at, clock.elapsed()};
+    };
+    const qint64 startAt = clock.elapsed();
+    ASSERT_EQ(startRecording("paused.mp4"), MethodResult::success(Value()));
+    const Sent start{startAt, clock.elapsed()};
     setAnimating(true);
-    QTest::qWait(1500);
-    qint64 active = clock.elapsed();
-    ASSERT_EQ(call("pause"), MethodResult::success(Value()));
+    letTimePass(1500);
+    const Sent pause = send("pause");
     EXPECT_EQ(call("pause"), MethodResult::success(Value())); // twice: nothing changes
     EXPECT_EQ(call("status").value["isPaused"], Value(true));
-    QTest::qWait(2000);
-    ASSERT_EQ(call("resume"), MethodResult::success(Value()));
-    clock.restart();
-    QTest::qWait(1500);
-    active += clock.elapsed();
-    const MethodResult stopped = call("stop");
+    letTimePass(2000);
+    const Sent resume = send("resume");
+    letTimePass(1500);
+    MethodResult stopped;
+    const Sent stop = send("stop", &stopped);
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
 
     const qint64 durationMs = stopped.value["durationMs"].toInt().value_or(0);
     // The time actually recorded (give or take the first frame's render and the event
-    // loop), far from the 5 s of wall time.
-    EXPECT_NEAR(double(durationMs), double(active), 500.0) << "active " << active;
+    // loop), far from the 5 s of wall time: within what passed between the calls.
+    const qint64 least = (pause.at - start.answered) + (stop.at - resume.answered);
+    const qint64 most = (pause.answered - start.at) + (stop.answered - resume.at);
+    EXPECT_GE(durationMs, least - 500) << "active " << least << " to " << most << " ms";
+    EXPECT_LE(durationMs, most + 500) << "active " << least << " to " << most << " ms";
     const ProbeResult p = probe(dir.filePath("paused.mp4"));
     ASSERT_TRUE(p.ok);
     EXPECT_NEAR(p.duration, durationMs / 1000.0, 1.0 / 30 + 0.01);
@@ -141,12 +159,14 @@ TEST_F(RecorderChannel, QuickPausesLeaveCleanTimestamps)
     ASSERT_EQ(startRecording("quick-pauses.mp4"), MethodResult::success(Value()));
     setAnimating(true);
     for (int i = 0; i < 12; ++i) {
-        QTest::qWait(120 + 10 * i);
+        letTimePass(120 + 10 * i);
         ASSERT_EQ(call("pause"), MethodResult::success(Value()));
-        QTest::qWait(30 + 15 * (i % 3));
+        letTimePass(30 + 15 * (i % 3));
         ASSERT_EQ(call("resume"), MethodResult::success(Value()));
     }
-    QTest::qWait(300);
+    // Enough frames to judge, however few a loaded machine made meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return channels->recorder()->frameCount() > 13; }, 60000));
+    letTimePass(300);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     const QString path = dir.filePath("quick-pauses.mp4");
@@ -161,15 +181,20 @@ TEST_F(RecorderChannel, QuickPausesLeaveCleanTimestamps)
 TEST_F(RecorderChannel, StopWhilePausedEndsAtThePause)
 {
     QElapsedTimer clock;
-    ASSERT_EQ(startRecording("stop-paused.mp4"), MethodResult::success(Value()));
     clock.start();
-    QTest::qWait(1000);
-    const qint64 active = clock.elapsed();
+    ASSERT_EQ(startRecording("stop-paused.mp4"), MethodResult::success(Value()));
+    const qint64 started = clock.elapsed();
+    letTimePass(1000);
+    const qint64 pauseSent = clock.elapsed();
     ASSERT_EQ(call("pause"), MethodResult::success(Value()));
-    QTest::qWait(1500);
+    const qint64 paused = clock.elapsed();
+    letTimePass(1500);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok());
-    EXPECT_NEAR(double(stopped.value["durationMs"].toInt().value_or(0)), double(active), 500.0);
+    // Between start and pause, within what passed between their calls.
+    const qint64 durationMs = stopped.value["durationMs"].toInt().value_or(0);
+    EXPECT_GE(durationMs, pauseSent - started - 500);
+    EXPECT_LE(durationMs, paused + 500);
     EXPECT_EQ(call("status"), MethodResult::success(ValueMap{{"isRecording", false}, {"isPaused", false},
                                                              {"frames", call("status").value["frames"]}, {"writtenMs", 0}}));
 }
@@ -190,7 +215,7 @@ TEST_F(RecorderChannel, LongEdgeLimitAndOddSizesGiveEvenFrames)
         openWindow(c.window);
         const QString name = QStringLiteral("size-%1.mp4").arg(n++);
         ASSERT_EQ(startRecording(name, {{"maxLongEdge", c.maxLongEdge}}), MethodResult::success(Value()));
-        QTest::qWait(400);
+        recordUntilWritten(400);
         ASSERT_TRUE(call("stop").ok());
         const ProbeResult p = probe(dir.filePath(name));
         ASSERT_TRUE(p.ok) << p.error.toStdString();
@@ -208,7 +233,7 @@ TEST_F(RecorderChannel, LongEdgeLimitAndOddSizesGiveEvenFrames)
 TEST_F(RecorderChannel, SecondRecordingWithTheSameNameGetsANewFile)
 {
     ASSERT_EQ(startRecording("same.mp4"), MethodResult::success(Value()));
-    QTest::qWait(500);
+    recordUntilWritten(500);
     const MethodResult first = call("stop");
     ASSERT_TRUE(first.ok());
     const QString firstPath = dir.filePath("same.mp4");
@@ -220,7 +245,7 @@ TEST_F(RecorderChannel, SecondRecordingWithTheSameNameGetsANewFile)
     sidecar.close();
 
     ASSERT_EQ(startRecording("same.mp4"), MethodResult::success(Value()));
-    QTest::qWait(500);
+    recordUntilWritten(500);
     const MethodResult second = call("stop");
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(second.value["mp4"], Value(dir.filePath("same (3).mp4")));
@@ -276,7 +301,7 @@ TEST_F(RecorderChannel, StopSentWhileTheStartIsOpeningRunsOnceItIsOpen)
 
     // The recorder is usable afterwards.
     ASSERT_EQ(startRecording("after.mp4"), MethodResult::success(Value()));
-    QTest::qWait(300);
+    recordUntilWritten(300);
     ASSERT_TRUE(call("stop").ok());
     EXPECT_TRUE(probe(dir.filePath("after.mp4")).ok);
 }
@@ -284,7 +309,7 @@ TEST_F(RecorderChannel, StopSentWhileTheStartIsOpeningRunsOnceItIsOpen)
 TEST_F(RecorderChannel, MissingRecordingsFolderIsCreated)
 {
     ASSERT_EQ(startRecording("deep/recordings/x.mp4"), MethodResult::success(Value()));
-    QTest::qWait(300);
+    recordUntilWritten(300);
     ASSERT_TRUE(call("stop").ok());
     EXPECT_TRUE(probe(dir.filePath("deep/recordings/x.mp4")).ok);
 }
@@ -296,21 +321,35 @@ TEST_F(RecorderChannel, EnlargedCursorIsDrawnAtThePointerAfterTheWindowMoves)
     pixmap.fill(QColor(255, 0, 255));
     window->setCursor(QCursor(pixmap, 4, 4));
     QCursor::setPos(window->mapToGlobal(QPoint(700, 200)));
+    // The phases are timed from the start's answer: the video's timeline starts between
+    // the start's sending and its answer.
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_EQ(startRecording("cursor.mp4"), MethodResult::success(Value()));
-    QTest::qWait(1000);
+    const double startLag = clock.elapsed() / 1000.0;
+    clock.restart();
+    letTimePass(1000);
+    const double moved = clock.elapsed() / 1000.0;
     // Moving the window under a pointer that keeps its place inside it.
     window->setPosition(window->position() + QPoint(120, 60));
-    ASSERT_TRUE(waitUntil([&] { return window->mapToGlobal(QPoint(0, 0)).x() >= 120; }));
+    ASSERT_TRUE(waitUntil([&] { return window->mapToGlobal(QPoint(0, 0)).x() >= 120; }, 30000));
     QCursor::setPos(window->mapToGlobal(QPoint(700, 200)));
-    QTest::qWait(1000);
+    const double back = clock.elapsed() / 1000.0;
+    letTimePass(1000);
+    const double left = clock.elapsed() / 1000.0;
     QCursor::setPos(window->mapToGlobal(QPoint(1500, 200))); // outside: no cursor
-    QTest::qWait(1000);
+    const double outside = clock.elapsed() / 1000.0;
+    letTimePass(1000);
+    const double stopSent = clock.elapsed() / 1000.0;
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok());
     const QString path = dir.filePath("cursor.mp4");
+    std::printf("window moved at %.3f s, pointer back %.3f, outside %.3f to %.3f, stop at %.3f (start answered after %.3f s)\n",
+                moved, back, left, outside, stopSent, startLag);
 
     const QColor magenta(255, 0, 255);
-    for (double t : {0.5, 1.6}) {
+    // In the middle of each phase; the timeline may run up to startLag ahead of the clock.
+    for (double t : {moved / 2 + startLag / 2, (back + left) / 2 + startLag / 2}) {
         const QImage frame = frameAt(path, t, QSize(1440, 900));
         ASSERT_FALSE(frame.isNull());
         // Cursor rectangle: x 693..720, y 193..234 (hot spot 7 px in from its corner).
@@ -319,7 +358,7 @@ TEST_F(RecorderChannel, EnlargedCursorIsDrawnAtThePointerAfterTheWindowMoves)
         EXPECT_TRUE(near(frame.pixelColor(690, 190), Qt::white)) << t;
         EXPECT_TRUE(near(frame.pixelColor(724, 238), Qt::white)) << t;
     }
-    const QImage after = frameAt(path, 2.8, QSize(1440, 900));
+    const QImage after = frameAt(path, (outside + stopSent) / 2 + startLag / 2, QSize(1440, 900));
     ASSERT_FALSE(after.isNull());
     EXPECT_TRUE(near(after.pixelColor(705, 210), Qt::white));
 }

@@ -54,7 +54,7 @@ protected:
         channels->recorder()->setFileOperations(std::move(operations));
         EXPECT_EQ(startRecording(name, { { "audioSidecar", true } }), MethodResult::success(Value()));
         setAnimating(true);
-        QTest::qWait(1200);
+        recordUntilWritten(1200);
         return call("stop");
     }
 
@@ -104,7 +104,7 @@ TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
     ASSERT_EQ(call("start", ValueMap { { "outputPath", path }, { "audioSidecar", true }, { "averageBitRate", 1'000'000 } }),
         MethodResult::success(Value()));
     setAnimating(true);
-    QTest::qWait(1000);
+    recordUntilWritten(1000);
     // Another program takes all but a few fragments' worth of the disk.
     ASSERT_TRUE(fillUntil(disk, "other-program.bin", 96 * 1024));
 
@@ -126,7 +126,7 @@ TEST_F(RecorderFaults, AFullDiskEndsTheRecordingAtOnceAndKeepsWhatWasWritten)
 
     // The next recording, on a disk with room, works.
     ASSERT_EQ(startRecording("after.mp4"), MethodResult::success(Value()));
-    QTest::qWait(1000);
+    recordUntilWritten(1000);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     EXPECT_TRUE(probe(dir.filePath("after.mp4")).ok);
@@ -146,15 +146,15 @@ TEST_F(RecorderFaults, ADiskRunningOutWarnsAndThenStopsTheRecordingWhileItCanSti
     setAnimating(true);
 
     // Less than 10 minutes at start, less than 2 minutes left: both said once.
-    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 10000)) << "no disk notices";
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }, 30000)) << "no disk notices";
     EXPECT_EQ(events[0], Value(ValueMap { { "event", "diskSpaceShort" }, { "minutesLeft", 2 } }));
     EXPECT_EQ(events[1], Value(ValueMap { { "event", "diskLow" }, { "minutesLeft", 2 } }));
-    QTest::qWait(1500);
+    letTimePass(1500);
     EXPECT_EQ(events.size(), 2u) << "each notice comes once";
 
     // Another program leaves less than the finish needs (8 MB at the start).
     ASSERT_TRUE(fillUntil(disk, "other-program.bin", 7 * 1024 * 1024));
-    ASSERT_TRUE(waitUntil([&] { return events.size() >= 3; }, 10000)) << "not stopped";
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 3; }, 30000)) << "not stopped";
     const Value &stopped = events[2];
     EXPECT_EQ(stopped["event"], Value("stopped"));
     EXPECT_EQ(stopped["reason"], Value("diskAlmostFull"));

@@ -69,6 +69,14 @@ protected:
         return call(QStringLiteral("start"), extra);
     }
 
+    /// Records until the file on disk plays at least ms (it grows a fragment at a time): a
+    /// loaded machine takes longer to get there. Not while paused.
+    void recordUntilWritten(std::int64_t ms, int timeoutMs = 60000)
+    {
+        EXPECT_TRUE(waitUntil([&] { return channels->recorder()->writtenMs() >= ms; }, timeoutMs))
+            << "the file never played " << ms << " ms";
+    }
+
     void setAnimating(bool on) { window->rootObject()->setProperty("animate", on); }
 
     channel::Messenger messenger;

@@ -35,7 +35,7 @@ TEST_F(WindowCapture, ClosingTheWindowWhileRecordingFinishesTheFile)
 {
     ASSERT_EQ(startRecording("closing.mp4"), MethodResult::success(Value()));
     setAnimating(true);
-    QTest::qWait(800);
+    recordUntilWritten(800);
     channels.reset(); // the registry and its recorder go with the window
     window.reset();
     const ProbeResult p = probe(dir.filePath("closing.mp4"));

@@ -39,7 +39,7 @@ TEST_F(WebcamRecording, TheCameraViewIsInTheRecordedFrames)
 
     ASSERT_EQ(startRecording("webcam.mp4", { { "maxLongEdge", Value() }, { "averageBitRate", "fast" } }),
         MethodResult::success(Value()));
-    QTest::qWait(2000);
+    recordUntilWritten(2000);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     const QString path = dir.filePath("webcam.mp4");
@@ -82,7 +82,7 @@ TEST_F(WebcamRecording, CameraFramesAreDrawnIntoTheVideoAroundWhatCoversTheBubbl
     EXPECT_EQ(shown[0].placement.holes, std::vector<QRect> { QRect(1156, 656, 30, 30) });
 
     ASSERT_EQ(startRecording("bubble.mp4", { { "averageBitRate", "fast" } }), MethodResult::success(Value()));
-    QTest::qWait(2000);
+    recordUntilWritten(2000);
     const MethodResult stopped = call("stop");
     ASSERT_TRUE(stopped.ok()) << stopped.error.message.toStdString();
     const auto stats = channels->recorder()->stats();
