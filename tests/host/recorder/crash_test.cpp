@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <sched.h>
+#include <sys/prctl.h>
 
 using namespace orvanta::test;
 
@@ -78,6 +80,8 @@ TEST_P(RecorderOverload, FramesAreLeftOutEvenlyOnABusyCore)
     while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed))
         ++cpu;
     const QString core = QString::number(cpu);
+    // Dies with the test, even when a timeout kills the test outright.
+    busy.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     busy.start(QStringLiteral("taskset"), { "-c", core, "sh", "-c", "while :; do :; done" });
     ASSERT_TRUE(busy.waitForStarted());
     struct Stop {
