@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <optional>
 
 namespace orvanta::test {
 
@@ -23,17 +22,6 @@ bool waitUntil(Pred pred, int timeoutMs = 5000)
         QThread::msleep(1);
     }
     return true;
-}
-
-/// Like waitUntil, and says how long the wait took (ms): nothing when the deadline came first.
-template<typename Pred>
-std::optional<qint64> timeUntil(Pred pred, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    if (!waitUntil(pred, timeoutMs))
-        return std::nullopt;
-    return clock.elapsed();
 }
 
 /// Runs the event loop for at least ms and returns how many ms really passed. For what

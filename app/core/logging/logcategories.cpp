@@ -8,7 +8,6 @@ namespace orvanta::app {
 Q_LOGGING_CATEGORY(lcApp, "orvanta.app")
 Q_LOGGING_CATEGORY(lcConfig, "orvanta.config")
 Q_LOGGING_CATEGORY(lcState, "orvanta.state")
-Q_LOGGING_CATEGORY(lcIo, "orvanta.io")
 Q_LOGGING_CATEGORY(lcErrors, "orvanta.errors")
 Q_LOGGING_CATEGORY(lcLogging, "orvanta.logging")
 Q_LOGGING_CATEGORY(lcQml, "orvanta.qml")

@@ -10,7 +10,6 @@ namespace orvanta::app {
 Q_DECLARE_LOGGING_CATEGORY(lcApp) // orvanta.app: records of no one area
 Q_DECLARE_LOGGING_CATEGORY(lcConfig) // orvanta.config
 Q_DECLARE_LOGGING_CATEGORY(lcState) // orvanta.state
-Q_DECLARE_LOGGING_CATEGORY(lcIo) // orvanta.io
 Q_DECLARE_LOGGING_CATEGORY(lcErrors) // orvanta.errors: the errors' own records
 Q_DECLARE_LOGGING_CATEGORY(lcLogging) // orvanta.logging
 Q_DECLARE_LOGGING_CATEGORY(lcQml) // orvanta.qml: the app's QML console output
